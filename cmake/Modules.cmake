@@ -1,0 +1,49 @@
+# holdfire_module(NAME PATH dir... [DEPS lib...] [LIBS lib...] [EXCLUDE file...])
+#
+# One static library from the .cpp files under src/<dir> for each dir, and, when tests/<dir>
+# holds tests, one GoogleTest binary for them (test_<dir with / as _>). A module whose folders hold
+# no sources yet becomes an interface library, so dependants still configure.
+function(holdfire_module name)
+  cmake_parse_arguments(M "" "" "PATH;DEPS;LIBS;EXCLUDE" ${ARGN})
+  set(srcs "")
+  foreach(dir ${M_PATH})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
+    list(APPEND srcs ${found})
+  endforeach()
+  foreach(ex ${M_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "/${ex}$")
+  endforeach()
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${M_DEPS} ${M_LIBS})
+    target_compile_definitions(${name} PUBLIC
+      HOLDFIRE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
+      HOLDFIRE_FONT_PATH="${HOLDFIRE_FONT}" HOLDFIRE_FONT_BOLD_PATH="${HOLDFIRE_FONT_BOLD}"
+      GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+    holdfire_warnings(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${M_DEPS} ${M_LIBS})
+    target_compile_definitions(${name} INTERFACE
+      HOLDFIRE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
+      HOLDFIRE_FONT_PATH="${HOLDFIRE_FONT}" HOLDFIRE_FONT_BOLD_PATH="${HOLDFIRE_FONT_BOLD}"
+      GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+  endif()
+
+  if(HOLDFIRE_TESTS)
+    foreach(dir ${M_PATH})
+      file(GLOB_RECURSE tsrcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+      if(tsrcs)
+        string(REPLACE "/" "_" tname "test_${dir}")
+        add_executable(${tname} ${tsrcs})
+        target_link_libraries(${tname} PRIVATE ${name} GTest::gtest GTest::gtest_main GTest::gmock)
+        target_include_directories(${tname} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+        holdfire_warnings(${tname})
+        gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60
+          PROPERTIES ENVIRONMENT "HOLDFIRE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${tname}")
+      endif()
+    endforeach()
+  endif()
+endfunction()
