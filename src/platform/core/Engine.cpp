@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/routine/Routine.h"
@@ -310,6 +311,7 @@ void Engine::Step(float dt) {
         for (std::size_t i = 0; i < list.size(); ++i) list[i]->Tick(p);
     };
 
+    Input::BeginFrame();
     run(FramePhase::Input);
 
     // Fixed steps on scaled time: a slower time scale runs fewer steps per frame.
