@@ -1,0 +1,23 @@
+#pragma once
+// The observable state that the script command `dump` prints as one JSON line. Each module adds
+// a section: StateDump::Register("wallet", [](nlohmann::ordered_json& j) { j["gold"] = ...; }).
+// Sections appear in registration order; registering a name again replaces its writer.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace hf {
+
+class StateDump {
+public:
+    using Writer = std::function<void(nlohmann::ordered_json& section)>;
+    static void Register(std::string section, Writer writer);
+    static void Unregister(std::string_view section);
+    // Every section, as one object {"section": {...}, ...}.
+    static nlohmann::ordered_json Collect();
+    static bool Has(std::string_view section);
+};
+
+}  // namespace hf
