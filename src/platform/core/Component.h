@@ -51,6 +51,9 @@ public:
     virtual void OnPointerDown(PointerEventData& /*data*/) {}
     virtual void OnPointerUp(PointerEventData& /*data*/) {}
     virtual void OnPointerClick(PointerEventData& /*data*/) {}
+    // An animation clip drives a named float of this component ("alpha", "fillAmount", ...).
+    // Returns false when the component has no such property.
+    virtual bool SetAnimatedFloat(std::string_view /*property*/, float /*value*/) { return false; }
 
     // Running routines owned by this component (maintained by the routine scheduler).
     int runningRoutines = 0;
