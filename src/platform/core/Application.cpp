@@ -32,7 +32,9 @@ Event<bool>& Application::onFocusChanged() {
     return e;
 }
 
-std::string Application::version() { return HOLDFIRE_VERSION_STRING; }
+std::string Application::version() {
+    return HOLDFIRE_VERSION_STRING;
+}
 
 void Application::Quit(int exitCode) {
     if (Engine::exists()) Engine::current().RequestQuit(exitCode);

@@ -8,20 +8,20 @@
 namespace hf {
 
 class Screen {
-public:
+  public:
     static int width() { return width_; }
     static int height() { return height_; }
     static void SetSize(int width, int height);
     // Raised after the size changed (window resized).
     static Event<int, int>& onResize();
 
-private:
+  private:
     static inline int width_ = 540;
     static inline int height_ = 960;
 };
 
 class Application {
-public:
+  public:
     static bool isFocused() { return focused_; }
     // Backends and scripts report focus changes; raises onFocusChanged when the state changes.
     static void SetFocus(bool focused);
@@ -32,7 +32,7 @@ public:
     // Quit at the end of this frame; the engine raises its onQuit first.
     static void Quit(int exitCode = 0);
 
-private:
+  private:
     static inline bool focused_ = true;
     static inline bool headless_ = true;
 };

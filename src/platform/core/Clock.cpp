@@ -84,11 +84,15 @@ int DateTime::Day() const {
     CivilFromDays(DayNumber(*this), y, m, d);
     return static_cast<int>(d);
 }
-int DateTime::Hour() const { return static_cast<int>(SecondOfDay(*this) / 3600.0); }
+int DateTime::Hour() const {
+    return static_cast<int>(SecondOfDay(*this) / 3600.0);
+}
 int DateTime::Minute() const {
     return static_cast<int>(std::fmod(SecondOfDay(*this), 3600.0) / 60.0);
 }
-int DateTime::Second() const { return static_cast<int>(std::fmod(SecondOfDay(*this), 60.0)); }
+int DateTime::Second() const {
+    return static_cast<int>(std::fmod(SecondOfDay(*this), 60.0));
+}
 int DateTime::DayOfWeek() const {
     // 0001-01-01 was a Monday.
     const std::int64_t d = DayNumber(*this);
@@ -118,13 +122,21 @@ double Clock::UnixNow() {
     return std::chrono::duration<double>(now.time_since_epoch()).count() + s.offset;
 }
 
-void Clock::SetOffset(double seconds) { State().offset = seconds; }
-void Clock::AddOffset(double seconds) { State().offset += seconds; }
-double Clock::Offset() { return State().offset; }
+void Clock::SetOffset(double seconds) {
+    State().offset = seconds;
+}
+void Clock::AddOffset(double seconds) {
+    State().offset += seconds;
+}
+double Clock::Offset() {
+    return State().offset;
+}
 void Clock::Freeze(const DateTime& at) {
     State().frozen = true;
     State().frozenAt = at;
 }
-void Clock::Unfreeze() { State().frozen = false; }
+void Clock::Unfreeze() {
+    State().frozen = false;
+}
 
 }  // namespace hf

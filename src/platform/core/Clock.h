@@ -38,7 +38,7 @@ void CivilFromDays(std::int64_t days, std::int64_t& year, unsigned& month, unsig
 bool IsValidCivilDate(int year, int month, int day);
 
 class Clock {
-public:
+  public:
     // Local date and time now, with the offset applied.
     static DateTime Now();
     // Seconds since the Unix epoch (UTC), with the offset applied.

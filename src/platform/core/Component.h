@@ -19,7 +19,7 @@ struct AnimationEvent;
 struct PointerEventData;
 
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -58,7 +58,7 @@ public:
     // Running routines owned by this component (maintained by the routine scheduler).
     int runningRoutines = 0;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     enum Hook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };

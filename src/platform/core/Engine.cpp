@@ -51,14 +51,17 @@ Engine& Engine::current() {
     assert(current_ && "no Engine exists");
     return *current_;
 }
-bool Engine::exists() { return current_ != nullptr; }
+bool Engine::exists() {
+    return current_ != nullptr;
+}
 
 void Engine::AddSystem(FramePhase phase, EngineSystem* system) {
     systems_[static_cast<int>(phase)].push_back(system);
 }
 
 void Engine::RemoveSystem(EngineSystem* system) {
-    for (auto& list : systems_) list.erase(std::remove(list.begin(), list.end(), system), list.end());
+    for (auto& list : systems_)
+        list.erase(std::remove(list.begin(), list.end(), system), list.end());
 }
 
 void Engine::RequestQuit(int exitCode) {
@@ -159,11 +162,10 @@ void Engine::FlushDestroyed() {
             pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), c),
                                 pendingAwake_.end());
             auto& comps = c->gameObject->components_;
-            comps.erase(std::remove_if(comps.begin(), comps.end(),
-                                       [c](const std::unique_ptr<Component>& p) {
-                                           return p.get() == c;
-                                       }),
-                        comps.end());
+            comps.erase(
+                std::remove_if(comps.begin(), comps.end(),
+                               [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                comps.end());
             continue;
         }
         GameObject* g = destroyQueue_.back();
@@ -272,9 +274,15 @@ void Engine::RunList(int list) {
         Component* c = l[i];
         if (!c || !c->started_) continue;
         switch (list) {
-            case 0: c->FixedUpdate(); break;
-            case 1: c->Update(); break;
-            default: c->LateUpdate(); break;
+            case 0:
+                c->FixedUpdate();
+                break;
+            case 1:
+                c->Update();
+                break;
+            default:
+                c->LateUpdate();
+                break;
         }
     }
     if (listsDirty_[list]) CompactLists();
@@ -289,7 +297,9 @@ void Engine::EndConstruction() {
     pendingAwake_.clear();
 }
 
-ConstructionScope::ConstructionScope() { ++Engine::current().constructionDepth_; }
+ConstructionScope::ConstructionScope() {
+    ++Engine::current().constructionDepth_;
+}
 ConstructionScope::~ConstructionScope() {
     Engine& e = Engine::current();
     if (--e.constructionDepth_ == 0) e.EndConstruction();

@@ -32,7 +32,7 @@ enum class FramePhase : int {
 };
 
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     // Called once per phase it was registered for (FixedStep: once per fixed step).
     virtual void Tick(FramePhase phase) = 0;
@@ -41,7 +41,7 @@ public:
 };
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -95,7 +95,7 @@ public:
     Scene& persistentScene() { return persistent_; }
     std::size_t objectCount() const { return objects_.size(); }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class SceneManager;
@@ -119,7 +119,7 @@ private:
 
     // Component lifecycle.
     void OnAttached(Component* c);
-    void Activate(Component* c);    // object became active in hierarchy (or c enabled)
+    void Activate(Component* c);  // object became active in hierarchy (or c enabled)
     void Deactivate(Component* c, bool objectDeactivated);
     void Register(Component* c);
     void Unregister(Component* c);

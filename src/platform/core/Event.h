@@ -15,11 +15,13 @@ namespace hf {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Callable = InlineFunction<void(Args...), 48>;
     using Token = std::uint64_t;
 
-    Event() { handlers_.push_back(Handler{Callable([](Args...) {}), nullptr, {}, 0, false}); }
+    Event() {
+        handlers_.push_back(Handler{Callable([](Args...) {}), nullptr, {}, 0, false});
+    }
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
@@ -85,7 +87,7 @@ public:
         if (raising_ == 0) Compact();
     }
 
-private:
+  private:
     struct Handler {
         Callable fn;
         const void* object = nullptr;

@@ -54,7 +54,8 @@ GameObject* FindIn(const std::vector<GameObject*>& roots, std::string_view path,
             Transform* t = r->transform.Find(path.substr(slash + 1));
             found = t ? t->gameObject : nullptr;
         }
-        if (found && (inactiveToo || found->activeInHierarchy()) && !found->isDestroyed()) return found;
+        if (found && (inactiveToo || found->activeInHierarchy()) && !found->isDestroyed())
+            return found;
     }
     return nullptr;
 }
@@ -73,7 +74,9 @@ GameObject* FindTag(const GameObject* g, std::string_view tag) {
 }
 }  // namespace
 
-GameObject* GameObject::Find(std::string_view path) { return FindAnywhere(path, false); }
+GameObject* GameObject::Find(std::string_view path) {
+    return FindAnywhere(path, false);
+}
 GameObject* GameObject::FindIncludingInactive(std::string_view path) {
     return FindAnywhere(path, true);
 }

@@ -17,7 +17,7 @@ namespace hf {
 class Scene;
 
 class GameObject {
-public:
+  public:
     GameObject(std::string name, Transform* parent);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -100,7 +100,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Transform;
     friend class Engine;
     friend class SceneManager;

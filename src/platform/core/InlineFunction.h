@@ -15,7 +15,7 @@ class InlineFunction;
 
 template <class R, class... Args, std::size_t Capacity>
 class InlineFunction<R(Args...), Capacity> {
-public:
+  public:
     InlineFunction() = default;
     InlineFunction(std::nullptr_t) {}
 
@@ -66,7 +66,7 @@ public:
         manage_ = nullptr;
     }
 
-private:
+  private:
     void MoveFrom(InlineFunction& o) {
         if (o.manage_) o.manage_(storage_, o.storage_, false);
         invoke_ = o.invoke_;

@@ -38,13 +38,15 @@ InputState& S() {
 }
 
 const char* const kNames[kKeys] = {
-    "None", "Space", "Escape", "Return", "Backspace", "Tab", "LeftShift", "LeftControl",
-    "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
-    "GamepadA", "GamepadB"};
+    "None",        "Space",   "Escape",    "Return",    "Backspace",  "Tab",     "LeftShift",
+    "LeftControl", "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "F1",      "F2",
+    "F3",          "F4",      "F5",        "F6",        "F7",         "F8",      "F9",
+    "F10",         "F11",     "F12",       "Alpha0",    "Alpha1",     "Alpha2",  "Alpha3",
+    "Alpha4",      "Alpha5",  "Alpha6",    "Alpha7",    "Alpha8",     "Alpha9",  "A",
+    "B",           "C",       "D",         "E",         "F",          "G",       "H",
+    "I",           "J",       "K",         "L",         "M",          "N",       "O",
+    "P",           "Q",       "R",         "S",         "T",          "U",       "V",
+    "W",           "X",       "Y",         "Z",         "GamepadA",   "GamepadB"};
 }  // namespace
 
 KeyCode KeyCodeFromName(const char* name) {
@@ -70,16 +72,36 @@ const char* KeyCodeName(KeyCode key) {
     return i >= 0 && i < kKeys ? kNames[i] : "None";
 }
 
-bool Input::GetKey(KeyCode k) { return S().held[static_cast<int>(k)]; }
-bool Input::GetKeyDown(KeyCode k) { return S().downEdge[static_cast<int>(k)]; }
-bool Input::GetKeyUp(KeyCode k) { return S().upEdge[static_cast<int>(k)]; }
-bool Input::GetMouseButton(int b) { return b == 0 && S().pointerHeld; }
-bool Input::GetMouseButtonDown(int b) { return b == 0 && S().pointerDown; }
-bool Input::GetMouseButtonUp(int b) { return b == 0 && S().pointerUp; }
-Vec2 Input::mousePosition() { return S().pointerPos; }
-float Input::mouseScrollDelta() { return S().scroll; }
-int Input::touchCount() { return S().pointerHeld ? 1 : 0; }
-const std::vector<PointerEvent>& Input::pointerEvents() { return S().frameEvents; }
+bool Input::GetKey(KeyCode k) {
+    return S().held[static_cast<int>(k)];
+}
+bool Input::GetKeyDown(KeyCode k) {
+    return S().downEdge[static_cast<int>(k)];
+}
+bool Input::GetKeyUp(KeyCode k) {
+    return S().upEdge[static_cast<int>(k)];
+}
+bool Input::GetMouseButton(int b) {
+    return b == 0 && S().pointerHeld;
+}
+bool Input::GetMouseButtonDown(int b) {
+    return b == 0 && S().pointerDown;
+}
+bool Input::GetMouseButtonUp(int b) {
+    return b == 0 && S().pointerUp;
+}
+Vec2 Input::mousePosition() {
+    return S().pointerPos;
+}
+float Input::mouseScrollDelta() {
+    return S().scroll;
+}
+int Input::touchCount() {
+    return S().pointerHeld ? 1 : 0;
+}
+const std::vector<PointerEvent>& Input::pointerEvents() {
+    return S().frameEvents;
+}
 
 void Input::QueueKey(KeyCode k, bool down) {
     QueuedEvent e{QueuedEvent::Key};

@@ -15,19 +15,31 @@ LogState& State() {
 }
 const char* LevelName(LogLevel l) {
     switch (l) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
 }  // namespace
 
-void Log::Debug(std::string_view tag, std::string_view text) { Write(LogLevel::Debug, tag, text); }
-void Log::Info(std::string_view tag, std::string_view text) { Write(LogLevel::Info, tag, text); }
-void Log::Warning(std::string_view tag, std::string_view text) { Write(LogLevel::Warning, tag, text); }
-void Log::Error(std::string_view tag, std::string_view text) { Write(LogLevel::Error, tag, text); }
+void Log::Debug(std::string_view tag, std::string_view text) {
+    Write(LogLevel::Debug, tag, text);
+}
+void Log::Info(std::string_view tag, std::string_view text) {
+    Write(LogLevel::Info, tag, text);
+}
+void Log::Warning(std::string_view tag, std::string_view text) {
+    Write(LogLevel::Warning, tag, text);
+}
+void Log::Error(std::string_view tag, std::string_view text) {
+    Write(LogLevel::Error, tag, text);
+}
 
 void Log::Write(LogLevel level, std::string_view tag, std::string_view text) {
     LogState& s = State();
@@ -41,14 +53,20 @@ void Log::Write(LogLevel level, std::string_view tag, std::string_view text) {
     }
 }
 
-const std::deque<LogLine>& Log::Lines() { return State().lines; }
-std::size_t Log::Capacity() { return State().capacity; }
+const std::deque<LogLine>& Log::Lines() {
+    return State().lines;
+}
+std::size_t Log::Capacity() {
+    return State().capacity;
+}
 void Log::SetCapacity(std::size_t lines) {
     LogState& s = State();
     s.capacity = lines;
     while (s.lines.size() > lines) s.lines.pop_front();
 }
-void Log::ClearCapture() { State().lines.clear(); }
+void Log::ClearCapture() {
+    State().lines.clear();
+}
 bool Log::Contains(std::string_view text, std::string_view tag) {
     for (const LogLine& l : State().lines) {
         if (l.text == text && (tag.empty() || l.tag == tag)) return true;
@@ -60,7 +78,11 @@ std::size_t Log::Count(std::string_view text) {
     for (const LogLine& l : State().lines) n += l.text == text ? 1 : 0;
     return n;
 }
-void Log::SetEchoLevel(LogLevel level) { State().echo = level; }
-LogLevel Log::EchoLevel() { return State().echo; }
+void Log::SetEchoLevel(LogLevel level) {
+    State().echo = level;
+}
+LogLevel Log::EchoLevel() {
+    return State().echo;
+}
 
 }  // namespace hf

@@ -19,7 +19,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     static void Debug(std::string_view tag, std::string_view text);
     static void Info(std::string_view tag, std::string_view text);
     static void Warning(std::string_view tag, std::string_view text);

@@ -22,7 +22,9 @@ inline const Vec3 kRight{1, 0, 0};
 Quat Identity();
 // Rotation from Euler angles in degrees, applied z, then x, then y.
 Quat Euler(const Vec3& degrees);
-inline Quat Euler(float x, float y, float z) { return Euler(Vec3{x, y, z}); }
+inline Quat Euler(float x, float y, float z) {
+    return Euler(Vec3{x, y, z});
+}
 // Euler angles in degrees (each in [0, 360)) of a rotation, inverse of Euler().
 Vec3 EulerAngles(const Quat& q);
 // Rotation about an axis by an angle in degrees.

@@ -31,7 +31,9 @@ int RandomSource::Range(int min, int maxExclusive) {
     return static_cast<int>(min + static_cast<std::int64_t>((NextU32() * span) >> 32u));
 }
 
-float RandomSource::Range(float min, float max) { return min + (max - min) * Value(); }
+float RandomSource::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 glm::vec2 RandomSource::InsideUnitCircle() {
     const float angle = Value() * 6.28318530718f;

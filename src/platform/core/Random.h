@@ -9,7 +9,7 @@
 namespace hf {
 
 class RandomSource {
-public:
+  public:
     explicit RandomSource(std::uint64_t seed = 0x853c49e6748fea9bULL) { Seed(seed); }
     void Seed(std::uint64_t seed);
     std::uint32_t NextU32();
@@ -22,13 +22,13 @@ public:
     // A point inside (or on) the unit circle, uniformly distributed by area.
     glm::vec2 InsideUnitCircle();
 
-private:
+  private:
     std::uint64_t state_ = 0;
     std::uint64_t inc_ = 1;
 };
 
 class Random {
-public:
+  public:
     static void InitState(std::uint64_t seed) { Shared().Seed(seed); }
     static float Value() { return Shared().Value(); }
     static int Range(int min, int maxExclusive) { return Shared().Range(min, maxExclusive); }

@@ -32,8 +32,12 @@ Event<Scene&>& SceneLoadedEvent() {
 void SceneManager::Register(int buildIndex, std::string name, SceneBuilder builder) {
     SceneList()[buildIndex] = SceneEntry{std::move(name), std::move(builder)};
 }
-bool SceneManager::IsRegistered(int buildIndex) { return SceneList().count(buildIndex) > 0; }
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(SceneList().size()); }
+bool SceneManager::IsRegistered(int buildIndex) {
+    return SceneList().count(buildIndex) > 0;
+}
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(SceneList().size());
+}
 
 void SceneManager::LoadScene(int buildIndex) {
     Engine& e = Engine::current();
@@ -53,7 +57,9 @@ AsyncOperationHandle SceneManager::LoadSceneAsync(int buildIndex) {
     return op;
 }
 
-Scene& SceneManager::GetActiveScene() { return Engine::current().activeScene(); }
+Scene& SceneManager::GetActiveScene() {
+    return Engine::current().activeScene();
+}
 
 void SceneManager::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
@@ -75,7 +81,9 @@ void SceneManager::DontDestroyOnLoad(GameObject* object) {
     }
 }
 
-Event<Scene&>& SceneManager::sceneLoaded() { return SceneLoadedEvent(); }
+Event<Scene&>& SceneManager::sceneLoaded() {
+    return SceneLoadedEvent();
+}
 
 void Engine::DoLoadScene(int buildIndex) {
     auto it = SceneList().find(buildIndex);
@@ -132,7 +140,9 @@ void Engine::ProcessSceneLoads() {
 void Templates::Register(std::string id, TemplateBuilder builder) {
     TemplateList()[std::move(id)] = std::move(builder);
 }
-bool Templates::Has(std::string_view id) { return TemplateList().find(id) != TemplateList().end(); }
+bool Templates::Has(std::string_view id) {
+    return TemplateList().find(id) != TemplateList().end();
+}
 const TemplateBuilder* Templates::Find(std::string_view id) {
     auto it = TemplateList().find(id);
     return it == TemplateList().end() ? nullptr : &it->second;
@@ -142,7 +152,9 @@ std::vector<std::string> Templates::Ids() {
     for (const auto& [id, b] : TemplateList()) ids.push_back(id);
     return ids;
 }
-void Templates::Clear() { TemplateList().clear(); }
+void Templates::Clear() {
+    TemplateList().clear();
+}
 
 GameObject* Instantiate(const TemplateBuilder& builder, Transform* parent) {
     GameObject* g = nullptr;

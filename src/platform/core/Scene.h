@@ -17,13 +17,13 @@ class GameObject;
 class Transform;
 
 class Scene {
-public:
+  public:
     int buildIndex = -1;
     std::string name;
     bool isLoaded = false;
     const std::vector<GameObject*>& rootObjects() const { return roots_; }
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     friend class SceneManager;
@@ -32,14 +32,14 @@ private:
 
 // Progress of an asynchronous scene load.
 class AsyncOperation {
-public:
+  public:
     bool isDone() const { return done_; }
     float progress() const { return done_ ? 1.0f : progress_; }
     // The scene is built only once this is true (default); false holds it at 0.9 progress.
     bool allowSceneActivation = true;
     Event<> completed;
 
-private:
+  private:
     friend class Engine;
     friend class SceneManager;
     int buildIndex_ = -1;
@@ -52,7 +52,7 @@ using AsyncOperationHandle = std::shared_ptr<AsyncOperation>;
 using SceneBuilder = std::function<void(Scene&)>;
 
 class SceneManager {
-public:
+  public:
     // The scene list. Registering an index again replaces its builder.
     static void Register(int buildIndex, std::string name, SceneBuilder builder);
     static bool IsRegistered(int buildIndex);
@@ -73,7 +73,7 @@ public:
 using TemplateBuilder = std::function<GameObject*()>;
 
 class Templates {
-public:
+  public:
     static void Register(std::string id, TemplateBuilder builder);
     static bool Has(std::string_view id);
     static const TemplateBuilder* Find(std::string_view id);
@@ -92,7 +92,7 @@ GameObject* Instantiate(const TemplateBuilder& builder, Transform* parent = null
 // scope ends, so builders can set fields before the component wakes. Scene loads and Instantiate
 // open one themselves.
 class ConstructionScope {
-public:
+  public:
     ConstructionScope();
     ~ConstructionScope();
     ConstructionScope(const ConstructionScope&) = delete;

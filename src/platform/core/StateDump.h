@@ -11,7 +11,7 @@
 namespace hf {
 
 class StateDump {
-public:
+  public:
     using Writer = std::function<void(nlohmann::ordered_json& section)>;
     static void Register(std::string section, Writer writer);
     static void Unregister(std::string_view section);

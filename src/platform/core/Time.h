@@ -5,7 +5,7 @@
 namespace hf {
 
 class Time {
-public:
+  public:
     // Scaled seconds of the current frame (the fixed step inside FixedUpdate and physics).
     static float deltaTime() { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     static float unscaledDeltaTime() { return unscaledDeltaTime_; }
@@ -23,7 +23,7 @@ public:
     // Longest frame the game simulates at once; longer hitches are clamped.
     static float maximumDeltaTime() { return maximumDeltaTime_; }
 
-private:
+  private:
     friend class Engine;
     static void Reset();
     static inline float deltaTime_ = 0;

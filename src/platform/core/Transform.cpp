@@ -20,8 +20,8 @@ void Transform::UpdateWorld() const {
         parent_->UpdateWorld();
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldScale_ = parent_->worldScale_ * localScale_;
-        worldPosition_ =
-            parent_->worldPosition_ + parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
+        worldPosition_ = parent_->worldPosition_ +
+                         parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
     } else {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
@@ -30,7 +30,9 @@ void Transform::UpdateWorld() const {
     dirty_ = false;
 }
 
-std::uint32_t Transform::version() const { return version_; }
+std::uint32_t Transform::version() const {
+    return version_;
+}
 
 void Transform::SetLocalPosition(const Vec3& p) {
     localPosition_ = p;
@@ -67,8 +69,9 @@ Vec3 SafeDivide(const Vec3& a, const Vec3& b) {
 void Transform::SetPosition(const Vec3& p) {
     if (parent_) {
         parent_->UpdateWorld();
-        SetLocalPosition(SafeDivide(glm::inverse(parent_->worldRotation_) * (p - parent_->worldPosition_),
-                                    parent_->worldScale_));
+        SetLocalPosition(
+            SafeDivide(glm::inverse(parent_->worldRotation_) * (p - parent_->worldPosition_),
+                       parent_->worldScale_));
     } else {
         SetLocalPosition(p);
     }
@@ -196,7 +199,9 @@ void Transform::SetSiblingIndex(int index) {
     ++parent_->hierarchyVersion_;
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* cur = this;

@@ -14,7 +14,7 @@ class GameObject;
 enum class Space { World, Self };
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : gameObject(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -81,7 +81,7 @@ public:
     // Increases whenever the children list or sibling order changed.
     std::uint32_t hierarchyVersion() const { return hierarchyVersion_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     void MarkDirty();

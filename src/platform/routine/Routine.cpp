@@ -20,7 +20,9 @@ struct FreeNode {
 };
 FreeNode* g_free[kClasses] = {};
 
-std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kGranule - 1) / kGranule;
+}
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
@@ -30,7 +32,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
             g_free[c] = n->next;
             return n;
         }
-        return ::operator new(c * kGranule);
+        return ::operator new(c* kGranule);
     }
     return ::operator new(size);
 }
@@ -99,7 +101,8 @@ Routine::promise_type::NestedAwaiter Routine::promise_type::await_transform(Rout
     return NestedAwaiter{nested.Release()};
 }
 
-std::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(Handle parent) noexcept {
+std::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(
+    Handle parent) noexcept {
     promise_type& pp = parent.promise();
     promise_type& cp = child.promise();
     cp.parent = parent;
@@ -219,11 +222,16 @@ bool RoutineScheduler::Due(const Slot& s) const {
     if (Time::frameCount() <= s.readyFrame) return false;
     switch (s.wait) {
         case Routine::WaitKind::None:
-        case Routine::WaitKind::Frame: return true;
-        case Routine::WaitKind::Scaled: return Time::time() + 1e-9 >= s.resumeAt;
-        case Routine::WaitKind::Realtime: return Time::unscaledTime() + 1e-9 >= s.resumeAt;
-        case Routine::WaitKind::Until: return s.pred ? s.pred() : true;
-        case Routine::WaitKind::While: return s.pred ? !s.pred() : true;
+        case Routine::WaitKind::Frame:
+            return true;
+        case Routine::WaitKind::Scaled:
+            return Time::time() + 1e-9 >= s.resumeAt;
+        case Routine::WaitKind::Realtime:
+            return Time::unscaledTime() + 1e-9 >= s.resumeAt;
+        case Routine::WaitKind::Until:
+            return s.pred ? s.pred() : true;
+        case Routine::WaitKind::While:
+            return s.pred ? !s.pred() : true;
     }
     return true;
 }
@@ -254,12 +262,16 @@ void RoutineScheduler::Tick() {
     order_.resize(w);
 }
 
-RoutineScheduler& Routines() { return Engine::current().routines(); }
+RoutineScheduler& Routines() {
+    return Engine::current().routines();
+}
 
 RoutineHandle StartRoutine(Component* owner, Routine routine) {
     return Routines().Start(std::move(routine), owner);
 }
-void StopRoutine(RoutineHandle& handle) { Routines().Stop(handle); }
+void StopRoutine(RoutineHandle& handle) {
+    Routines().Stop(handle);
+}
 
 bool RoutineHandle::IsRunning() const {
     return Engine::exists() && Routines().IsRunning(*this);

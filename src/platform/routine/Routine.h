@@ -51,7 +51,7 @@ struct RoutineHandle {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -105,13 +105,13 @@ public:
         return h;
     }
 
-private:
+  private:
     explicit Routine(Handle h) : h_(h) {}
     Handle h_{};
 };
 
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler();
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -127,7 +127,7 @@ public:
     void Tick();
     std::size_t runningCount() const { return running_; }
 
-private:
+  private:
     friend struct Routine::promise_type;
     friend struct Routine::promise_type::FinalAwaiter;
     friend struct Routine::promise_type::NestedAwaiter;

@@ -46,7 +46,7 @@ TEST(Event, UnsubscribeAndSubscribeDuringRaise) {
     Event<>::Token second = 0, added = 0;
     e.Add([&] {
         calls.push_back(1);
-        e.Remove(second);  // not yet run: skipped this raise
+        e.Remove(second);                            // not yet run: skipped this raise
         added = e.Add([&] { calls.push_back(9); });  // first runs next raise
     });
     second = e.Add([&] { calls.push_back(2); });

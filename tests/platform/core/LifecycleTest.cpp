@@ -15,7 +15,7 @@ std::vector<std::string> g_calls;
 
 // Records every hook it receives as "<name>.<Hook>".
 class Probe : public Component {
-public:
+  public:
     std::string id = "probe";
     int updates = 0;
     void Awake() override { g_calls.push_back(id + ".Awake"); }
@@ -31,12 +31,12 @@ public:
 
 // Only overrides Awake: must never be put on the update list.
 class AwakeOnly : public Component {
-public:
+  public:
     void Awake() override { g_calls.push_back("awakeonly.Awake"); }
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_calls.clear(); }
     Engine engine;
 };
@@ -49,11 +49,11 @@ TEST_F(LifecycleTest, SceneObjectsAllAwakeBeforeAnyStartAndStartBeforeFirstUpdat
         b->id = "b";
     });
     SceneManager::LoadScene(50);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
     g_calls.clear();
     engine.Step(1 / 60.f);
-    EXPECT_EQ(g_calls,
-              (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectRunsNothingUntilActivated) {
@@ -118,7 +118,7 @@ TEST_F(LifecycleTest, ParentDeactivationReachesChildrenAndDisabledComponentGetsN
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameWithChildren) {
     class Destroyer : public Component {
-    public:
+      public:
         GameObject* victim = nullptr;
         bool stillThere = false;
         void Update() override {
@@ -171,7 +171,7 @@ TEST_F(LifecycleTest, AsyncLoadIsDoneNoEarlierThanNextFrameAndSurvivorsStay) {
 
     // Asked for during a frame's Update: that frame ends with the old scene still there.
     class AsyncLoader : public Component {
-    public:
+      public:
         AsyncOperationHandle op;
         void Update() override {
             if (!op) op = SceneManager::LoadSceneAsync(52);
@@ -194,7 +194,7 @@ TEST_F(LifecycleTest, AsyncLoadIsDoneNoEarlierThanNextFrameAndSurvivorsStay) {
 TEST_F(LifecycleTest, SyncLoadDuringFrameHappensAtItsEnd) {
     SceneManager::Register(53, "A", [](Scene&) { GameObject::Create("inA"); });
     class Loader : public Component {
-    public:
+      public:
         bool done = false;
         void Update() override {
             if (done) return;

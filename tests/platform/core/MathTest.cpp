@@ -69,9 +69,14 @@ TEST(Random, RangesHoldTheirBoundsAndSeedRepeats) {
 }
 
 TEST(Clock, CivilDatesRoundTripAndDifferencesDoNotOverflow) {
-    struct Case { int y, m, d, h, mi, s; };
-    const Case cases[] = {{1, 1, 1, 0, 0, 0}, {2026, 12, 23, 6, 40, 0}, {2024, 2, 29, 23, 59, 59},
-                          {9999, 12, 31, 23, 59, 59}, {1970, 1, 1, 0, 0, 0}};
+    struct Case {
+        int y, m, d, h, mi, s;
+    };
+    const Case cases[] = {{1, 1, 1, 0, 0, 0},
+                          {2026, 12, 23, 6, 40, 0},
+                          {2024, 2, 29, 23, 59, 59},
+                          {9999, 12, 31, 23, 59, 59},
+                          {1970, 1, 1, 0, 0, 0}};
     for (const Case& c : cases) {
         const DateTime t = DateTime::FromCivil(c.y, c.m, c.d, c.h, c.mi, c.s);
         EXPECT_EQ(t.Year(), c.y);

@@ -34,7 +34,7 @@ Routine Parent(std::vector<int>* order) {
 }
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     Owner* owner = GameObject::Create("owner")->AddComponent<Owner>();
     static constexpr float kFrame = 1.0f / 60.0f;

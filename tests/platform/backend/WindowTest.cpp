@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/backend/Window.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+
+extern char** environ;
+
+// Mesa's software GL drivers and libX11 keep allocations until exit, outside our code.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
+namespace hf::backend {
+namespace {
+
+// Starts a private X server for the tests of this binary: CI has no display.
+class XServer : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        for (int display = 91; display < 120 && pid_ <= 0; ++display) {
+            const std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
+            struct stat st {};
+            if (stat(lock.c_str(), &st) == 0) continue;
+            const std::string name = ":" + std::to_string(display);
+            const char* argv[] = {"Xvfb",         name.c_str(), "-screen", "0",
+                                  "1024x1024x24", "-nolisten",  "tcp",     nullptr};
+            pid_t pid = 0;
+            if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) !=
+                0) {
+                return;
+            }
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+            for (int i = 0; i < 100; ++i) {
+                if (stat(socket.c_str(), &st) == 0) {
+                    pid_ = pid;
+                    setenv("DISPLAY", name.c_str(), 1);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    void TearDown() override {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    static inline pid_t pid_ = 0;
+};
+
+const auto* const g_x = ::testing::AddGlobalTestEnvironment(new XServer);
+
+TEST(Window, OpensPortraitGlContextAndReadsBackWhatWasCleared) {
+    ASSERT_GT(XServer::pid_, 0) << "could not start Xvfb";
+    Engine engine;
+    std::string error;
+    WindowOptions o;
+    o.vsync = false;
+    auto w = Window::Open(o, error);
+    ASSERT_TRUE(w) << error;
+    EXPECT_EQ(w->drawableWidth(), 540);
+    EXPECT_EQ(w->drawableHeight(), 960);
+    EXPECT_EQ(Screen::width(), 540);
+    EXPECT_EQ(Screen::height(), 960);
+
+    glViewport(0, 0, w->drawableWidth(), w->drawableHeight());
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The lower half green: the read-back must put it at the bottom of the image.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 540, 480);
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
+    std::vector<std::uint8_t> px;
+    int width = 0, height = 0;
+    ASSERT_TRUE(w->ReadPixels(px, width, height));
+    ASSERT_EQ(px.size(), static_cast<std::size_t>(width * height * 4));
+    const std::uint8_t* top = &px[(10 * width + 10) * 4];
+    const std::uint8_t* bottom = &px[((height - 10) * width + 10) * 4];
+    EXPECT_EQ(top[0], 255);
+    EXPECT_EQ(top[1], 0);
+    EXPECT_EQ(bottom[0], 0);
+    EXPECT_EQ(bottom[1], 255);
+    w->PumpEvents();
+    w->Swap();
+}
+
+}  // namespace
+}  // namespace hf::backend
