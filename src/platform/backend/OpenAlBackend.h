@@ -4,6 +4,7 @@
 // CI), and the program keeps the null backend.
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"

@@ -29,7 +29,10 @@ TEST(PrimitiveMesh, TrianglesFaceOutwardsAndNormalsAreUnit) {
 }
 
 TEST(PrimitiveMesh, ExtentsMatchTheConventionalSizes) {
-    struct Case { PrimitiveKind kind; Vec3 max; };
+    struct Case {
+        PrimitiveKind kind;
+        Vec3 max;
+    };
     const Case cases[] = {{PrimitiveKind::Box, {0.5f, 0.5f, 0.5f}},
                           {PrimitiveKind::Sphere, {0.5f, 0.5f, 0.5f}},
                           {PrimitiveKind::Capsule, {0.5f, 1.0f, 0.5f}},

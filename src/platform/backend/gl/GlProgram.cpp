@@ -1,0 +1,73 @@
+#include "platform/backend/gl/GlProgram.h"
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+namespace hf::backend {
+
+namespace {
+GLuint Compile(GLenum stage, const char* source, std::string& log) {
+    GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return shader;
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> text(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+    glGetShaderInfoLog(shader, static_cast<GLsizei>(text.size()), nullptr, text.data());
+    log = text.data();
+    glDeleteShader(shader);
+    return 0;
+}
+}  // namespace
+
+GlProgram::~GlProgram() {
+    if (program_) glDeleteProgram(program_);
+}
+
+bool GlProgram::Build(std::string_view name, const char* vertexSource, const char* fragmentSource,
+                      std::string& error) {
+    std::string log;
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, log);
+    if (!vs) {
+        error = std::string(name) + " vertex shader: " + log;
+        return false;
+    }
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, log);
+    if (!fs) {
+        glDeleteShader(vs);
+        error = std::string(name) + " fragment shader: " + log;
+        return false;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char text[1024] = {};
+        glGetProgramInfoLog(program, sizeof text, nullptr, text);
+        error = std::string(name) + " link: " + text;
+        glDeleteProgram(program);
+        return false;
+    }
+    if (program_) glDeleteProgram(program_);
+    program_ = program;
+    return true;
+}
+
+void GlProgram::Use() const {
+    glUseProgram(program_);
+}
+
+int GlProgram::Uniform(const char* name) const {
+    return glGetUniformLocation(program_, name);
+}
+
+}  // namespace hf::backend
