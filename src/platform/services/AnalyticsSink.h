@@ -1,0 +1,70 @@
+#pragma once
+// One analytics back end standing in for the three kinds of service a game reports to: an event
+// logger (a name with at most one named integer parameter), an event recorder (a name with a
+// dictionary of values) and an app-events reporter (launches). Each event is appended as one JSON
+// line to a file of the data folder; the file is never rewritten, so a crash loses at most the
+// line being written.
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/storage/Json.h"
+
+namespace hf {
+
+using AnalyticsValue = std::variant<int, float, std::string>;
+// Kept in the order given, as it is written.
+using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsValue>>;
+
+struct AnalyticsEvent {
+    std::string kind;  // "log", "record" or "app"
+    std::string name;
+    Json params;  // an object, empty when the event has none
+    DateTime time;
+};
+
+struct AnalyticsSinkDef {
+    std::string fileName = "analytics.jsonl";
+    // Events kept in memory for tests and the state dump.
+    std::size_t recentCapacity = 64;
+    bool writeFile = true;
+};
+
+class AnalyticsSink {
+  public:
+    explicit AnalyticsSink(AnalyticsSinkDef def = {});
+
+    // Event logger.
+    bool LogEvent(std::string_view name);
+    bool LogEvent(std::string_view name, std::string_view parameter, int value);
+    // Event recorder.
+    bool RecordEvent(std::string_view name);
+    bool RecordEvent(std::string_view name, const AnalyticsParams& values);
+    // App-events reporter.
+    bool ReportAppLaunch();
+
+    // Newest last.
+    const std::deque<AnalyticsEvent>& recent() const { return recent_; }
+    void ClearRecent() { recent_.clear(); }
+    // How many lines could not be written (the reason is logged).
+    std::size_t failedWrites() const { return failedWrites_; }
+    const AnalyticsSinkDef& def() const { return def_; }
+
+    // {"kind":..., "event":..., "params":{...}, "time":"2024-05-01T12:00:00"}
+    static std::string Line(const AnalyticsEvent& event);
+
+  private:
+    bool Send(std::string_view kind, std::string_view name, Json params);
+    bool Append(const std::string& line);
+
+    AnalyticsSinkDef def_;
+    std::deque<AnalyticsEvent> recent_;
+    std::size_t failedWrites_ = 0;
+};
+
+}  // namespace hf

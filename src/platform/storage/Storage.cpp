@@ -1,0 +1,239 @@
+#include "platform/storage/Storage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/storage/DataFolder.h"
+
+namespace hf {
+namespace fs = std::filesystem;
+
+namespace {
+StorageFault& PendingFault() {
+    static StorageFault f = StorageFault::None;
+    return f;
+}
+
+// True once when the injected fault is for `step`.
+bool FaultAt(StorageFault step) {
+    if (PendingFault() != step) return false;
+    PendingFault() = StorageFault::None;
+    return true;
+}
+
+std::string ErrnoText(int err) {
+    return std::strerror(err);
+}
+
+StorageResult Fail(const fs::path& path, std::string_view what, int err) {
+    StorageResult r;
+    r.error = path.string() + ": " + std::string(what) + ": " + ErrnoText(err);
+    Log::Error("storage", r.error);
+    return r;
+}
+
+// Closes the descriptor on every path out of a function.
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+    int Release() {
+        int f = fd;
+        fd = -1;
+        return f;
+    }
+};
+
+bool WriteAll(int fd, std::string_view text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string TimeStamp(const DateTime& t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", t.Year(), t.Month(), t.Day(),
+                  t.Hour(), t.Minute(), t.Second());
+    return buf;
+}
+}  // namespace
+
+void Storage::InjectFaultForTesting(StorageFault step) {
+    PendingFault() = step;
+}
+
+FileReadResult Storage::Read(std::string_view name) {
+    FileReadResult r;
+    auto path = DataFolder::Resolve(name);
+    if (!path) {
+        r.status = FileReadResult::Status::Error;
+        r.error = std::string(name) + ": refused file name";
+        return r;
+    }
+    Fd f{::open(path->c_str(), O_RDONLY | O_CLOEXEC)};
+    if (f.fd < 0) {
+        if (errno == ENOENT) {
+            r.status = FileReadResult::Status::Missing;
+            return r;
+        }
+        r.status = FileReadResult::Status::Error;
+        r.error = path->string() + ": cannot open: " + ErrnoText(errno);
+        Log::Error("storage", r.error);
+        return r;
+    }
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::read(f.fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            r.status = FileReadResult::Status::Error;
+            r.error = path->string() + ": cannot read: " + ErrnoText(errno);
+            r.text.clear();
+            Log::Error("storage", r.error);
+            return r;
+        }
+        if (n == 0) break;
+        r.text.append(buf, static_cast<std::size_t>(n));
+    }
+    r.status = FileReadResult::Status::Ok;
+    return r;
+}
+
+std::optional<std::string> Storage::ReadText(std::string_view name) {
+    FileReadResult r = Read(name);
+    if (!r.ok()) return std::nullopt;
+    return std::move(r.text);
+}
+
+StorageResult Storage::Write(std::string_view name, std::string_view text) {
+    auto resolved = DataFolder::Resolve(name);
+    if (!resolved) return StorageResult{false, std::string(name) + ": refused file name"};
+    if (!DataFolder::Ensure()) {
+        return StorageResult{false,
+                             DataFolder::Path().string() + ": cannot create the data folder"};
+    }
+    const fs::path& target = *resolved;
+    const fs::path folder = target.parent_path();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return Fail(folder, "cannot create the folder", ec.value());
+
+    // The temporary file lives beside the target: rename is atomic only within one file system.
+    static std::atomic<unsigned> counter{0};
+    const fs::path temp =
+        folder / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                  std::to_string(counter.fetch_add(1)));
+
+    Fd f;
+    f.fd = FaultAt(StorageFault::Open)
+               ? (errno = EACCES, -1)
+               : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (f.fd < 0) return Fail(temp, "cannot create the temporary file", errno);
+
+    auto abandon = [&](std::string_view what, int err) {
+        ::close(f.Release());
+        ::unlink(temp.c_str());
+        return Fail(target, what, err);
+    };
+    if (FaultAt(StorageFault::Write)) return abandon("cannot write", ENOSPC);
+    if (!WriteAll(f.fd, text)) return abandon("cannot write", errno);
+    if (FaultAt(StorageFault::Sync)) return abandon("cannot flush to disk", EIO);
+    if (::fsync(f.fd) != 0) return abandon("cannot flush to disk", errno);
+    if (::close(f.Release()) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        return Fail(target, "cannot close", err);
+    }
+    int renameErr = 0;
+    if (FaultAt(StorageFault::Rename)) {
+        renameErr = EXDEV;
+    } else if (::rename(temp.c_str(), target.c_str()) != 0) {
+        renameErr = errno;
+    }
+    if (renameErr != 0) {
+        ::unlink(temp.c_str());
+        return Fail(target, "cannot replace the file", renameErr);
+    }
+    // The rename is only durable once the folder entry is on disk too. The new file is in place
+    // either way, so a failure here is a warning, not a failed write.
+    Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd < 0 || ::fsync(dir.fd) != 0) {
+        Log::Warning("storage", folder.string() + ": cannot flush the folder: " + ErrnoText(errno));
+    }
+    return StorageResult{true, {}};
+}
+
+bool Storage::Exists(std::string_view name) {
+    auto path = DataFolder::Resolve(name);
+    if (!path) return false;
+    std::error_code ec;
+    return fs::is_regular_file(*path, ec);
+}
+
+StorageResult Storage::Delete(std::string_view name) {
+    auto path = DataFolder::Resolve(name);
+    if (!path) return StorageResult{false, std::string(name) + ": refused file name"};
+    if (::unlink(path->c_str()) != 0 && errno != ENOENT) {
+        return Fail(*path, "cannot delete", errno);
+    }
+    return StorageResult{true, {}};
+}
+
+std::optional<std::string> Storage::MoveAside(std::string_view name, std::string_view reason) {
+    auto path = DataFolder::Resolve(name);
+    if (!path) return std::nullopt;
+    std::error_code ec;
+    if (!fs::exists(*path, ec)) {
+        Log::Warning("storage", path->string() + ": nothing to move aside");
+        return std::nullopt;
+    }
+    // The reason becomes part of a file name: anything but letters, digits, '-' and '_' is
+    // replaced so that it can never add a folder or climb out of this one.
+    std::string tag;
+    for (char c : reason) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_';
+        tag += plain ? c : '_';
+    }
+    if (tag.empty()) tag = "damaged";
+    const std::string base = path->filename().string() + "." + tag + "-" + TimeStamp(Clock::Now());
+    for (int n = 1; n < 1000; ++n) {
+        const fs::path aside =
+            path->parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
+        if (fs::exists(aside, ec)) continue;
+        if (FaultAt(StorageFault::MoveAside)) {
+            Fail(*path, "cannot move aside", EACCES);
+            return std::nullopt;
+        }
+        if (::rename(path->c_str(), aside.c_str()) != 0) {
+            Fail(*path, "cannot move aside", errno);
+            return std::nullopt;
+        }
+        Log::Warning("storage", "Moved " + path->string() + " aside to " + aside.string());
+        return aside.lexically_relative(DataFolder::Path()).string();
+    }
+    Log::Error("storage", path->string() + ": cannot move aside: every name is taken");
+    return std::nullopt;
+}
+
+}  // namespace hf

@@ -1,0 +1,50 @@
+#pragma once
+// Whole-file access to the data folder. Writes are atomic: the text goes to a temporary file in
+// the same folder, is flushed to the disk, and is renamed over the target, so a crash or a full
+// disk leaves either the old file or the new one, never half of each.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hf {
+
+struct StorageResult {
+    bool ok = false;
+    std::string error;  // names the file and the reason when !ok
+    explicit operator bool() const { return ok; }
+};
+
+struct FileReadResult {
+    enum class Status { Ok, Missing, Error };
+    Status status = Status::Missing;
+    std::string text;
+    std::string error;  // names the file and the reason when status == Error
+
+    bool ok() const { return status == Status::Ok; }
+    bool missing() const { return status == Status::Missing; }
+};
+
+// Steps of a write (and the rename of MoveAside) that tests can make fail once, to prove that a
+// failure keeps the old file.
+enum class StorageFault { None, Open, Write, Sync, Rename, MoveAside };
+
+class Storage {
+  public:
+    static FileReadResult Read(std::string_view name);
+    // The text, or nothing when the file is missing or cannot be read (the reason is logged).
+    static std::optional<std::string> ReadText(std::string_view name);
+    static StorageResult Write(std::string_view name, std::string_view text);
+    static bool Exists(std::string_view name);
+    // Removing a file that is not there succeeds.
+    static StorageResult Delete(std::string_view name);
+    // Renames the file to "<name>.<reason>-YYYYMMDD-HHMMSS" (local time of Clock::Now(); a number
+    // is added when that name is taken) and returns the new name relative to the data folder.
+    // Used to keep a damaged file for inspection instead of overwriting it.
+    static std::optional<std::string> MoveAside(std::string_view name,
+                                                std::string_view reason = "damaged");
+
+    // The next write (or MoveAside) fails at `step`, once.
+    static void InjectFaultForTesting(StorageFault step);
+};
+
+}  // namespace hf
