@@ -1,0 +1,57 @@
+#pragma once
+// A material: a shader name plus named properties ("_Color", "_Blend", ...) that the renderer
+// reads. Materials are shared between renderers through shared pointers; a renderer that wants
+// its own copy asks for MeshRenderer::material(), which clones the shared one on first use, so a
+// hit flash on one enemy does not tint every enemy made from the same template.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Color.h"
+
+namespace hf {
+
+class Material {
+  public:
+    Material() = default;
+    explicit Material(std::string shaderName, Color color = Color::White());
+
+    std::string name;
+    std::string shader = "Standard";
+
+    // Colour and float properties. Setting a property that does not exist adds it.
+    void SetColor(std::string_view property, const Color& value);
+    // White for a missing property, as an untinted shader would show it.
+    Color GetColor(std::string_view property) const;
+    void SetFloat(std::string_view property, float value);
+    // 0 for a missing property.
+    float GetFloat(std::string_view property) const;
+    bool HasProperty(std::string_view property) const;
+
+    // The main colour ("_Color").
+    Color color() const { return GetColor("_Color"); }
+    void SetColorMain(const Color& value) { SetColor("_Color", value); }
+
+    std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
+
+    // Bumped on every change, so a GPU backend can re-upload only what changed.
+    unsigned version() const { return version_; }
+
+  private:
+    struct ColorProperty {
+        std::string name;
+        Color value;
+    };
+    struct FloatProperty {
+        std::string name;
+        float value;
+    };
+    std::vector<ColorProperty> colors_;
+    std::vector<FloatProperty> floats_;
+    unsigned version_ = 0;
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+}  // namespace hf

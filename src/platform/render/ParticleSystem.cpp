@@ -1,0 +1,195 @@
+#include "platform/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/RenderWorld.h"
+
+namespace hf {
+
+namespace {
+// Visits the systems of `t`'s descendants (not `t` itself), depth first.
+template <class Fn>
+void ForEachChildSystem(Transform& t, Fn&& fn) {
+    for (Transform* child : t.children()) {
+        if (auto* ps = child->gameObject->GetComponent<ParticleSystem>()) fn(*ps);
+        ForEachChildSystem(*child, fn);
+    }
+}
+}  // namespace
+
+void ParticleSystem::Play(bool withChildren) {
+    PlaySelf();
+    if (withChildren) ForEachChildSystem(*transform, [](ParticleSystem& p) { p.PlaySelf(); });
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
+    StopSelf(behavior);
+    if (withChildren) {
+        ForEachChildSystem(*transform, [behavior](ParticleSystem& p) { p.StopSelf(behavior); });
+    }
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    ClearSelf();
+    if (withChildren) ForEachChildSystem(*transform, [](ParticleSystem& p) { p.ClearSelf(); });
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+    if (playing_) {
+        paused_ = true;
+        playing_ = false;
+    }
+    if (withChildren) {
+        ForEachChildSystem(*transform, [](ParticleSystem& p) {
+            if (p.playing_) {
+                p.paused_ = true;
+                p.playing_ = false;
+            }
+        });
+    }
+}
+
+void ParticleSystem::PlaySelf() {
+    if (paused_) {  // a paused system resumes where it was
+        paused_ = false;
+        playing_ = true;
+        return;
+    }
+    if (playing_ && emitting_) return;
+    playing_ = true;
+    emitting_ = true;
+    time_ = 0;
+    delayLeft_ = startDelay;
+    emitCarry_ = 0;
+    burstDone_ = false;
+}
+
+void ParticleSystem::StopSelf(ParticleStopBehavior behavior) {
+    if (!playing_ && !paused_) return;
+    paused_ = false;
+    emitting_ = false;
+    if (behavior == ParticleStopBehavior::StopEmittingAndClear) count_ = 0;
+    // Finishing is reported from the tick, so the stop action never runs inside the caller.
+}
+
+void ParticleSystem::ClearSelf() {
+    count_ = 0;
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count; ++i) SpawnOne();
+}
+
+void ParticleSystem::Simulate(float seconds) {
+    if (playing_) Advance(seconds);
+}
+
+void ParticleSystem::Awake() {
+    // Systems of one template would all look alike without their own stream.
+    random_.Seed(0x5eed5eedULL ^ reinterpret_cast<std::uintptr_t>(this));
+}
+
+void ParticleSystem::OnEnable() {
+    RenderWorld::Get().Add(this);
+    if (playOnAwake) PlaySelf();
+}
+
+void ParticleSystem::OnDisable() {
+    // An object switched off loses its particles, as a pooled effect must start clean.
+    playing_ = false;
+    emitting_ = false;
+    paused_ = false;
+    count_ = 0;
+    if (auto* w = RenderWorld::Find()) w->Remove(this);
+}
+
+void ParticleSystem::Tick(float unscaledDelta, float scaledDelta) {
+    if (!playing_) return;
+    Advance(useUnscaledTime ? unscaledDelta : scaledDelta);
+}
+
+void ParticleSystem::SpawnOne() {
+    const int cap = std::clamp(maxParticles, 0, kMaxParticles);
+    if (count_ >= cap) return;
+    Particle& p = particles_[static_cast<std::size_t>(count_++)];
+    const Vec2 disc = random_.InsideUnitCircle() * std::tan(coneAngle * kDeg2Rad);
+    const Vec3 local = glm::normalize(Vec3(disc.x, disc.y, 1.0f));
+    p.position = transform->position();
+    p.velocity = transform->rotation() * local * startSpeed;
+    p.color = startColor;
+    p.size = startSize;
+    p.age = 0;
+    p.lifetime = startLifetime > 0 ? startLifetime : 0.0001f;
+}
+
+void ParticleSystem::Advance(float dt) {
+    if (dt < 0) dt = 0;
+    // Age and move, dropping the dead by swapping the last live one in.
+    const Vec3 gravity = Vec3(0, -9.81f, 0) * gravityModifier;
+    for (int i = 0; i < count_;) {
+        Particle& p = particles_[static_cast<std::size_t>(i)];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = particles_[static_cast<std::size_t>(--count_)];
+            continue;
+        }
+        p.velocity += gravity * dt;
+        p.position += p.velocity * dt;
+        ++i;
+    }
+
+    if (emitting_) {
+        float run = dt;
+        if (delayLeft_ > 0) {
+            const float used = std::min(delayLeft_, run);
+            delayLeft_ -= used;
+            run -= used;
+        }
+        while (run > 0 && emitting_) {
+            if (!burstDone_) {
+                Emit(burstCount);
+                burstDone_ = true;
+            }
+            const float step = std::min(run, std::max(duration - time_, 0.0f));
+            emitCarry_ += rateOverTime * step;
+            const int n = static_cast<int>(emitCarry_);
+            emitCarry_ -= static_cast<float>(n);
+            Emit(n);
+            time_ += step;
+            run -= step;
+            if (time_ >= duration) {
+                if (loop && duration > 0) {
+                    time_ = 0;
+                    burstDone_ = false;
+                } else {
+                    emitting_ = false;
+                    time_ = duration;
+                }
+            }
+            if (step <= 0 && !(loop && duration > 0)) break;
+            if (duration <= 0) break;
+        }
+    }
+
+    if (!emitting_ && count_ == 0) Finish();
+}
+
+void ParticleSystem::Finish() {
+    playing_ = false;
+    switch (stopAction) {
+        case ParticleStopAction::Disable:
+            gameObject->SetActive(false);
+            break;
+        case ParticleStopAction::Destroy:
+            GameObject::Destroy(gameObject);
+            break;
+        case ParticleStopAction::None:
+        case ParticleStopAction::Callback:
+            break;
+    }
+    stopped.Raise(*this);
+}
+
+}  // namespace hf

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/anim/Animator.h"
+#include "platform/anim/Ragdoll.h"
+#include "platform/anim/Rig.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace hf {
+namespace {
+
+TEST(Ragdoll, OnThenOffRestoresEveryBoneToItsRecordedPose) {
+    Engine engine;
+    GameObject* root = GameObject::Create("Enemy");
+    Rig* rig = BuildRig(root, RigDefinition::LoadAsset("humanoid_rig.json"));
+    ASSERT_NE(rig, nullptr);
+    auto* anim = root->AddComponent<Animator>();
+    anim->SetController(AnimatorController::LoadAsset("humanoid_controller.json"));
+    auto* ragdoll = root->AddComponent<Ragdoll>();
+    ragdoll->animator = anim;
+    ragdoll->Build(*rig);
+    ASSERT_FALSE(ragdoll->bodies.empty());
+    anim->SetTrigger("AIM");
+    engine.RunFor(0.5);
+
+    struct Pose {
+        Vec3 p;
+        Quat q;
+    };
+    std::vector<Pose> before;
+    for (Transform* b : rig->bones) before.push_back({b->localPosition(), b->localRotation()});
+
+    ragdoll->TurnOn({0, 0, -250}, ragdoll->bodies.front());
+    EXPECT_FALSE(anim->enabled());
+    EXPECT_FALSE(ragdoll->bodies.front()->isKinematic);
+    engine.RunFor(1.0);
+    // The body fell: at least the hips left their animated place.
+    EXPECT_GT(glm::length(rig->bones[0]->localPosition() - before[0].p), 0.05f);
+
+    ragdoll->TurnOff();
+    EXPECT_TRUE(anim->enabled());
+    for (std::size_t i = 0; i < rig->bones.size(); ++i) {
+        EXPECT_EQ(rig->bones[i]->localPosition(), before[i].p) << rig->bones[i]->gameObject->name;
+        EXPECT_EQ(rig->bones[i]->localRotation(), before[i].q) << rig->bones[i]->gameObject->name;
+    }
+    for (Rigidbody* rb : ragdoll->bodies) EXPECT_TRUE(rb->isKinematic);
+}
+
+}  // namespace
+}  // namespace hf

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/Screenshot.h"
+
+namespace hf {
+namespace {
+
+class RenderTest : public ::testing::Test {
+  protected:
+    Engine engine;
+};
+
+TEST_F(RenderTest, WorldToScreenAndBackRoundTrip) {
+    GameObject* g = GameObject::Create("Cam");
+    g->transform.SetPosition({1, 2, -10});
+    g->transform.SetEulerAngles({10, 20, 0});
+    auto* cam = g->AddComponent<Camera>();
+    struct Case {
+        RenderTexturePtr target;
+        bool ortho;
+    } cases[] = {
+        {nullptr, false}, {std::make_shared<RenderTexture>(300, 200), false}, {nullptr, true}};
+    const Vec3 points[] = {{0, 0, 0}, {3, -1, 5}, {-2, 4, 20}};
+    for (const Case& c : cases) {
+        cam->targetTexture = c.target;
+        cam->orthographic = c.ortho;
+        for (const Vec3& p : points) {
+            const Vec3 s = cam->WorldToScreenPoint(p);
+            const Vec3 back = cam->ScreenToWorldPoint(s);
+            EXPECT_NEAR(glm::length(back - p), 0.0f, 1e-3f) << p.x << "," << p.y << "," << p.z;
+        }
+    }
+}
+
+TEST_F(RenderTest, PointOnTheViewAxisLandsMidScreenAtItsDistance) {
+    GameObject* g = GameObject::Create("Cam");
+    auto* cam = g->AddComponent<Camera>();
+    Screen::SetSize(540, 960);
+    const Vec3 s = cam->WorldToScreenPoint({0, 0, 7});
+    EXPECT_NEAR(s.x, 270.0f, 1e-3f);
+    EXPECT_NEAR(s.y, 480.0f, 1e-3f);
+    EXPECT_NEAR(s.z, 7.0f, 1e-4f);
+    // Right of the camera is right on screen, up is up (left-handed, +z forward).
+    EXPECT_GT(cam->WorldToScreenPoint({1, 0, 7}).x, 270.0f);
+    EXPECT_GT(cam->WorldToScreenPoint({0, 1, 7}).y, 480.0f);
+}
+
+TEST_F(RenderTest, InstanceMaterialLeavesTheSharedOneAlone) {
+    auto shared = std::make_shared<Material>("Flash", Color::White());
+    shared->SetFloat("_Blend", 0.0f);
+    auto* a = GameObject::Create("a")->AddComponent<MeshRenderer>();
+    auto* b = GameObject::Create("b")->AddComponent<MeshRenderer>();
+    a->SetSharedMaterial(shared);
+    b->SetSharedMaterial(shared);
+    a->material().SetColor("_Color", Color::Red());
+    a->material().SetFloat("_Blend", 0.7f);
+    EXPECT_EQ(a->drawnMaterial()->GetColor("_Color"), Color::Red());
+    EXPECT_FLOAT_EQ(a->drawnMaterial()->GetFloat("_Blend"), 0.7f);
+    EXPECT_EQ(b->drawnMaterial()->GetColor("_Color"), Color::White());
+    EXPECT_FLOAT_EQ(shared->GetFloat("_Blend"), 0.0f);
+    EXPECT_TRUE(shared->HasProperty("_Blend"));
+    EXPECT_FALSE(shared->HasProperty("_Missing"));
+    // Editing the shared material reaches every renderer still using it.
+    shared->SetColor("_Color", Color::Blue());
+    EXPECT_EQ(b->drawnMaterial()->GetColor("_Color"), Color::Blue());
+    EXPECT_EQ(a->drawnMaterial()->GetColor("_Color"), Color::Red());
+    // The null renderer keeps active renderers only.
+    EXPECT_EQ(RenderWorld::Get().renderers().size(), 2u);
+    b->gameObject->SetActive(false);
+    EXPECT_EQ(RenderWorld::Get().renderers().size(), 1u);
+}
+
+TEST_F(RenderTest, ParticleSystemReportsStopOnceAndAppliesItsStopAction) {
+    struct Case {
+        bool loop;
+        bool callStop;
+        ParticleStopAction action;
+    } cases[] = {{false, false, ParticleStopAction::Disable},
+                 {true, true, ParticleStopAction::Callback}};
+    for (const Case& c : cases) {
+        GameObject* g = GameObject::Create("fx");
+        auto* ps = g->AddComponent<ParticleSystem>();
+        ps->duration = 0.5f;
+        ps->startLifetime = 0.3f;
+        ps->loop = c.loop;
+        ps->stopAction = c.action;
+        int stops = 0;
+        ps->stopped.Add([&stops](ParticleSystem&) { ++stops; });
+        engine.RunFor(0.3);
+        EXPECT_TRUE(ps->isPlaying());
+        EXPECT_GT(ps->particleCount(), 0);
+        if (c.callStop) ps->Stop();
+        engine.RunFor(2.0);
+        EXPECT_EQ(stops, 1);
+        EXPECT_FALSE(ps->isPlaying());
+        EXPECT_EQ(ps->particleCount(), 0);
+        EXPECT_EQ(g->activeSelf(), c.action != ParticleStopAction::Disable);
+    }
+}
+
+TEST_F(RenderTest, ScreenshotWritesAPngAndRefusesBadInput) {
+    const auto dir = std::filesystem::temp_directory_path() / "hf_render_test_shot";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "shot.png").string();
+    std::vector<std::uint8_t> px(4 * 3 * 2, 200);
+    std::string error;
+    ASSERT_TRUE(Screenshot::WritePng(path, 3, 2, px.data(), &error)) << error;
+    std::ifstream in(path, std::ios::binary);
+    char sig[8] = {};
+    in.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    EXPECT_FALSE(Screenshot::WritePng(path, 0, 2, px.data(), &error));
+    EXPECT_FALSE(Screenshot::WritePng(path, 3, 2, nullptr, &error));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace hf
