@@ -86,7 +86,9 @@ void Engine::QueueDestroy(GameObject* g) {
     if (g->destroyQueued_) return;
     g->destroyQueued_ = true;
     destroyQueue_.push_back(g);
-    if (!inFrame_) FlushDestroyed();
+    // While a scene or template is being built (or woken), objects are still being walked; a
+    // destroy then waits until the construction is over.
+    if (!inFrame_ && constructionDepth_ == 0 && deferDestroys_ == 0) FlushDestroyed();
 }
 
 void Engine::QueueDestroy(Component* c) {
@@ -94,7 +96,7 @@ void Engine::QueueDestroy(Component* c) {
         componentDestroyQueue_.end()) {
         componentDestroyQueue_.push_back(c);
     }
-    if (!inFrame_) FlushDestroyed();
+    if (!inFrame_ && constructionDepth_ == 0 && deferDestroys_ == 0) FlushDestroyed();
 }
 
 namespace {
@@ -195,10 +197,16 @@ void Engine::Activate(Component* c) {
         }
         return;
     }
+    // A hook may destroy its own object; outside a frame that would free `c` while we still
+    // read it, so destroys wait until this activation is over.
+    ++deferDestroys_;
     if (!c->awoken_) {
         c->awoken_ = true;
         c->Awake();
-        if (c->destroyed_ || !c->gameObject->activeInHierarchy()) return;
+        if (c->destroyed_ || !c->gameObject->activeInHierarchy()) {
+            EndDeferredDestroys();
+            return;
+        }
     }
     if (c->enabled_ && !c->live_) {
         c->live_ = true;
@@ -209,6 +217,7 @@ void Engine::Activate(Component* c) {
             startQueue_.push_back(c);
         }
     }
+    EndDeferredDestroys();
 }
 
 void Engine::Deactivate(Component* c, bool objectDeactivated) {
@@ -289,12 +298,18 @@ void Engine::RunList(int list) {
 }
 
 void Engine::EndConstruction() {
+    ++deferDestroys_;
     for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
         Component* c = pendingAwake_[i];
         c->awakeQueued_ = false;
         Activate(c);
     }
     pendingAwake_.clear();
+    EndDeferredDestroys();
+}
+
+void Engine::EndDeferredDestroys() {
+    if (--deferDestroys_ == 0 && !inFrame_ && constructionDepth_ == 0) FlushDestroyed();
 }
 
 ConstructionScope::ConstructionScope() {

@@ -127,6 +127,7 @@ class Engine {
     void RunList(int list);
     void CompactLists();
     void EndConstruction();
+    void EndDeferredDestroys();
 
     // Scenes.
     void DoLoadScene(int buildIndex);
@@ -151,6 +152,7 @@ class Engine {
     std::vector<AsyncOperationHandle> pendingAsync_;
 
     double fixedAccumulator_ = 0;
+    int deferDestroys_ = 0;  // > 0 while hooks run that must not see their object freed
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool quitRaised_ = false;

@@ -244,3 +244,53 @@ TEST_F(LifecycleTest, QuitRaisesOnQuitOnce) {
 
 }  // namespace
 }  // namespace hf
+
+namespace hf {
+namespace {
+
+// The singleton pattern: a second manager destroys its own object in Awake. When that happens
+// while a scene is built outside a frame, the rest of the scene's wake-up must not touch the freed
+// object (its second component is still waiting for Awake).
+class SelfDestroyer : public Component {
+  public:
+    static inline int awakes = 0;
+    void Awake() override {
+        if (++awakes > 1) GameObject::Destroy(gameObject);
+    }
+};
+class Bystander : public Component {
+  public:
+    static inline int awakes = 0;
+    void Awake() override { ++awakes; }
+};
+
+TEST(LifecycleDestroy, DestroyInAwakeDuringAnOutOfFrameSceneLoadWaitsForTheBuildToEnd) {
+    Engine engine;
+    SelfDestroyer::awakes = 0;
+    Bystander::awakes = 0;
+    SceneManager::Register(60, "Twice", [](Scene&) {
+        for (const char* name : {"first", "second"}) {
+            GameObject* g = GameObject::Create(name);
+            g->AddComponent<SelfDestroyer>();
+            g->AddComponent<Bystander>();
+        }
+    });
+    SceneManager::LoadScene(60);
+    EXPECT_EQ(SelfDestroyer::awakes, 2);
+    EXPECT_NE(GameObject::Find("first"), nullptr);
+    EXPECT_EQ(GameObject::Find("second"), nullptr);  // gone once the build finished
+    engine.RunFrames(1);
+    EXPECT_NE(GameObject::Find("first"), nullptr);
+}
+
+TEST(LifecycleDestroy, DestroyInAwakeOfAComponentAddedOutsideAFrameIsSafe) {
+    Engine engine;
+    SelfDestroyer::awakes = 1;  // the next one is a duplicate
+    GameObject* g = GameObject::Create("duplicate");
+    g->AddComponent<SelfDestroyer>();  // destroys its object in Awake, outside any frame
+    EXPECT_EQ(GameObject::Find("duplicate"), nullptr);
+    EXPECT_EQ(engine.objectCount(), 0u);
+}
+
+}  // namespace
+}  // namespace hf
