@@ -1,0 +1,218 @@
+#pragma once
+// Bullet objects behind PhysicsWorld; included only by the physics module's own sources.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+
+namespace hf {
+
+class Collider;
+class Rigidbody;
+class PhysicsWorld;
+
+inline btVector3 ToBt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat FromBt(const btQuaternion& q) {
+    return Quat{q.w(), q.x(), q.y(), q.z()};
+}
+
+inline constexpr std::uint32_t kUnsynced = 0xffffffffu;
+// Contacts closer than this count as touching; Bullet keeps points a little apart too.
+inline constexpr float kTouchDistance = 0.0f;
+// Where objects that take no part wait, so that moving things never meet them in the broadphase.
+inline const btVector3 kParkMin(1e7f, 1e7f, 1e7f);
+inline const btVector3 kParkMax(1e7f + 1, 1e7f + 1, 1e7f + 1);
+
+inline std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+    return a < b ? (std::uint64_t{a} << 32) | b : (std::uint64_t{b} << 32) | a;
+}
+
+inline void ShapeKey(const Collider& c, float key[4]) {
+    key[0] = key[1] = key[2] = key[3] = 0;
+    switch (c.shapeType()) {
+        case ColliderShape::Box: {
+            const Vec3& s = static_cast<const BoxCollider&>(c).size;
+            key[0] = s.x, key[1] = s.y, key[2] = s.z;
+            break;
+        }
+        case ColliderShape::Sphere:
+            key[0] = static_cast<const SphereCollider&>(c).radius;
+            break;
+        case ColliderShape::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            key[0] = cap.radius, key[1] = cap.height;
+            key[2] = static_cast<float>(std::clamp(cap.direction, 0, 2));
+            break;
+        }
+    }
+}
+
+inline std::unique_ptr<btCollisionShape> BuildShape(ColliderShape type, const float key[4]) {
+    auto pos = [](float v) { return std::max(std::abs(v), 1e-4f); };
+    switch (type) {
+        case ColliderShape::Box:
+            return std::make_unique<btBoxShape>(
+                btVector3(pos(key[0]) * 0.5f, pos(key[1]) * 0.5f, pos(key[2]) * 0.5f));
+        case ColliderShape::Sphere:
+            return std::make_unique<btSphereShape>(pos(key[0]));
+        case ColliderShape::Capsule: {
+            const float r = pos(key[0]);
+            const float cylinder = std::max(key[1] - 2 * r, 0.0f);
+            const int axis = static_cast<int>(key[2]);
+            if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            return std::make_unique<btCapsuleShape>(r, cylinder);
+        }
+    }
+    return std::make_unique<btSphereShape>(0.5f);
+}
+
+// Scaling as the shape type understands it: spheres and capsule radii take the largest of their
+// axes, so a scaled sphere stays round.
+inline btVector3 ShapeScaling(const Collider& c, const Vec3& lossy) {
+    const Vec3 s = glm::abs(lossy);
+    switch (c.shapeType()) {
+        case ColliderShape::Box:
+            return ToBt(s);
+        case ColliderShape::Sphere: {
+            const float m = std::max({s.x, s.y, s.z});
+            return {m, m, m};
+        }
+        case ColliderShape::Capsule: {
+            const int axis = std::clamp(static_cast<const CapsuleCollider&>(c).direction, 0, 2);
+            float r = 0;
+            for (int i = 0; i < 3; ++i) {
+                if (i != axis) r = std::max(r, s[i]);
+            }
+            btVector3 out(r, r, r);
+            out[axis] = s[axis];
+            return out;
+        }
+    }
+    return {1, 1, 1};
+}
+
+inline btTransform ColliderPose(const Collider& c) {
+    const Transform& t = *c.transform;
+    const Quat q = t.rotation();
+    const Vec3 p = t.position() + q * (c.center * t.lossyScale());
+    return btTransform(ToBt(q), ToBt(p));
+}
+
+inline int Depth(const Transform* t) {
+    int d = 0;
+    for (; t->parent(); t = t->parent()) ++d;
+    return d;
+}
+
+// The collider an object stands for (null for a body without a collider).
+inline Collider* ColliderOf(const btCollisionObject* o) {
+    return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
+}
+
+// Keeps the predictive-contact array's capacity between steps: the stock world clears it (and
+// frees its memory) every step, so each step with a continuous body allocated again.
+class HfDynamicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  protected:
+    void createPredictiveContacts(btScalar timeStep) override;
+};
+
+// Static colliders sleep so that Bullet does not refresh their bounds every step (the world
+// refreshes the ones that moved); a trigger must still meet them.
+class HfDispatcher : public btCollisionDispatcher {
+  public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+};
+
+class PhysicsWorldImpl;
+
+class PairFilter : public btOverlapFilterCallback {
+  public:
+    explicit PairFilter(PhysicsWorldImpl& w) : world(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    PhysicsWorldImpl& world;
+};
+
+struct ContactEvent {
+    std::uint64_t key = 0;
+    Collider* a = nullptr;  // lower id
+    Collider* b = nullptr;
+    bool trigger = false;
+    Vec3 velocityA{0, 0, 0};
+    Vec3 velocityB{0, 0, 0};
+    int contactCount = 0;
+    ContactPoint contacts[Collision::kMaxContacts];  // normals point from b towards a
+};
+
+class PhysicsWorldImpl {
+  public:
+    PhysicsWorldImpl();
+    ~PhysicsWorldImpl();
+
+    bool LayersCollide(int a, int b) const { return (ignore[a & 31] & (1u << (b & 31))) == 0; }
+    // Whether two colliders may ever form a contact pair.
+    bool PairMatters(const Collider& a, const Collider& b) const;
+    // Drops every pair of the object and lets the broadphase find its overlaps again, after a
+    // change that the pair filter judges (enabled, trigger, layer, body mode).
+    void Refilter(btCollisionObject* o);
+    // Takes the object out of the broadphase's way (pairs dropped, bounds far away).
+    void Park(btCollisionObject* o);
+    // Whether a query or sweep may report this collider.
+    bool QueryAccepts(const Collider* c, int layerMask, bool hitTriggers) const;
+    // Whether the sweep of `self` may stop at `other`.
+    bool SweepAccepts(const Collider& self, const Rigidbody& body, const Collider* other) const;
+
+    // Step parts.
+    void SyncBody(Rigidbody& rb, float dt);
+    void SyncCollider(Collider& c);
+    void ApplyMode(Rigidbody& rb);
+    void ApplyMassProperties(Rigidbody& rb);
+    void Sweep(Rigidbody& rb, float dt);
+    void WriteBack();
+    void CollectContacts();
+    void Deliver();
+    btCollisionObject* ObjectOf(Collider& c) const;
+
+    btDefaultCollisionConfiguration* config = nullptr;
+    HfDispatcher* dispatcher = nullptr;
+    btDbvtBroadphase* broadphase = nullptr;
+    btSequentialImpulseConstraintSolver* solver = nullptr;
+    HfDynamicsWorld* world = nullptr;
+    PairFilter filter{*this};
+    btVector3 gravity{0, -9.81f, 0};
+
+    std::uint32_t ignore[32] = {};
+    std::vector<Collider*> colliders;  // registered standalone and body colliders
+    std::vector<Rigidbody*> bodies;
+    std::vector<Rigidbody*> writeOrder;
+    std::vector<std::pair<int, Rigidbody*>> depthScratch;
+    std::vector<ContactEvent> current;
+    std::vector<std::uint64_t> previousKeys;
+    std::vector<std::uint64_t> currentKeys;
+    std::vector<Collider*> queryScratch;
+    btSphereShape sweepSphere{0.05f};
+    std::uint32_t gravityVersion = 0;
+};
+
+}  // namespace hf

@@ -1,0 +1,651 @@
+// Registration of colliders and bodies, and the fixed step: sync, sweeps, Bullet, write-back,
+// contact callbacks.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace hf {
+
+namespace {
+
+void SetTriggerFlag(btCollisionObject* o, bool trigger) {
+    const int f = o->getCollisionFlags();
+    o->setCollisionFlags(trigger ? f | btCollisionObject::CF_NO_CONTACT_RESPONSE
+                                 : f & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
+Rigidbody::Mode DesiredMode(const Rigidbody& rb) {
+    if (rb.isKinematic) return Rigidbody::Mode::Kinematic;
+    if (rb.collisionDetectionMode == CollisionDetectionMode::Swept) return Rigidbody::Mode::Swept;
+    return Rigidbody::Mode::Dynamic;
+}
+
+float SweepRadius(const Collider& c) {
+    const Vec3 s = glm::abs(c.transform->lossyScale());
+    const float m = std::max({s.x, s.y, s.z});
+    switch (c.shapeType()) {
+        case ColliderShape::Sphere:
+            return static_cast<const SphereCollider&>(c).radius * m;
+        case ColliderShape::Capsule:
+            return static_cast<const CapsuleCollider&>(c).radius * m;
+        case ColliderShape::Box: {
+            const Vec3 h = static_cast<const BoxCollider&>(c).size * s * 0.5f;
+            return std::min({h.x, h.y, h.z});
+        }
+    }
+    return 0;
+}
+
+// Below this a sweep is a ray: cheaper, and a thin bullet loses nothing by it.
+constexpr float kRayRadius = 0.02f;
+// A sweep starts this far behind the body: a segment that ended a hair short of a surface would
+// otherwise start the next one inside the surface's margin, where a cast finds nothing, and a hit
+// box moving against the bullet gets this much slack. Not after a placement, so that a shot never
+// hits the gun that fired it.
+constexpr float kSweepBackoff = 0.05f;
+
+template <class Base>
+struct SweepCallback : Base {
+    template <class... A>
+    SweepCallback(const PhysicsWorldImpl& w, const Collider& s, const Rigidbody& b, A&&... a)
+        : Base(std::forward<A>(a)...), world(w), self(s), body(b) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return world.SweepAccepts(
+            self, body, ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject)));
+    }
+    const PhysicsWorldImpl& world;
+    const Collider& self;
+    const Rigidbody& body;
+};
+
+}  // namespace
+
+btCollisionObject* PhysicsWorldImpl::ObjectOf(Collider& c) const {
+    if (c.body_) return c.body_->body_.get();
+    return c.object_.get();
+}
+
+void PhysicsWorldImpl::Park(btCollisionObject* o) {
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!proxy) return;
+    broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher);
+    broadphase->setAabb(proxy, kParkMin, kParkMax, dispatcher);
+}
+
+bool PhysicsWorldImpl::SweepAccepts(const Collider& self, const Rigidbody& body,
+                                    const Collider* other) const {
+    if (!other || other == &self || !other->live_ || other->lastTrigger_) return false;
+    const Rigidbody* ob = other->body_;
+    if (ob && !ob->live_) return false;
+    if (other->id_ == body.lastSweptHit_) return false;
+    // Projectiles pass through each other, except one that can be shot down.
+    if (ob && ob->mode_ == Rigidbody::Mode::Swept && (!ob->sweepTarget || body.sweepTarget))
+        return false;
+    if (!LayersCollide(self.lastLayer_, other->lastLayer_)) return false;
+    if (self.transform->IsChildOf(other->transform) || other->transform->IsChildOf(self.transform))
+        return false;
+    return true;
+}
+
+// ---- registration ----
+
+void PhysicsWorld::AddCollider(Collider* c) {
+    if (c->registered_) return;
+    PhysicsWorldImpl& w = *impl_;
+    c->registered_ = true;
+    c->id_ = NextId();
+    c->listIndex_ = static_cast<int>(w.colliders.size());
+    w.colliders.push_back(c);
+    ShapeKey(*c, c->shapeKey_);
+    c->shape_.reset(BuildShape(c->shapeType(), c->shapeKey_).release());
+    c->syncedScale_ = c->transform->lossyScale();
+    c->shape_->setLocalScaling(ShapeScaling(*c, c->syncedScale_));
+    c->lastTrigger_ = c->isTrigger;
+    c->lastLayer_ = c->gameObject->layer;
+
+    Rigidbody* rb = c->gameObject->GetComponent<Rigidbody>();
+    if (rb && rb->registered_ && !rb->primary_) {
+        c->body_ = rb;
+        rb->primary_ = c;
+        rb->body_->setCollisionShape(c->shape_.get());
+        rb->body_->setUserPointer(c);
+        SetTriggerFlag(rb->body_.get(), c->lastTrigger_);
+        w.ApplyMassProperties(*rb);
+        rb->syncedVersion_ = kUnsynced;
+        if (rb->inDynamics_ || rb->inCollision_) w.Refilter(rb->body_.get());
+        return;
+    }
+    c->object_.reset(new btCollisionObject());
+    btCollisionObject* o = c->object_.get();
+    o->setCollisionShape(c->shape_.get());
+    o->setUserPointer(c);
+    o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    SetTriggerFlag(o, c->lastTrigger_);
+    o->forceActivationState(ISLAND_SLEEPING);
+    o->setWorldTransform(ColliderPose(*c));
+    c->syncedVersion_ = c->transform->version();
+    w.world->addCollisionObject(o, 1, -1);
+    if (!c->live_) w.Park(o);
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+    if (!c->registered_) return;
+    PhysicsWorldImpl& w = *impl_;
+    if (c->live_) ColliderLive(c, false);
+    if (Rigidbody* rb = c->body_) {
+        rb->primary_ = nullptr;
+        rb->body_->setCollisionShape(rb->emptyShape_.get());
+        rb->body_->setUserPointer(nullptr);
+        if (rb->body_->getBroadphaseHandle()) {
+            w.broadphase->getOverlappingPairCache()->cleanProxyFromPairs(
+                rb->body_->getBroadphaseHandle(), w.dispatcher);
+        }
+        w.ApplyMassProperties(*rb);
+        c->body_ = nullptr;
+    }
+    if (c->object_) {
+        w.world->removeCollisionObject(c->object_.get());
+        c->object_.reset();
+    }
+    c->shape_.reset();
+    const int i = c->listIndex_;
+    w.colliders[static_cast<std::size_t>(i)] = w.colliders.back();
+    w.colliders[static_cast<std::size_t>(i)]->listIndex_ = i;
+    w.colliders.pop_back();
+    c->listIndex_ = -1;
+    c->registered_ = false;
+}
+
+void PhysicsWorld::AddBody(Rigidbody* rb) {
+    if (rb->registered_) return;
+    PhysicsWorldImpl& w = *impl_;
+    rb->registered_ = true;
+    rb->listIndex_ = static_cast<int>(w.bodies.size());
+    w.bodies.push_back(rb);
+    rb->mode_ = Rigidbody::Mode::None;
+    // Adopt the first collider of the object that stands alone.
+    for (const auto& comp : rb->gameObject->components()) {
+        auto* c = dynamic_cast<Collider*>(comp.get());
+        if (!c || !c->registered_ || c->body_) continue;
+        const bool live = c->live_;
+        if (c->object_) {
+            w.world->removeCollisionObject(c->object_.get());
+            c->object_.reset();
+        }
+        c->body_ = rb;
+        c->live_ = live;
+        rb->primary_ = c;
+        rb->body_->setCollisionShape(c->shape_.get());
+        rb->body_->setUserPointer(c);
+        SetTriggerFlag(rb->body_.get(), c->lastTrigger_);
+        break;
+    }
+    w.ApplyMode(*rb);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* rb) {
+    if (!rb->registered_) return;
+    PhysicsWorldImpl& w = *impl_;
+    if (rb->inDynamics_) w.world->removeRigidBody(rb->body_.get());
+    if (rb->inCollision_) w.world->removeCollisionObject(rb->body_.get());
+    rb->inDynamics_ = rb->inCollision_ = false;
+    if (Collider* c = rb->primary_) {
+        // The collider stays and stands alone from now on.
+        rb->primary_ = nullptr;
+        rb->body_->setCollisionShape(rb->emptyShape_.get());
+        rb->body_->setUserPointer(nullptr);
+        c->body_ = nullptr;
+        c->object_.reset(new btCollisionObject());
+        btCollisionObject* o = c->object_.get();
+        o->setCollisionShape(c->shape_.get());
+        o->setUserPointer(c);
+        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        SetTriggerFlag(o, c->lastTrigger_);
+        o->forceActivationState(ISLAND_SLEEPING);
+        o->setWorldTransform(ColliderPose(*c));
+        w.world->addCollisionObject(o, 1, -1);
+        if (!c->live_) w.Park(o);
+    }
+    const int i = rb->listIndex_;
+    w.bodies[static_cast<std::size_t>(i)] = w.bodies.back();
+    w.bodies[static_cast<std::size_t>(i)]->listIndex_ = i;
+    w.bodies.pop_back();
+    rb->listIndex_ = -1;
+    rb->registered_ = false;
+    rb->mode_ = Rigidbody::Mode::None;
+}
+
+void PhysicsWorld::ColliderLive(Collider* c, bool live) {
+    PhysicsWorldImpl& w = *impl_;
+    if (c->live_ == live) return;
+    c->live_ = live;
+    btCollisionObject* o = w.ObjectOf(*c);
+    if (!live) {
+        // Forget its contacts, so that an object reused from a pool reports its next touch.
+        const std::uint32_t id = c->id_;
+        std::erase_if(w.previousKeys, [id](std::uint64_t k) {
+            return static_cast<std::uint32_t>(k >> 32) == id || static_cast<std::uint32_t>(k) == id;
+        });
+        if (o) w.Park(o);
+        return;
+    }
+    c->syncedVersion_ = kUnsynced;
+    if (c->object_) o->setWorldTransform(ColliderPose(*c));
+    if (c->body_) c->body_->syncedVersion_ = kUnsynced;
+    if (o) w.Refilter(o);
+}
+
+void PhysicsWorld::BodyLive(Rigidbody* rb, bool live) {
+    PhysicsWorldImpl& w = *impl_;
+    if (rb->live_ == live) return;
+    rb->live_ = live;
+    btRigidBody* b = rb->body_.get();
+    if (!live) {
+        if (rb->inDynamics_) b->forceActivationState(DISABLE_SIMULATION);
+        if (rb->inDynamics_ || rb->inCollision_) w.Park(b);
+        return;
+    }
+    rb->syncedVersion_ = kUnsynced;
+    rb->lastSweptHit_ = 0;
+    if (rb->mode_ == Rigidbody::Mode::Dynamic) b->forceActivationState(ACTIVE_TAG);
+    if (rb->mode_ == Rigidbody::Mode::Kinematic) b->forceActivationState(DISABLE_DEACTIVATION);
+    if (rb->primary_ && rb->primary_->live_) {
+        if (rb->transform) b->setWorldTransform(ColliderPose(*rb->primary_));
+        w.Refilter(b);
+    }
+}
+
+// ---- settings ----
+
+void PhysicsWorldImpl::ApplyMassProperties(Rigidbody& rb) {
+    btRigidBody* b = rb.body_.get();
+    const std::uint8_t c = rb.constraints;
+    b->setLinearFactor(btVector3(c & kFreezePositionX ? 0.f : 1.f, c & kFreezePositionY ? 0.f : 1.f,
+                                 c & kFreezePositionZ ? 0.f : 1.f));
+    const float dt = Time::fixedDeltaTime() > 0 ? Time::fixedDeltaTime() : 0.02f;
+    auto damping = [dt](float d) {
+        // Bullet scales velocity by (1 - damping)^dt; the game's drag takes d * dt off per step.
+        const float keep = std::max(0.0f, 1.0f - d * dt);
+        return std::clamp(1.0f - std::pow(keep, 1.0f / dt), 0.0f, 1.0f);
+    };
+    b->setDamping(damping(rb.drag), damping(rb.angularDrag));
+    rb.lastMass_ = rb.mass;
+    rb.lastDrag_ = rb.drag;
+    rb.lastAngularDrag_ = rb.angularDrag;
+    rb.lastConstraints_ = c;
+    rb.lastCcd_ = rb.collisionDetectionMode;
+    if (rb.mode_ != Rigidbody::Mode::Dynamic) {
+        b->setMassProps(0, btVector3(0, 0, 0));
+        b->setCcdMotionThreshold(0);
+        b->updateInertiaTensor();
+        return;
+    }
+    const float m = std::max(rb.mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (rb.primary_) {
+        b->getCollisionShape()->calculateLocalInertia(m, inertia);
+    } else {
+        inertia.setValue(0.1f * m, 0.1f * m, 0.1f * m);  // a small ball
+    }
+    b->setMassProps(m, inertia);
+    b->setAngularFactor(btVector3(c & kFreezeRotationX ? 0.f : 1.f,
+                                  c & kFreezeRotationY ? 0.f : 1.f,
+                                  c & kFreezeRotationZ ? 0.f : 1.f));
+    b->updateInertiaTensor();
+    if (rb.collisionDetectionMode == CollisionDetectionMode::Continuous) {
+        btVector3 centre;
+        btScalar radius = 0;
+        b->getCollisionShape()->getBoundingSphere(centre, radius);
+        b->setCcdMotionThreshold(radius * 0.5f);
+        b->setCcdSweptSphereRadius(radius * 0.5f);
+    } else {
+        b->setCcdMotionThreshold(0);
+    }
+}
+
+void PhysicsWorldImpl::ApplyMode(Rigidbody& rb) {
+    const Rigidbody::Mode want = DesiredMode(rb);
+    const bool wantCollision = want == Rigidbody::Mode::Swept && rb.sweepTarget && rb.primary_;
+    if (want == rb.mode_ && wantCollision == rb.inCollision_) return;
+    btRigidBody* b = rb.body_.get();
+    if (rb.mode_ == Rigidbody::Mode::Swept && want != Rigidbody::Mode::Swept) {
+        b->setLinearVelocity(ToBt(rb.sweptVelocity_));
+        b->setAngularVelocity(ToBt(rb.sweptAngular_));
+    } else if (rb.mode_ != Rigidbody::Mode::Swept && want == Rigidbody::Mode::Swept) {
+        rb.sweptVelocity_ = FromBt(b->getLinearVelocity());
+        rb.sweptAngular_ = FromBt(b->getAngularVelocity());
+    }
+    if (rb.inDynamics_) world->removeRigidBody(b);
+    if (rb.inCollision_) world->removeCollisionObject(b);
+    rb.inDynamics_ = rb.inCollision_ = false;
+    rb.mode_ = want;
+    const bool trigger = rb.primary_ && rb.primary_->lastTrigger_;
+    const int triggerFlag = trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    ApplyMassProperties(rb);
+    if (rb.transform)
+        b->setWorldTransform(rb.primary_ ? ColliderPose(*rb.primary_)
+                                         : btTransform(ToBt(rb.transform->rotation()),
+                                                       ToBt(rb.transform->position())));
+    b->setInterpolationWorldTransform(b->getWorldTransform());
+    switch (want) {
+        case Rigidbody::Mode::Kinematic:
+            b->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | triggerFlag);
+            b->forceActivationState(rb.live_ ? DISABLE_DEACTIVATION : DISABLE_SIMULATION);
+            world->addRigidBody(b, 1, -1);
+            rb.inDynamics_ = true;
+            break;
+        case Rigidbody::Mode::Dynamic:
+            b->setCollisionFlags(triggerFlag);
+            b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            b->forceActivationState(rb.live_ ? ACTIVE_TAG : DISABLE_SIMULATION);
+            world->addRigidBody(b, 1, -1);
+            b->setGravity(rb.useGravity ? gravity : btVector3(0, 0, 0));
+            rb.lastGravity_ = rb.useGravity;
+            rb.inDynamics_ = true;
+            break;
+        case Rigidbody::Mode::Swept:
+            b->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+            if (wantCollision) {
+                b->forceActivationState(ISLAND_SLEEPING);
+                world->addCollisionObject(b, 1, -1);
+                rb.inCollision_ = true;
+            }
+            break;
+        case Rigidbody::Mode::None:
+            break;
+    }
+    rb.syncedVersion_ = kUnsynced;
+    if ((rb.inDynamics_ || rb.inCollision_) && !(rb.live_ && rb.primary_ && rb.primary_->live_))
+        Park(b);
+}
+
+// ---- the step ----
+
+void PhysicsWorldImpl::SyncCollider(Collider& c) {
+    float key[4];
+    ShapeKey(c, key);
+    btCollisionObject* o = ObjectOf(c);
+    bool rebuilt = false;
+    if (std::memcmp(key, c.shapeKey_, sizeof key) != 0) {
+        std::memcpy(c.shapeKey_, key, sizeof key);
+        BulletPtr<btCollisionShape> shape(BuildShape(c.shapeType(), key).release());
+        if (o) o->setCollisionShape(shape.get());
+        c.shape_ = std::move(shape);
+        c.syncedScale_ = Vec3{0, 0, 0};
+        rebuilt = true;
+    }
+    const std::uint32_t version = c.transform->version();
+    if (rebuilt || version != c.syncedVersion_) {
+        const Vec3 scale = c.transform->lossyScale();
+        if (scale != c.syncedScale_) {
+            c.shape_->setLocalScaling(ShapeScaling(c, scale));
+            c.syncedScale_ = scale;
+            if (c.body_) ApplyMassProperties(*c.body_);
+        }
+        if (c.object_) {
+            c.object_->setWorldTransform(ColliderPose(c));
+            world->updateSingleAabb(c.object_.get());
+        }
+        c.syncedVersion_ = version;
+    }
+    const bool trigger = c.isTrigger;
+    const int layer = c.gameObject->layer;
+    if (rebuilt || trigger != c.lastTrigger_ || layer != c.lastLayer_) {
+        c.lastTrigger_ = trigger;
+        c.lastLayer_ = layer;
+        if (o) {
+            SetTriggerFlag(o, trigger);
+            Refilter(o);
+        }
+    }
+}
+
+void PhysicsWorldImpl::SyncBody(Rigidbody& rb, float dt) {
+    (void)dt;
+    ApplyMode(rb);
+    btRigidBody* b = rb.body_.get();
+    if (rb.mass != rb.lastMass_ || rb.drag != rb.lastDrag_ ||
+        rb.angularDrag != rb.lastAngularDrag_ || rb.constraints != rb.lastConstraints_ ||
+        rb.collisionDetectionMode != rb.lastCcd_) {
+        ApplyMassProperties(rb);
+    }
+    if (rb.mode_ == Rigidbody::Mode::Dynamic && rb.useGravity != rb.lastGravity_) {
+        b->setGravity(rb.useGravity ? gravity : btVector3(0, 0, 0));
+        rb.lastGravity_ = rb.useGravity;
+    }
+    if (rb.hasMovePosition_ || rb.hasMoveRotation_) {
+        rb.transform->SetPositionAndRotation(
+            rb.hasMovePosition_ ? rb.movePosition_ : rb.transform->position(),
+            rb.hasMoveRotation_ ? rb.moveRotation_ : rb.transform->rotation());
+        rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
+    }
+    const std::uint32_t version = rb.transform->version();
+    if (version == rb.syncedVersion_) return;
+    const btTransform pose =
+        rb.primary_ ? ColliderPose(*rb.primary_)
+                    : btTransform(ToBt(rb.transform->rotation()), ToBt(rb.transform->position()));
+    b->setWorldTransform(pose);
+    switch (rb.mode_) {
+        case Rigidbody::Mode::Dynamic:
+            b->setInterpolationWorldTransform(pose);
+            b->activate(true);
+            break;
+        case Rigidbody::Mode::Swept:
+            rb.lastSweptHit_ = 0;  // placed anew (a pool spawn): it starts clean
+            rb.sweptPlaced_ = true;
+            if (rb.inCollision_) world->updateSingleAabb(b);
+            break;
+        default:
+            break;
+    }
+    rb.syncedVersion_ = version;
+}
+
+void PhysicsWorldImpl::Sweep(Rigidbody& rb, float dt) {
+    Vec3 v = rb.sweptVelocity_;
+    if (rb.useGravity) v += FromBt(gravity) * dt;
+    if (rb.drag > 0) v *= std::max(0.0f, 1.0f - rb.drag * dt);
+    rb.sweptVelocity_ = v;
+    const Vec3 delta = v * dt;
+    if (delta == Vec3{0, 0, 0}) return;
+    Transform& t = *rb.transform;
+    const Vec3 p0 = t.position();
+    float fraction = 1;
+    Collider* self = rb.primary_;
+    if (self && self->live_) {
+        const btTransform start = ColliderPose(*self);
+        const float length = glm::length(delta);
+        const float back = rb.sweptPlaced_ ? 0.0f : kSweepBackoff;
+        const btVector3 to = start.getOrigin() + ToBt(delta);
+        const btVector3 from = start.getOrigin() - ToBt(delta * (back / length));
+        const float radius = SweepRadius(*self);
+        const Collider* hit = nullptr;
+        btVector3 point, normal;
+        if (radius < kRayRadius) {
+            SweepCallback<btCollisionWorld::ClosestRayResultCallback> cb(*this, *self, rb, from,
+                                                                         to);
+            world->rayTest(from, to, cb);
+            if (cb.hasHit()) {
+                hit = ColliderOf(cb.m_collisionObject);
+                fraction = cb.m_closestHitFraction * (1 + back / length) - back / length;
+                point = cb.m_hitPointWorld;
+                normal = cb.m_hitNormalWorld;
+            }
+        } else {
+            sweepSphere.setUnscaledRadius(radius);
+            SweepCallback<btCollisionWorld::ClosestConvexResultCallback> cb(*this, *self, rb, from,
+                                                                            to);
+            world->convexSweepTest(&sweepSphere, btTransform(start.getBasis(), from),
+                                   btTransform(start.getBasis(), to), cb);
+            if (cb.hasHit()) {
+                hit = ColliderOf(cb.m_hitCollisionObject);
+                fraction = cb.m_closestHitFraction * (1 + back / length) - back / length;
+                point = cb.m_hitPointWorld;
+                normal = cb.m_hitNormalWorld;
+            }
+        }
+        if (hit) {
+            rb.lastSweptHit_ = hit->id_;
+            ContactEvent e;
+            e.key = PairKey(self->id_, hit->id_);
+            const bool selfFirst = self->id_ < hit->id_;
+            e.a = selfFirst ? self : const_cast<Collider*>(hit);
+            e.b = selfFirst ? const_cast<Collider*>(hit) : self;
+            const Vec3 otherVelocity = hit->body_ ? hit->body_->velocity() : Vec3{0, 0, 0};
+            e.velocityA = selfFirst ? v : otherVelocity;
+            e.velocityB = selfFirst ? otherVelocity : v;
+            e.contactCount = 1;
+            e.contacts[0].point = FromBt(point);
+            // The hit normal points from the other collider towards the sweeping one.
+            e.contacts[0].normal = selfFirst ? FromBt(normal) : -FromBt(normal);
+            current.push_back(e);
+        }
+    }
+    rb.sweptPlaced_ = false;
+    t.SetPosition(p0 + delta * std::max(fraction, 0.0f));
+    rb.body_->setWorldTransform(self ? ColliderPose(*self)
+                                     : btTransform(ToBt(t.rotation()), ToBt(t.position())));
+    if (rb.inCollision_) world->updateSingleAabb(rb.body_.get());
+    rb.syncedVersion_ = t.version();
+}
+
+void PhysicsWorldImpl::WriteBack() {
+    depthScratch.clear();
+    for (Rigidbody* rb : bodies) {
+        if (rb->live_ && rb->mode_ == Rigidbody::Mode::Dynamic && rb->body_->isActive()) {
+            depthScratch.emplace_back(Depth(rb->transform) * 65536 + rb->listIndex_, rb);
+        }
+    }
+    // Parents first, so that a child's world pose is set against its parent's final one.
+    std::sort(depthScratch.begin(), depthScratch.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [order, rb] : depthScratch) {
+        const btTransform& pose = rb->body_->getWorldTransform();
+        const Quat q = FromBt(pose.getRotation());
+        Vec3 p = FromBt(pose.getOrigin());
+        if (rb->primary_) p -= q * (rb->primary_->center * rb->transform->lossyScale());
+        rb->transform->SetPositionAndRotation(p, q);
+    }
+    for (auto& [order, rb] : depthScratch) rb->syncedVersion_ = rb->transform->version();
+}
+
+void PhysicsWorldImpl::CollectContacts() {
+    const int n = dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        Collider* c0 = ColliderOf(m->getBody0());
+        Collider* c1 = ColliderOf(m->getBody1());
+        if (!c0 || !c1 || !PairMatters(*c0, *c1)) continue;
+        const bool zeroFirst = c0->id_ < c1->id_;
+        ContactEvent e;
+        e.key = PairKey(c0->id_, c1->id_);
+        e.a = zeroFirst ? c0 : c1;
+        e.b = zeroFirst ? c1 : c0;
+        for (int j = 0; j < m->getNumContacts() && e.contactCount < Collision::kMaxContacts; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kTouchDistance) continue;
+            ContactPoint& cp = e.contacts[e.contactCount++];
+            cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            // Bullet's normal points from body 1 towards body 0.
+            cp.normal = zeroFirst ? FromBt(pt.m_normalWorldOnB) : -FromBt(pt.m_normalWorldOnB);
+            cp.separation = pt.getDistance();
+        }
+        if (e.contactCount == 0) continue;
+        e.trigger = c0->lastTrigger_ || c1->lastTrigger_;
+        e.velocityA = e.a->body_ ? e.a->body_->velocity() : Vec3{0, 0, 0};
+        e.velocityB = e.b->body_ ? e.b->body_->velocity() : Vec3{0, 0, 0};
+        current.push_back(e);
+    }
+}
+
+namespace {
+
+template <class Fn>
+void SendToComponents(Collider& receiver, Fn&& fn) {
+    GameObject* go = receiver.gameObject;
+    if (!go || !go->activeInHierarchy() || !receiver.inWorld()) return;
+    const auto& comps = go->components();
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+        Component* k = comps[i].get();
+        if (k->isActiveAndEnabled()) fn(*k);
+    }
+}
+
+Collision MakeCollision(const ContactEvent& e, bool forA) {
+    Collision col;
+    Collider* other = forA ? e.b : e.a;
+    col.collider = other;
+    col.gameObject = other->gameObject;
+    col.transform = other->transform;
+    col.rigidbody = other->attachedRigidbody();
+    col.relativeVelocity = forA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+    col.contactCount = e.contactCount;
+    for (int i = 0; i < e.contactCount; ++i) {
+        col.contacts[i] = e.contacts[i];
+        if (!forA) col.contacts[i].normal = -col.contacts[i].normal;
+    }
+    return col;
+}
+
+}  // namespace
+
+void PhysicsWorldImpl::Deliver() {
+    std::sort(current.begin(), current.end(),
+              [](const ContactEvent& x, const ContactEvent& y) { return x.key < y.key; });
+    currentKeys.clear();
+    // previousKeys is sorted; a pair is new when it was not touching after the last step.
+    std::size_t p = 0;
+    std::size_t fresh = 0;
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        const std::uint64_t k = current[i].key;
+        if (!currentKeys.empty() && currentKeys.back() == k) continue;
+        currentKeys.push_back(k);
+        while (p < previousKeys.size() && previousKeys[p] < k) ++p;
+        if (p < previousKeys.size() && previousKeys[p] == k) continue;
+        current[fresh++] = current[i];
+    }
+    current.resize(fresh);
+    previousKeys.swap(currentKeys);
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        const ContactEvent& e = current[i];
+        if (e.trigger) {
+            SendToComponents(*e.a, [&](Component& k) { k.OnTriggerEnter(*e.b); });
+            SendToComponents(*e.b, [&](Component& k) { k.OnTriggerEnter(*e.a); });
+        } else {
+            const Collision forA = MakeCollision(e, true);
+            SendToComponents(*e.a, [&](Component& k) { k.OnCollisionEnter(forA); });
+            const Collision forB = MakeCollision(e, false);
+            SendToComponents(*e.b, [&](Component& k) { k.OnCollisionEnter(forB); });
+        }
+    }
+    current.clear();
+}
+
+void PhysicsWorld::Step(float dt) {
+    PhysicsWorldImpl& w = *impl_;
+    ++steps_;
+    w.current.clear();
+    for (std::size_t i = 0; i < w.colliders.size(); ++i) {
+        if (w.colliders[i]->live_) w.SyncCollider(*w.colliders[i]);
+    }
+    for (std::size_t i = 0; i < w.bodies.size(); ++i) {
+        if (w.bodies[i]->live_) w.SyncBody(*w.bodies[i], dt);
+    }
+    for (std::size_t i = 0; i < w.bodies.size(); ++i) {
+        Rigidbody& rb = *w.bodies[i];
+        if (rb.live_ && rb.mode_ == Rigidbody::Mode::Swept) w.Sweep(rb, dt);
+    }
+    if (dt > 0) w.world->stepSimulation(dt, 0, dt);
+    w.WriteBack();
+    w.CollectContacts();
+    w.Deliver();
+}
+
+}  // namespace hf
