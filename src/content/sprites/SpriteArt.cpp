@@ -1,0 +1,154 @@
+#include "content/sprites/SpriteArt.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace hf::game {
+
+namespace {
+using ui::SpriteSheet;
+constexpr float kPi = 3.14159265f;
+
+Color Rgb(int r, int g, int b) {
+    return Color::FromBytes(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                            static_cast<std::uint8_t>(b));
+}
+
+void Gem(SpriteSheet& s, int i) {
+    const std::vector<Vec2> outline = {{16, 4}, {48, 4}, {60, 22}, {32, 60}, {4, 22}};
+    s.FillPolygon(i, outline, Rgb(40, 200, 255));
+    s.FillPolygon(i, {{16, 4}, {48, 4}, {40, 22}, {24, 22}}, Rgb(170, 240, 255));
+    s.FillPolygon(i, {{24, 22}, {40, 22}, {32, 60}}, Rgb(20, 150, 230));
+    s.StrokePolygon(i, outline, 2.5f, Rgb(10, 70, 140));
+}
+
+void Coin(SpriteSheet& s, int i) {
+    s.FillCircle(i, {32, 32}, 28, Rgb(200, 140, 20));
+    s.FillCircle(i, {32, 32}, 23, Rgb(255, 205, 50));
+    s.StrokeCircle(i, {32, 32}, 17, 3, Rgb(210, 150, 25));
+    s.FillRoundedRect(i, {28, 20}, {36, 44}, 3, Rgb(210, 150, 25));
+    s.FillCircle(i, {24, 22}, 4, Rgb(255, 245, 190));
+}
+
+void Heart(SpriteSheet& s, int i) {
+    const Color red = Rgb(235, 40, 60);
+    s.FillCircle(i, {20, 22}, 15, red);
+    s.FillCircle(i, {44, 22}, 15, red);
+    s.FillPolygon(i, {{6, 28}, {58, 28}, {32, 58}}, red);
+    s.FillCircle(i, {17, 18}, 5, Rgb(255, 170, 180));
+}
+
+void Burst(SpriteSheet& s, int i) {
+    std::vector<Vec2> star, inner;
+    for (int k = 0; k < 16; ++k) {
+        const float a = static_cast<float>(k) * kPi / 8;
+        const float r = k % 2 ? 14.0f : 30.0f;
+        star.push_back({32 + r * std::cos(a), 32 + r * std::sin(a)});
+        inner.push_back({32 + r * 0.55f * std::cos(a), 32 + r * 0.55f * std::sin(a)});
+    }
+    s.FillPolygon(i, star, Rgb(255, 110, 20));
+    s.FillPolygon(i, inner, Rgb(255, 230, 80));
+    s.StrokePolygon(i, star, 2, Rgb(150, 40, 10));
+}
+
+void ButtonShape(SpriteSheet& s, int i, Color face, Color edge) {
+    s.FillRoundedRect(i, {2, 4}, {158, 62}, 14, edge);
+    s.FillRoundedRect(i, {2, 2}, {158, 54}, 14, face);
+    s.FillRoundedRect(i, {10, 6}, {150, 22}, 8, Color(1, 1, 1, 0.25f));
+}
+
+void Panel(SpriteSheet& s, int i, Color fill, Color frame) {
+    s.FillRoundedRect(i, {2, 2}, {126, 126}, 18, frame);
+    s.FillRoundedRect(i, {8, 8}, {120, 120}, 13, fill);
+}
+
+void Face(SpriteSheet& s, int i, int which) {
+    const Color skins[5] = {Rgb(240, 200, 160), Rgb(200, 150, 110), Rgb(140, 95, 60),
+                            Rgb(250, 215, 185), Rgb(175, 120, 80)};
+    const Color hair[5] = {Rgb(60, 40, 20), Rgb(20, 20, 20), Rgb(200, 60, 30), Rgb(230, 200, 80),
+                           Rgb(90, 90, 100)};
+    const Color band[5] = {Rgb(60, 120, 60), Rgb(40, 60, 140), Rgb(160, 40, 40), Rgb(200, 140, 20),
+                           Rgb(90, 40, 130)};
+    s.FillCircle(i, {32, 36}, 24, skins[which]);
+    s.FillRoundedRect(i, {8, 6}, {56, 26}, 10, hair[which]);
+    s.FillRect(i, {8, 20}, {56, 26}, band[which]);
+    s.FillCircle(i, {23, 36}, 3.5f, Rgb(30, 30, 30));
+    s.FillCircle(i, {41, 36}, 3.5f, Rgb(30, 30, 30));
+    if (which == 1) s.FillRoundedRect(i, {16, 31}, {48, 39}, 3, Rgb(30, 30, 30));  // shades
+    if (which == 4) s.FillRoundedRect(i, {20, 48}, {44, 56}, 4, hair[which]);      // beard
+    s.StrokePolygon(i, {{25, 48}, {32, 51}, {39, 48}}, 2, Rgb(120, 50, 40), false);
+}
+
+void Weapon(SpriteSheet& s, int i, int which) {
+    const Color dark = Rgb(45, 48, 55), metal = Rgb(110, 115, 125);
+    // Barrel length and stock style give each gun its outline.
+    const float barrel[8] = {40, 70, 80, 96, 110, 100, 84, 64};
+    const float body = 18 + static_cast<float>(which % 3) * 4;
+    s.FillRoundedRect(i, {16, 20}, {16 + barrel[which], 20 + body}, 4, dark);
+    s.FillRect(i, {16 + barrel[which] - 6, 24}, {126, 30}, metal);                     // muzzle
+    s.FillPolygon(i, {{28, 20 + body}, {40, 20 + body}, {34, 58}, {22, 58}}, dark);    // grip
+    if (which >= 2) s.FillPolygon(i, {{16, 22}, {2, 26}, {2, 44}, {16, 38}}, dark);    // stock
+    if (which == 3 || which == 5) s.FillRoundedRect(i, {40, 10}, {76, 18}, 3, metal);  // scope
+    if (which == 6) s.FillRoundedRect(i, {56, 20 + body}, {68, 58}, 3, metal);         // magazine
+    if (which == 7) s.FillCircle(i, {60, 30}, 12, metal);                              // drum
+}
+}  // namespace
+
+bool BuildSpriteArt(ui::SpriteSheet& sheet) {
+    auto add = [&](const char* name, int w, int h) { return sheet.Add(name, w, h); };
+    if (add("gem", 64, 64) != kSpriteGem) return false;
+    Gem(sheet, kSpriteGem);
+    add("gold", 64, 64);
+    Coin(sheet, kSpriteGold);
+    add("heart", 64, 64);
+    Heart(sheet, kSpriteHeart);
+    add("damage", 64, 64);
+    Burst(sheet, kSpriteDamage);
+    const struct {
+        const char* name;
+        Color face, edge;
+    } buttons[] = {{"button_green", Rgb(80, 200, 90), Rgb(40, 130, 50)},
+                   {"button_blue", Rgb(70, 150, 240), Rgb(30, 80, 160)},
+                   {"button_orange", Rgb(255, 160, 40), Rgb(180, 100, 20)},
+                   {"button_red", Rgb(230, 70, 60), Rgb(150, 30, 30)},
+                   {"button_disabled", Rgb(150, 150, 150), Rgb(90, 90, 90)},
+                   {"button_reward", Rgb(170, 90, 240), Rgb(100, 40, 160)},
+                   {"button_revive", Rgb(40, 210, 200), Rgb(20, 130, 120)}};
+    for (const auto& b : buttons) {
+        const int i = add(b.name, 160, 64);
+        if (i < 0) return false;
+        ButtonShape(sheet, i, b.face, b.edge);
+    }
+    int i = add("panel", 128, 128);
+    Panel(sheet, i, Rgb(245, 240, 225), Rgb(120, 80, 40));
+    i = add("panel_dark", 128, 128);
+    Panel(sheet, i, Color(0.1f, 0.12f, 0.16f, 0.9f), Rgb(200, 170, 90));
+    for (int f = 0; f < 5; ++f) {
+        i = add(("face" + std::to_string(f)).c_str(), 64, 64);
+        if (i != kSpriteFace0 + f) return false;
+        Face(sheet, i, f);
+    }
+    for (int w = 0; w < 8; ++w) {
+        i = add(("weapon" + std::to_string(w)).c_str(), 128, 64);
+        if (i != kSpriteWeapon0 + w) return false;
+        Weapon(sheet, i, w);
+    }
+    i = add("white", 8, 8);
+    sheet.FillRect(i, {0, 0}, {8, 8}, Color::White());
+    i = add("circle", 64, 64);
+    sheet.FillCircle(i, {32, 32}, 31, Color::White());
+    return i == kSpriteCircle;
+}
+
+const ui::SpriteSheet& GameSprites() {
+    static ui::SpriteSheet sheet = [] {
+        ui::SpriteSheet s(1024, 512);
+        BuildSpriteArt(s);
+        return s;
+    }();
+    ui::SpriteSheet::SetCurrent(&sheet);
+    return sheet;
+}
+
+}  // namespace hf::game

@@ -1,0 +1,34 @@
+#pragma once
+// The game's sprite sheet, drawn in code at start-up so the game ships no image files. The first
+// four indices are fixed: rich-text icons refer to them as <sprite=0> to <sprite=3>.
+#include "platform/ui/SpriteSheet.h"
+
+namespace hf::game {
+
+enum SpriteId : int {
+    kSpriteGem = 0,
+    kSpriteGold = 1,
+    kSpriteHeart = 2,
+    kSpriteDamage = 3,
+    kSpriteButtonGreen,
+    kSpriteButtonBlue,
+    kSpriteButtonOrange,
+    kSpriteButtonRed,
+    kSpriteButtonDisabled,
+    kSpriteRewardButton,
+    kSpriteReviveButton,
+    kSpritePanel,
+    kSpritePanelDark,
+    kSpriteFace0,                       // five character faces follow
+    kSpriteWeapon0 = kSpriteFace0 + 5,  // eight weapon silhouettes follow
+    kSpriteWhiteSquare = kSpriteWeapon0 + 8,
+    kSpriteCircle,
+    kSpriteCount
+};
+
+// Draws every sprite into `sheet` (which should be empty); false if the atlas was too small.
+bool BuildSpriteArt(ui::SpriteSheet& sheet);
+// The game's sheet, built on first use and made the UI's current sheet.
+const ui::SpriteSheet& GameSprites();
+
+}  // namespace hf::game

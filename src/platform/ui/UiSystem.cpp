@@ -1,0 +1,225 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StateDump.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/DrawContext.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/SpriteSheet.h"
+#include "platform/ui/Text.h"
+
+namespace hf::ui {
+
+namespace {
+std::uint32_t HashTree(const Transform& node, std::uint32_t h) {
+    const GameObject* go = node.gameObject;
+    h = HashCombine(h, go->activeSelf() ? 0x9e37u : 0x51u);
+    if (!go->activeSelf()) return h;
+    h = HashCombine(h, node.version());
+    h = HashCombine(h, node.hierarchyVersion());
+    for (const auto& comp : go->components()) {
+        if (const auto* ui = dynamic_cast<const UiBehaviour*>(comp.get())) {
+            h = HashCombine(h, ui->version());
+            h = HashCombine(h, ui->enabled() ? 3u : 5u);
+            h = HashCombine(h, ui->SettingsHash());
+        }
+    }
+    for (const Transform* c : node.children()) h = HashTree(*c, h);
+    return h;
+}
+
+void LayoutNode(RectTransform* rt) {
+    GameObject* go = rt->gameObject;
+    if (auto* f = go->GetComponent<ContentSizeFitter>(); f && f->enabled()) f->Fit();
+    if (auto* g = go->GetComponent<HorizontalOrVerticalLayoutGroup>(); g && g->enabled()) {
+        g->Arrange();
+    }
+    rt->ApplyLocalPosition();
+    for (Transform* c : rt->transform->children()) {
+        if (!c->gameObject->activeSelf()) continue;
+        if (auto* child = c->gameObject->GetComponent<RectTransform>()) LayoutNode(child);
+    }
+}
+
+void DrawNode(Transform* node, DrawContext& ctx, int clip) {
+    GameObject* go = node->gameObject;
+    if (!go->activeSelf()) return;
+    if (auto* c = go->GetComponent<Canvas>(); c && !c->enabled()) return;
+    auto* rt = go->GetComponent<RectTransform>();
+    if (!rt) return;
+    if (auto* g = go->GetComponent<Graphic>(); g && g->enabled()) {
+        ctx.matrix = node->localToWorldMatrix();
+        ctx.scale = glm::length(Vec3(ctx.matrix[0]));
+        ctx.clip = clip;
+        g->Populate(ctx);
+    }
+    if (auto* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) {
+        Vec3 w[4];
+        rt->GetWorldCorners(w);
+        Vec2 lo(w[0]), hi(w[0]);
+        for (int i = 1; i < 4; ++i) {
+            lo = glm::min(lo, Vec2(w[i]));
+            hi = glm::max(hi, Vec2(w[i]));
+        }
+        Rect r = Rect::MinMax(lo, hi);
+        if (clip >= 0) r = r.Intersect(ctx.batch.clips[static_cast<std::size_t>(clip)]);
+        clip = static_cast<int>(ctx.batch.clips.size());
+        ctx.batch.clips.push_back(r);
+    }
+    for (Transform* c : node->children()) DrawNode(c, ctx, clip);
+}
+
+void CollectDump(const Transform& node, const Transform& root, nlohmann::ordered_json& labels,
+                 nlohmann::ordered_json& buttons) {
+    const GameObject* go = node.gameObject;
+    if (!go->activeSelf()) return;
+    if (const auto* c = go->GetComponent<Canvas>(); c && !c->enabled()) return;
+    if (const auto* t = go->GetComponent<Text>(); t && t->enabled() && !t->plainText().empty()) {
+        labels.push_back(t->plainText());
+    }
+    if (const auto* s = go->GetComponent<Selectable>(); s && s != nullptr) {
+        std::string path = go->name;
+        for (const Transform* p = node.parent(); p && p != &root; p = p->parent()) {
+            path = p->gameObject->name + "/" + path;
+        }
+        buttons[path] = s->IsInteractable();
+    }
+    for (const Transform* c : node.children()) CollectDump(*c, root, labels, buttons);
+}
+}  // namespace
+
+UiSystem::UiSystem() : events_(*this) {
+    Engine& e = Engine::current();
+    e.AddSystem(FramePhase::Input, this);
+    e.AddSystem(FramePhase::PreRender, this);
+    StateDump::Register("ui", [this](nlohmann::ordered_json& j) { WriteDump(&j); });
+}
+
+UiSystem::~UiSystem() {
+    StateDump::Unregister("ui");
+    if (Engine::exists()) Engine::current().RemoveSystem(this);
+}
+
+UiSystem* UiSystem::Find() {
+    return Engine::exists() ? Engine::current().FindService<UiSystem>() : nullptr;
+}
+UiSystem& UiSystem::Get() {
+    return Engine::current().Service<UiSystem>();
+}
+
+void UiSystem::Tick(FramePhase phase) {
+    if (phase == FramePhase::Input) {
+        events_.Process();
+    } else if (phase == FramePhase::PreRender) {
+        Refresh();
+    }
+}
+
+void UiSystem::RegisterCanvas(Canvas* canvas) {
+    for (const CanvasEntry& e : entries_) {
+        if (e.canvas == canvas) return;
+    }
+    entries_.push_back(
+        CanvasEntry{canvas, nextOrder_++, 0, false, std::make_unique<UiCanvasBatch>()});
+    entries_.back().batch->canvas = canvas;
+}
+
+void UiSystem::UnregisterCanvas(Canvas* canvas) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].canvas != canvas) continue;
+        const UiCanvasBatch* b = entries_[i].batch.get();
+        std::erase(drawList_.batches, b);
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+    }
+    std::erase(topFirst_, canvas);
+    ++drawListVersion_;
+}
+
+void UiSystem::SortCanvases() {
+    // Entries stay in registration order; sort them top-most first, in place.
+    std::sort(entries_.begin(), entries_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
+        const bool wa = a.canvas->renderMode == RenderMode::WorldSpace;
+        const bool wb = b.canvas->renderMode == RenderMode::WorldSpace;
+        if (wa != wb) return !wa;
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder) {
+            return a.canvas->sortingOrder > b.canvas->sortingOrder;
+        }
+        return a.order > b.order;
+    });
+    topFirst_.clear();
+    for (const CanvasEntry& e : entries_) {
+        if (e.canvas->isRootCanvas() && e.canvas->isActiveAndEnabled())
+            topFirst_.push_back(e.canvas);
+    }
+}
+
+std::uint32_t UiSystem::Signature(Canvas* canvas) const {
+    return HashTree(canvas->gameObject->transform, 2166136261u);
+}
+
+void UiSystem::LayoutCanvas(Canvas* canvas) {
+    ++layoutPasses_;
+    LayoutNode(RectTransform::Of(canvas->gameObject));
+}
+
+void UiSystem::BuildBatch(Canvas* canvas, UiCanvasBatch& batch) {
+    batch.Clear();
+    batch.canvas = canvas;
+    batch.worldSpace = canvas->renderMode == RenderMode::WorldSpace;
+    batch.sortingOrder = canvas->sortingOrder;
+    ++batch.version;
+    DrawContext ctx{batch};
+    ctx.sheet = SpriteSheet::current();
+    DrawNode(&canvas->gameObject->transform, ctx, -1);
+}
+
+void UiSystem::Refresh() {
+    SortCanvases();
+    bool changed = false;
+    for (CanvasEntry& e : entries_) {
+        if (!e.canvas->isRootCanvas() || !e.canvas->isActiveAndEnabled()) continue;
+        const std::uint32_t sig = Signature(e.canvas);
+        if (e.laidOut && sig == e.signature) continue;
+        LayoutCanvas(e.canvas);
+        BuildBatch(e.canvas, *e.batch);
+        // Layout moves transforms; remember the state it left so the next frame sees no change.
+        e.signature = Signature(e.canvas);
+        e.laidOut = true;
+        changed = true;
+    }
+    // Bottom-most first: world-space canvases, then overlays by ascending order.
+    drawList_.batches.clear();
+    for (std::size_t i = entries_.size(); i-- > 0;) {
+        const CanvasEntry& e = entries_[i];
+        if (e.canvas->isRootCanvas() && e.canvas->isActiveAndEnabled()) {
+            drawList_.batches.push_back(e.batch.get());
+        }
+    }
+    if (changed) ++drawListVersion_;
+}
+
+void UiSystem::WriteDump(void* out) const {
+    auto& j = *static_cast<nlohmann::ordered_json*>(out);
+    j = nlohmann::ordered_json::object();
+    for (const Canvas* c : topFirst_) {
+        if (c->renderMode != RenderMode::ScreenSpaceOverlay || !c->isActiveAndEnabled()) continue;
+        nlohmann::ordered_json labels = nlohmann::ordered_json::array();
+        nlohmann::ordered_json buttons = nlohmann::ordered_json::object();
+        const Transform& root = c->gameObject->transform;
+        CollectDump(root, root, labels, buttons);
+        std::string name = c->gameObject->name;
+        for (int n = 2; j.contains(name); ++n) name = c->gameObject->name + "#" + std::to_string(n);
+        j[name] = {{"labels", std::move(labels)}, {"buttons", std::move(buttons)}};
+    }
+}
+
+}  // namespace hf::ui

@@ -1,0 +1,71 @@
+#pragma once
+// The UI's engine service. In the Input phase it hands pointer events to the event system; in
+// PreRender it lays out every canvas whose tree changed and rebuilds that canvas's draw batch.
+// A canvas is "changed" when anything in its tree moved (transform and hierarchy versions,
+// activity, component versions and settings, the screen size); unchanged frames only compare
+// these numbers, so steady play allocates nothing here.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/DrawList.h"
+#include "platform/ui/EventSystem.h"
+
+namespace hf::ui {
+
+class Canvas;
+class RectTransform;
+
+class UiSystem : public EngineSystem {
+  public:
+    UiSystem();
+    ~UiSystem() override;
+
+    // The running engine's UI, nullptr when no engine or no canvas made it yet.
+    static UiSystem* Find();
+    static UiSystem& Get();
+
+    void Tick(FramePhase phase) override;
+
+    // Lays out changed canvases and rebuilds their batches now (PreRender does this each frame;
+    // the event system calls it before raycasting so hits match what layout would show).
+    void Refresh();
+    const UiDrawList& drawList() const { return drawList_; }
+    // Grows whenever any batch was rebuilt.
+    std::uint64_t drawListVersion() const { return drawListVersion_; }
+    // Layout passes run since start (one per changed canvas).
+    std::uint64_t layoutPasses() const { return layoutPasses_; }
+
+    EventSystem& eventSystem() { return events_; }
+
+    void RegisterCanvas(Canvas* canvas);
+    void UnregisterCanvas(Canvas* canvas);
+    // Enabled, registered root canvases, top-most first (overlays by descending sortingOrder,
+    // later registration on top at equal order).
+    const std::vector<Canvas*>& canvasesTopFirst() const { return topFirst_; }
+
+  private:
+    struct CanvasEntry {
+        Canvas* canvas;
+        std::uint64_t order;  // registration order
+        std::uint32_t signature = 0;
+        bool laidOut = false;
+        std::unique_ptr<UiCanvasBatch> batch;
+    };
+    std::uint32_t Signature(Canvas* canvas) const;
+    void LayoutCanvas(Canvas* canvas);
+    void BuildBatch(Canvas* canvas, UiCanvasBatch& batch);
+    void SortCanvases();
+    void WriteDump(void* json) const;
+
+    EventSystem events_;
+    std::vector<CanvasEntry> entries_;
+    std::vector<Canvas*> topFirst_;
+    UiDrawList drawList_;
+    std::uint64_t nextOrder_ = 0;
+    std::uint64_t drawListVersion_ = 0;
+    std::uint64_t layoutPasses_ = 0;
+};
+
+}  // namespace hf::ui

@@ -1,0 +1,176 @@
+#include <cmath>
+
+#include "UiFixture.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Text.h"
+
+namespace hf::ui::testing {
+namespace {
+
+using RectLayoutTest = UiFixture;
+
+struct AnchorCase {
+    const char* name;
+    Vec2 anchorMin, anchorMax, pivot, pos, size;
+    // Expected screen rectangle at 540x960 and at 1080x1920 (scale 2, same layout).
+    Rect at540;
+};
+
+TEST_F(RectLayoutTest, AnchorsAndPivotsPlaceRectanglesAtTwoResolutions) {
+    const AnchorCase cases[] = {
+        {"centre",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 50},
+         {220, 455, 100, 50}},
+        {"top-left pivot", {0, 1}, {0, 1}, {0, 1}, {10, -20}, {100, 50}, {10, 890, 100, 50}},
+        {"bottom-right", {1, 0}, {1, 0}, {1, 0}, {-5, 5}, {60, 40}, {475, 5, 60, 40}},
+        {"stretched top bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-40, 80}, {20, 880, 500, 80}},
+        {"full stretch", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 540, 960}},
+    };
+    std::vector<RectTransform*> rects;
+    for (const AnchorCase& c : cases) {
+        RectTransform* rt = RectTransform::Of(GameObject::Create(c.name, &canvasObject->transform));
+        rt->Set(c.anchorMin, c.anchorMax, c.pivot, c.pos, c.size);
+        rects.push_back(rt);
+    }
+    Frame();
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(rects[i]->screenRect(), cases[i].at540);
+    }
+    // Twice the pixels, same reference resolution: everything doubles.
+    Screen::SetSize(1080, 1920);
+    Frame();
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const Rect e = cases[i].at540;
+        const Rect r = rects[i]->screenRect();
+        EXPECT_FLOAT_EQ(r.x, e.x * 2);
+        EXPECT_FLOAT_EQ(r.y, e.y * 2);
+        EXPECT_FLOAT_EQ(r.width, e.width * 2);
+        EXPECT_FLOAT_EQ(r.height, e.height * 2);
+    }
+}
+
+TEST_F(RectLayoutTest, OffsetsAndTransformMovesKeepAnchoredPositionInStep) {
+    RectTransform* rt = RectTransform::Of(GameObject::Create("bar", &canvasObject->transform));
+    rt->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    rt->SetOffsetMax({rt->offsetMax().x, -100});  // top edge 100 below the top
+    rt->SetOffsetMin({20, 0});
+    Frame();
+    EXPECT_EQ(rt->screenRect(), (Rect{20, 0, 520, 860}));
+    // A tween of the Transform's local position moves the anchored position with it.
+    RectTransform* child = RectTransform::Of(GameObject::Create("child", &canvasObject->transform));
+    child->SetAnchoredPosition({0, 0});
+    child->transform->SetLocalPosition({30, 40, 0});
+    EXPECT_EQ(child->anchoredPosition(), Vec2(30, 40));
+    child->SetAnchors({0, 0}, {0, 0});  // keeps the anchored position, moves the rect
+    Frame();
+    EXPECT_EQ(child->screenRect().center(), Vec2(30, 40));
+}
+
+struct ScalerCase {
+    int width, height;
+    float match;
+    float scale;
+};
+
+TEST_F(RectLayoutTest, CanvasScalerBlendsWidthAndHeightRatios) {
+    const ScalerCase cases[] = {
+        {540, 960, 0, 1},
+        {1080, 1920, 0, 2},
+        {1080, 960, 0, 2},
+        {1080, 960, 1, 1},
+        {540, 1920, 1, 2},
+        {540, 1920, 0, 1},
+        {1080, 1920, 0.5f, 2},
+        {1080, 960, 0.5f, std::sqrt(2.0f)},
+        {270, 960, 0.5f, std::sqrt(0.5f)},
+    };
+    RectTransform* root = RectTransform::Of(canvasObject);
+    for (const ScalerCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " match " << c.match);
+        Screen::SetSize(c.width, c.height);
+        scaler->matchWidthOrHeight = c.match;
+        Frame();
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f);
+        // The canvas still covers the screen exactly.
+        EXPECT_NEAR(root->rect().width * c.scale, static_cast<float>(c.width), 1e-3f);
+        EXPECT_NEAR(root->screenRect().height, static_cast<float>(c.height), 1e-3f);
+    }
+}
+
+TEST_F(RectLayoutTest, LayoutGroupAndFitterRelayoutWhenChildrenAreAddedOrHidden) {
+    GameObject* row = Make("row", canvasObject, {0, 0}, {10, 10});
+    auto* group = row->AddComponent<HorizontalLayoutGroup>();
+    group->spacing = 10;
+    group->padding = {5, 5, 2, 2};
+    group->childForceExpandWidth = false;
+    group->childForceExpandHeight = false;
+    auto* fitter = row->AddComponent<ContentSizeFitter>();
+    fitter->horizontalFit = FitMode::PreferredSize;
+    fitter->verticalFit = FitMode::PreferredSize;
+    auto addMarker = [&](const char* name) {
+        GameObject* m = Make(name, row, {0, 0}, {1, 1});
+        auto* le = m->AddComponent<LayoutElement>();
+        le->preferredWidth = 40;
+        le->preferredHeight = 30;
+        return m;
+    };
+    GameObject* a = addMarker("a");
+    GameObject* b = addMarker("b");
+    Frame();
+    RectTransform* rowRect = RectTransform::Of(row);
+    EXPECT_EQ(rowRect->rect().size(), Vec2(5 + 40 + 10 + 40 + 5, 2 + 30 + 2));
+    const float left = rowRect->screenRect().x;
+    EXPECT_FLOAT_EQ(RectTransform::Of(a)->screenRect().x, left + 5);
+    EXPECT_FLOAT_EQ(RectTransform::Of(b)->screenRect().x, left + 55);
+
+    GameObject* c = addMarker("c");
+    Frame();
+    EXPECT_FLOAT_EQ(rowRect->rect().width, 5 + 3 * 40 + 2 * 10 + 5);
+    EXPECT_FLOAT_EQ(RectTransform::Of(c)->screenRect().x, rowRect->screenRect().x + 105);
+
+    b->SetActive(false);
+    Frame();
+    EXPECT_FLOAT_EQ(rowRect->rect().width, 5 + 2 * 40 + 10 + 5);
+    EXPECT_FLOAT_EQ(RectTransform::Of(c)->screenRect().x, rowRect->screenRect().x + 55);
+}
+
+TEST_F(RectLayoutTest, VerticalGroupExpandsChildrenAndFitsLabels) {
+    GameObject* column = Make("column", canvasObject, {0, 0}, {200, 300});
+    auto* group = column->AddComponent<VerticalLayoutGroup>();
+    group->childForceExpandHeight = false;
+    GameObject* label = Make("label", column, {0, 0}, {1, 1});
+    auto* text = label->AddComponent<Text>();
+    text->SetFontSize(20);
+    text->SetText("Hello");
+    Frame();
+    const Rect r = RectTransform::Of(label)->rect();
+    EXPECT_FLOAT_EQ(r.width, 200);  // forced to the column's width
+    EXPECT_NEAR(r.height, text->preferredHeight(), 1e-4f);
+    EXPECT_GT(r.height, 20.0f);  // a line is taller than the em
+    EXPECT_FLOAT_EQ(RectTransform::Of(label)->screenRect().yMax(),
+                    RectTransform::Of(column)->screenRect().yMax());
+}
+
+TEST_F(RectLayoutTest, UnchangedFramesDoNotRelayout) {
+    for (int i = 0; i < 5; ++i) MakeImage("img", canvasObject, {float(i) * 10, 0}, {10, 10});
+    Frame();
+    UiSystem& ui = UiSystem::Get();
+    const auto passes = ui.layoutPasses();
+    const auto version = ui.drawListVersion();
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(ui.layoutPasses(), passes);
+    EXPECT_EQ(ui.drawListVersion(), version);
+    canvasObject->transform.GetChild(2)->gameObject->GetComponent<Image>()->SetColor(Color::Red());
+    Frame();
+    EXPECT_EQ(ui.layoutPasses(), passes + 1);
+    EXPECT_GT(ui.drawListVersion(), version);
+}
+
+}  // namespace
+}  // namespace hf::ui::testing
