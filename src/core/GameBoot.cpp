@@ -1,18 +1,38 @@
 #include "core/GameBoot.h"
 
-#include "platform/core/GameObject.h"
+#include "content/GameContent.h"
+#include "content/GameScenes.h"
+#include "economy/GameData.h"
 #include "platform/core/Scene.h"
 
 namespace hf::game {
 
-bool RegisterGame(const BootOptions& /*options*/, std::vector<std::string>& /*problems*/) {
-    // Until the game's own scenes exist, an empty entry scene keeps the runner going.
-    if (!SceneManager::IsRegistered(0)) {
-        SceneManager::Register(0, "Splash", [](Scene&) { GameObject::Create("Splash"); });
-    }
+namespace {
+GameData& BootGameData() {
+    static GameData data;
+    return data;
+}
+}  // namespace
+
+bool RegisterGame(const BootOptions& options, std::vector<std::string>& problems) {
+    const std::string assets = options.assetsDir.empty() ? HOLDFIRE_ASSETS_DIR : options.assetsDir;
+    const std::size_t before = problems.size();
+
+    GameContent content;
+    content.Load(assets, problems);
+    GameData gameData;
+    gameData.Load(GameData::DefaultPath(assets), problems);
+    if (problems.size() != before) return false;
+
+    // The builders read these for the rest of the run.
+    GameContent::Current() = std::move(content);
+    BootGameData() = std::move(gameData);
+    RegisterGameScenes(GameContent::Current(), BootGameData());
     return true;
 }
 
-void StartGame() { SceneManager::LoadScene(0); }
+void StartGame() {
+    SceneManager::LoadScene(0);
+}
 
 }  // namespace hf::game

@@ -1,0 +1,109 @@
+#include "content/GameScenes.h"
+
+#include "core/DataManager.h"
+#include "core/GameManager.h"
+#include "core/SplashSceneManager.h"
+#include "economy/CurrencyCanvas.h"
+#include "economy/CurrencyManager.h"
+#include "economy/Player.h"
+#include "level/LevelManager.h"
+#include "level/LevelManagerConnector.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace hf::game {
+
+namespace {
+constexpr float kSplashDelay = 2.0f;
+
+Transform* MakePoint(GameObject* setPiece, const AuthoredPoint& point) {
+    GameObject* o = GameObject::Create(point.name, &setPiece->transform);
+    o->transform.SetLocalPosition(point.position);
+    return &o->transform;
+}
+}  // namespace
+
+void BuildGameScene(const GameContent& content, const GameData& gameData) {
+    GameObject* root = GameObject::Create("GameManager");
+    GameManager* game = root->AddComponent<GameManager>();
+    game->gameData = gameData;
+
+    GameObject::Create("DataManager")->AddComponent<DataManager>();
+
+    LevelManager* level = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    level->levelProgress = content.levels.levelProgress;
+    level->endGameLevelEnemyBaseHealthMultiplier =
+        content.levels.endGameLevelEnemyBaseHealthMultiplier;
+    level->endGameLevelProgress = content.levels.endGameLevelProgress;
+    level->loseMinRewardMultiplier = content.levels.loseMinRewardMultiplier;
+
+    GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
+    GameObject::Create("Player")->AddComponent<Player>();
+    if (CurrencyCanvas* canvas = CurrencyCanvas::Build()) {
+        SceneManager::DontDestroyOnLoad(canvas->gameObject);
+    }
+}
+
+GameObject* BuildMapScene(const MapSceneContent& map) {
+    GameObject* root = GameObject::Create("LevelManagerConnector");
+    LevelManagerConnector* connector = root->AddComponent<LevelManagerConnector>();
+    for (const AuthoredSet& set : map.sets) {
+        LevelSetData data;
+        data.name = set.name;
+        data.index = set.index;
+        data.alertAllEnemiesOnceShot = set.alertAllEnemiesOnceShot;
+        GameObject* piece = GameObject::Create(set.name, &root->transform);
+        data.setPiece = piece;
+
+        std::vector<std::pair<const AuthoredPoint*, Transform*>> points;
+        for (const AuthoredPoint& p : set.points) points.emplace_back(&p, MakePoint(piece, p));
+        auto find = [&](const std::string& name) -> Transform* {
+            for (auto& [authored, made] : points) {
+                if (authored->name == name) return made;
+            }
+            return nullptr;
+        };
+
+        for (const AuthoredStage& stage : set.sequence) {
+            LevelSequence s = stage.record;
+            s.playerStartPoint = find(stage.playerStartPoint);
+            s.playerHidePoint = find(stage.playerHidePoint);
+            s.playerShootPoint = find(stage.playerShootPoint);
+            for (const std::string& name : stage.squadSpawnPoint) {
+                s.squadSpawnPoint.push_back(find(name));
+            }
+            for (const AuthoredEnemy& enemy : stage.enemies) {
+                EnemyAndBehaviour e = enemy.record;
+                for (const auto& [waypoint, spot] : enemy.combatPositions) {
+                    e.combatPositions.push_back(CombatPositions{find(waypoint), find(spot)});
+                }
+                if (!enemy.enemySwitch.empty()) {
+                    GameObject* sw = Templates::Has(enemy.enemySwitch)
+                                         ? Instantiate(enemy.enemySwitch, &piece->transform)
+                                         : GameObject::Create(enemy.enemySwitch, &piece->transform);
+                    e.enemySwitch = sw;
+                }
+                s.enemies.push_back(std::move(e));
+            }
+            data.sequence.push_back(std::move(s));
+        }
+        connector->levelSetData.push_back(std::move(data));
+    }
+    return root;
+}
+
+void RegisterGameScenes(const GameContent& content, const GameData& gameData) {
+    SceneManager::Register(kSplashScene, "Splash", [](Scene&) {
+        SplashSceneManager* splash =
+            GameObject::Create("SplashSceneManager")->AddComponent<SplashSceneManager>();
+        splash->nextScene = kGameScene;
+        splash->delay = kSplashDelay;
+    });
+    SceneManager::Register(kGameScene, "Game",
+                           [&content, &gameData](Scene&) { BuildGameScene(content, gameData); });
+    for (const MapSceneContent& map : content.maps) {
+        SceneManager::Register(map.buildIndex, map.name, [&map](Scene&) { BuildMapScene(map); });
+    }
+}
+
+}  // namespace hf::game

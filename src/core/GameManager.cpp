@@ -1,0 +1,203 @@
+#include "core/GameManager.h"
+
+#include "core/DataManager.h"
+#include "core/SaveDataJson.h"
+#include "economy/CurrencyCanvas.h"
+#include "economy/CurrencyManager.h"
+#include "economy/Player.h"
+#include "level/LevelManager.h"
+#include "platform/core/Application.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/StateDump.h"
+#include "platform/core/Time.h"
+
+namespace hf::game {
+
+namespace {
+constexpr std::string_view kTag = "game";
+}
+
+float NotchFactor(float screenHeight, float referenceHeight) {
+    if (screenHeight <= referenceHeight) return 1.0f;
+    float k = 1.0f - (screenHeight - referenceHeight) / referenceHeight;
+    if (k < 1.0f) k += 1.0f;
+    return k;
+}
+
+void GameManager::Awake() {
+    if (instance && instance != this) {
+        GameObject::Destroy(gameObject);
+        return;
+    }
+    instance = this;
+    SceneManager::DontDestroyOnLoad(gameObject);
+    Application::onFocusChanged().Add(this, &GameManager::OnApplicationFocus);
+    Engine::current().onQuit.Add(this, &GameManager::Engine_onQuit);
+    quitSubscribed_ = true;
+    RegisterDump();
+}
+
+void GameManager::OnDestroy() {
+    if (instance != this) return;
+    Application::onFocusChanged().Remove(this, &GameManager::OnApplicationFocus);
+    if (quitSubscribed_ && Engine::exists()) {
+        Engine::current().onQuit.Remove(this, &GameManager::Engine_onQuit);
+    }
+    StateDump::Unregister("game");
+    StateDump::Unregister("save");
+    instance = nullptr;
+}
+
+void GameManager::Start() {
+    if (instance != this || startedUp_) return;
+    startedUp_ = true;
+
+    Time::SetTargetFrameRate(60);
+
+    currentAspectRatio = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    HandleAspectRatio();
+
+    BuildUpgradeRules();
+
+    // Managers, each once, in this order. Audio and the reward gate are set up first here.
+    if (CurrencyManager::instance) CurrencyManager::instance->Initialize();
+    // The abilities manager is set up here.
+    if (LevelManager::instance) LevelManager::instance->Initialize();
+    // The screen manager's slot: until it exists, the currency canvas is set up in its place.
+    if (CurrencyCanvas::instance) CurrencyCanvas::instance->Initialize();
+    // The squad roster and then the weapons manager are set up here.
+    if (Player::instance) Player::instance->Initialize(hpUpgradeRule);
+    // Tutorials and then analytics are set up here.
+
+    if (DataManager::instance) {
+        DataManager::instance->LoadData();
+    } else {
+        RaiseLoadEssentialsEvent();
+    }
+
+    SetUpNotifications();
+}
+
+void GameManager::BuildUpgradeRules() {
+    const GameData& d = gameData;
+    auto copyFive = [](auto& rule, const auto& from) {
+        rule.baseValue = from.baseValue;
+        rule.multiplierValue = from.multiplierValue;
+        rule.upgradeCost = from.upgradeCost;
+        rule.upgradeSprite = from.upgradeSprite;
+        rule.descs = from.descs;
+    };
+    auto copyFour = [](auto& rule, const auto& from) {
+        rule.baseValue = from.baseValue;
+        rule.upgradeCost = from.upgradeCost;
+        rule.upgradeSprite = from.upgradeSprite;
+        rule.descs = from.descs;
+    };
+    hpUpgradeRule = HpUpgradeClass{};
+    copyFive(hpUpgradeRule, d.HPUpgrade);
+
+    auto gold = std::make_unique<GoldUpgradeClass>();
+    copyFive(*gold, d.goldUpgrade);
+    auto damage = std::make_unique<WeaponDamageUpgradeClass>();
+    copyFive(*damage, d.weaponDamageUpgrade);
+    auto doubleShot = std::make_unique<DoubleShotUpgradeClass>();
+    copyFour(*doubleShot, d.doubleShotUpgrade);
+    auto critical = std::make_unique<CriticalChanceUpgradeClass>();
+    copyFour(*critical, d.criticalChanceUpgrade);
+    auto discount = std::make_unique<WeaponDiscountClass>();
+    copyFour(*discount, d.weaponDiscountUpgrade);
+
+    baseUpgradesList.clear();
+    baseUpgradesList.push_back(std::move(gold));
+    baseUpgradesList.push_back(std::move(damage));
+    baseUpgradesList.push_back(std::move(doubleShot));
+    baseUpgradesList.push_back(std::move(critical));
+    baseUpgradesList.push_back(std::move(discount));
+}
+
+void GameManager::RaiseLoadEssentialsEvent() {
+    onLoadEssentialEvent.Raise();
+}
+
+void GameManager::RaiseOnGameStartEvent() {
+    gameStarted = true;
+    onGameStartEvent.Raise();
+}
+
+void GameManager::LoadIntoScene(int sceneIndex, int styleIndex, Action action) {
+    // Only the watch is abandoned; a load already under way still completes.
+    loadAsyncRoutine.Stop();
+    loadAsyncRoutine = {};
+    loadingOperation.reset();
+
+    // The screen manager shows the transition of styleIndex here (2: white fade, 1: circle wipe,
+    // 0: loading screen).
+    (void)styleIndex;
+
+    afterLoadAction = std::move(action);
+    if (!SceneManager::IsRegistered(sceneIndex)) {
+        Log::Error(kTag, "No scene with build index " + std::to_string(sceneIndex));
+        return;
+    }
+    loadingOperation = SceneManager::LoadSceneAsync(sceneIndex);
+    loadAsyncRoutine = StartRoutine(this, WatchSceneLoad());
+}
+
+Routine GameManager::WatchSceneLoad() {
+    co_await Seconds(1.0f);
+    while (!(loadingOperation && loadingOperation->isDone())) co_await NextFrame();
+    // The screen manager hides its loading screen here, whatever style was shown.
+    if (afterLoadAction) afterLoadAction();
+    loadAsyncRoutine = {};
+    loadingOperation.reset();
+}
+
+void GameManager::SaveForAbsence() {
+    if (!gameStarted || isReset) return;
+    if (DataManager::instance) DataManager::instance->SaveData();
+    ScheduleMaxEarningsNotification(Clock::Now().AddSeconds(maxAwayTime));
+}
+
+void GameManager::OnApplicationFocus(bool focused) {
+    if (!focused) {
+        SaveForAbsence();
+        return;
+    }
+    if (!gameStarted) return;
+    std::optional<hf::game::SaveData> record = DataManager::ReadFromDisk();
+    if (!record) return;
+    const double timeAway = Clock::Now().SecondsSince(ParseSaveTime(record->lastActiveTime));
+    lastTimeAway = timeAway;
+    if (timeAway < timeIntervalToShowAwayTime) return;
+    lastCountedAwayTime = maxAwayTime <= timeAway ? maxAwayTime : timeAway;
+    // The offline reward for lastCountedAwayTime (OfflineRewardCalculation) goes to the away
+    // screen's DoAwayMoney here, with the whole time away, once both exist.
+}
+
+void GameManager::Engine_onQuit() {
+    SaveForAbsence();
+}
+
+void GameManager::RegisterDump() {
+    StateDump::Register("game", [](nlohmann::ordered_json& j) {
+        GameManager* g = GameManager::instance;
+        if (!g) return;
+        j["gameStarted"] = g->gameStarted;
+        j["isReset"] = g->isReset;
+        j["firstLaunch"] = g->firstLaunch;
+        j["currentAspectRatio"] = FloatToJson(g->currentAspectRatio);
+    });
+    StateDump::Register("save", [](nlohmann::ordered_json& j) {
+        DataManager* d = DataManager::instance;
+        if (!d || !d->currentSaveData) {
+            j = nullptr;
+            return;
+        }
+        j = SaveDataToJson(*d->currentSaveData);
+    });
+}
+
+}  // namespace hf::game

@@ -1,0 +1,120 @@
+#pragma once
+// The root of the running game: start-up in a fixed order, scene loads behind a transition, and
+// saving when the application loses focus (or quits). Lives for the whole run.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "economy/GameData.h"
+#include "economy/UpgradeClasses.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/Scene.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/routine/Routine.h"
+
+namespace hf {
+class Camera;
+}  // namespace hf
+namespace hf::ui {
+class CanvasScaler;
+class RectTransform;
+class Image;
+}  // namespace hf::ui
+
+namespace hf::game {
+
+class GameCamera;
+class BulletCamera;
+
+struct UIOffset {
+    ui::RectTransform* ui = nullptr;
+    Vec2 offset{0, 0};  // pixels
+};
+
+class GameManager : public Component {
+  public:
+    using Action = std::function<void()>;
+
+    static inline GameManager* instance = nullptr;
+
+    GameData gameData;
+    std::int32_t buildNumberAndroid = 1;
+    float gameNormalSpeed = 1;
+    float gameBulletTimeSpeed = 0.35f;
+    GameCamera* gameCam = nullptr;
+    BulletCamera* bulletCam = nullptr;
+    float timeIntervalToShowAwayTime = 600;
+    float maxAwayTime = 7200;
+    float goldBonusPerUpgrade = 0.1f;
+    float offlineBonusPerUpgrade = 0.1f;
+    float goldBonusUpgradeBaseCost = 100;
+    float offlineGoldUpgradeBaseCost = 150;
+    Vec2 slimResoRef{1080, 2340};
+    std::vector<ui::CanvasScaler*> canvasScalers;
+    std::vector<Camera*> renderTextureCams;
+    std::vector<RenderTexturePtr> renderTextures;
+    std::vector<UIOffset> notchedUI;
+    std::vector<ui::RectTransform*> notchedRect;
+    std::vector<UIOffset> fatUI;
+    std::vector<ui::Image*> imageToNativeSized;
+    Vec2 loggedScreenSize{0, 0};
+    float currentAspectRatio = 0;
+    // Character index = position: gold, weapon damage, double shot, critical chance, discount.
+    std::vector<std::unique_ptr<BaseUpgradeClass>> baseUpgradesList;
+    Event<> onGameStartEvent;
+    Event<> onLoadEssentialEvent;
+    bool isReset = false;
+    bool firstLaunch = true;
+    Action afterLoadAction;
+    AsyncOperationHandle loadingOperation;
+    RoutineHandle loadAsyncRoutine;
+    bool gameStarted = false;
+
+    // The health rule built at start-up; the wallet gets a copy.
+    HpUpgradeClass hpUpgradeRule;
+    // The last return from away: the whole time away and the time counted for the reward.
+    double lastTimeAway = 0;
+    double lastCountedAwayTime = 0;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void RaiseLoadEssentialsEvent();
+    void RaiseOnGameStartEvent();
+    // styleIndex 0: loading screen, 1: circle wipe, 2: white fade, other: none. `action` runs once
+    // the load is done; a later call abandons the watch of this one.
+    void LoadIntoScene(int sceneIndex, int styleIndex, Action action);
+    float GetCurrentAspectRatio() const { return currentAspectRatio; }
+
+    // Start-up step 2, on the screen size the application reports.
+    void HandleAspectRatio();
+    // Start-up step 3.
+    void BuildUpgradeRules();
+
+    void OnApplicationFocus(bool focused);
+    // Quitting is a loss of focus that never comes back: the same save, so nothing is lost when
+    // the window is closed without losing focus first.
+    void Engine_onQuit();
+
+  private:
+    Routine WatchSceneLoad();
+    void SaveForAbsence();
+    // Notification 4, "Max Earnings Reached.", at the given local time.
+    void ScheduleMaxEarningsNotification(const DateTime& at);
+    void SetUpNotifications();
+    void RegisterDump();
+
+    bool startedUp_ = false;
+    bool quitSubscribed_ = false;
+};
+
+// The notch factor of slim screens: 1 up to the reference height; above it 1 - (h - ref) / ref,
+// raised by 1 when below 1.
+float NotchFactor(float screenHeight, float referenceHeight);
+
+}  // namespace hf::game
