@@ -1,0 +1,53 @@
+// Player's links to the managers of other subsystems. Each is skipped while its manager does not
+// exist, so the wallet works alone in tests and tools.
+#include "core/DataManager.h"
+#include "core/GameManager.h"
+#include "economy/Player.h"
+#include "level/LevelManager.h"
+
+namespace hf::game {
+
+void Player::Initialize(HpUpgradeClass hpRule) {
+    std::size_t weapons = 0;
+    std::size_t characters = 0;
+    if (GameManager* gm = GameManager::instance) {
+        weapons = gm->gameData.fullWeaponList.size();
+        characters = gm->baseUpgradesList.size();
+    }
+    Initialize(std::move(hpRule), weapons, characters);
+}
+
+void Player::SubscribeToLoadEssentials() {
+    if (subscribedToLoad_ || !GameManager::instance) return;
+    GameManager::instance->onLoadEssentialEvent.Add(this, &Player::Instance_onLoadEssentialEvent);
+    subscribedToLoad_ = true;
+}
+
+void Player::Instance_onLoadEssentialEvent() {
+    const PlayerData* record = nullptr;
+    if (DataManager::instance && DataManager::instance->currentSaveData) {
+        record = &DataManager::instance->currentSaveData->playerData;
+    }
+    float goldStep = 0;
+    float offlineStep = 0;
+    if (GameManager* gm = GameManager::instance) {
+        goldStep = gm->goldBonusPerUpgrade;
+        offlineStep = gm->offlineBonusPerUpgrade;
+    }
+    RestoreFrom(record, goldStep, offlineStep);
+}
+
+void Player::OnPlayerProgressLevel() {
+    if (!LevelManager::instance) return;
+    OnPlayerProgressLevel(LevelManager::instance->currentLevel,
+                          LevelManager::instance->currentSequence);
+}
+
+// The bottom-upgrade panel recomputes its prices and buttons after a prestige; until the panel
+// exists there is nothing to refresh.
+void Player::NotifyBottomPanelOfPrestige() {}
+
+// A new highest level goes to analytics ("NewHighLevel") once the analytics service exists.
+void Player::ReportNewHighLevel(std::int32_t /*level*/) {}
+
+}  // namespace hf::game
