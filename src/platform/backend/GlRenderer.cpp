@@ -1,0 +1,357 @@
+#include "platform/backend/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <numbers>
+
+#include "platform/backend/Window.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/ui/DrawList.h"
+#include "platform/ui/SpriteSheet.h"
+#include "platform/ui/UiSystem.h"
+
+namespace hf::backend {
+
+namespace {
+// The atlas keeps one white texel at its origin for plain-colour quads.
+constexpr float kWhiteU = 0.5f / 2048.0f;
+
+Vec2 ToScreen(const Camera* cam, const Vec3& p, bool worldSpace, bool& behind) {
+    if (!worldSpace) return {p.x, p.y};
+    if (cam == nullptr) {
+        behind = true;
+        return {};
+    }
+    const Vec3 s = cam->WorldToScreenPoint(p);
+    if (s.z <= 0) behind = true;
+    return {s.x, s.y};
+}
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string& error) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer(window));
+    if (!r->meshes_.Init(error) || !r->sprites_.Init(error) ||
+        !r->glyphs_.Init(HOLDFIRE_FONT_PATH, HOLDFIRE_FONT_BOLD_PATH, error)) {
+        return nullptr;
+    }
+    Engine::current().AddSystem(FramePhase::Render, r.get());
+    return r;
+}
+
+GlRenderer::~GlRenderer() {
+    if (Engine::exists()) Engine::current().RemoveSystem(this);
+}
+
+void GlRenderer::Tick(FramePhase phase) {
+    if (phase == FramePhase::Render) Render();
+}
+
+GlTexture& GlRenderer::TargetFor(const RenderTexture& texture) {
+    auto& slot = targets_[&texture];
+    if (!slot) slot = std::make_unique<GlTexture>();
+    if (slot->width() != texture.width() || slot->height() != texture.height()) {
+        slot->Upload(texture.width(), texture.height(), nullptr);
+        slot->MakeRenderTarget();
+    }
+    return *slot;
+}
+
+void GlRenderer::Render() {
+    drawCalls_ = 0;
+    const int width = window_.drawableWidth();
+    const int height = window_.drawableHeight();
+    RenderWorld* world = RenderWorld::Find();
+    bool clearedScreen = false;
+    if (world != nullptr) {
+        for (Camera* cam : world->cameras()) {
+            if (!cam->isActiveAndEnabled()) continue;
+            if (cam->targetTexture) {
+                GlTexture& target = TargetFor(*cam->targetTexture);
+                target.BindAsTarget();
+                DrawCamera(*cam, target.width(), target.height());
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            } else {
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                glViewport(0, 0, width, height);
+                DrawCamera(*cam, width, height);
+                clearedScreen = true;
+            }
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    if (!clearedScreen) {
+        glClearColor(0.08f, 0.09f, 0.12f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    DrawUi(width, height);
+}
+
+void GlRenderer::DrawSky(const Camera& camera, int width, int height) {
+    // A vertical gradient from the horizon's haze to a deeper blue overhead.
+    const Color top = Color::Lerp(camera.backgroundColor, Color{0.2f, 0.38f, 0.7f, 1}, 0.6f);
+    const Color bottom = lighting.fog;
+    sprites_.Begin(width, height);
+    sprites_.SetTexture(&glyphs_.texture());
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    // Two bands so the haze sits on the horizon.
+    sprites_.Rect(0, 0, w, h * 0.45f, kWhiteU, kWhiteU, kWhiteU, kWhiteU, bottom);
+    sprites_.Rect(0, h * 0.45f, w, h, kWhiteU, kWhiteU, kWhiteU, kWhiteU,
+                  Color::Lerp(bottom, top, 0.7f));
+    sprites_.End();
+    drawCalls_ += sprites_.drawCalls();
+}
+
+void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
+    const Color bg = camera.backgroundColor;
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+            glClearColor(bg.r, bg.g, bg.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            DrawSky(camera, width, height);
+            break;
+        case CameraClearFlags::SolidColor:
+            glClearColor(bg.r, bg.g, bg.b, bg.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    RenderWorld& world = RenderWorld::Get();
+    const Vec3 eye = camera.transform->position();
+    meshes_.Begin(camera.worldToCameraMatrix(), camera.projectionMatrix(), eye, lighting);
+    LitDraw draw;
+    for (const MeshRenderer* r : world.renderers()) {
+        if (!r->isActiveAndEnabled()) continue;
+        if ((camera.cullingMask & (1u << (r->gameObject->layer & 31))) == 0) continue;
+        const Material* m = r->drawnMaterial();
+        draw.mesh = static_cast<PrimitiveKind>(r->mesh);
+        draw.model = r->transform->localToWorldMatrix();
+        draw.color = m ? m->color() : Color::White();
+        draw.blend = m && m->HasProperty("_Blend") ? m->GetFloat("_Blend") : 0.0f;
+        draw.flash =
+            m && m->HasProperty("_FlashColor") ? m->GetColor("_FlashColor") : Color::White();
+        draw.unlit = m && m->shader == "Unlit";
+        meshes_.Draw(draw);
+    }
+    // Particles and tracers are unlit and face the camera.
+    const Quat facing = camera.transform->rotation();
+    draw.mesh = PrimitiveKind::Quad;
+    draw.unlit = true;
+    draw.blend = 0;
+    glDepthMask(GL_FALSE);
+    for (const ParticleSystem* ps : world.particleSystems()) {
+        if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
+        if ((camera.cullingMask & (1u << (ps->gameObject->layer & 31))) == 0) continue;
+        const Particle* particles = ps->particles();
+        for (int i = 0; i < ps->particleCount(); ++i) {
+            const Particle& p = particles[i];
+            const float fade =
+                p.lifetime > 0 ? 1.0f - std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+            draw.model = glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(facing) *
+                         glm::scale(glm::mat4(1.0f), Vec3(p.size));
+            draw.color = p.color.WithAlpha(p.color.a * fade);
+            meshes_.Draw(draw);
+        }
+    }
+    for (const TrailRenderer* t : world.trails()) {
+        if (!t->isActiveAndEnabled()) continue;
+        const int n = t->positionCount();
+        for (int i = 1; i < n; ++i) {
+            const Vec3 a = t->GetPosition(i - 1);
+            const Vec3 b = t->GetPosition(i);
+            const Vec3 d = b - a;
+            const float len = glm::length(d);
+            if (len < 1e-4f) continue;
+            const float k = t->time > 0 ? std::clamp(t->GetAge(i) / t->time, 0.0f, 1.0f) : 0.0f;
+            const float widthHere = t->startWidth + (t->endWidth - t->startWidth) * k;
+            draw.mesh = PrimitiveKind::Box;
+            draw.model = glm::translate(glm::mat4(1.0f), (a + b) * 0.5f) *
+                         glm::mat4_cast(math::LookRotation(d / len, math::kUp)) *
+                         glm::scale(glm::mat4(1.0f), Vec3(widthHere, widthHere, len));
+            draw.color = Color::Lerp(t->startColor, t->endColor, k);
+            meshes_.Draw(draw);
+        }
+    }
+    glDepthMask(GL_TRUE);
+    meshes_.End();
+    drawCalls_ += meshes_.drawCalls();
+}
+
+void GlRenderer::SyncSpriteSheet() {
+    const ui::SpriteSheet* sheet = ui::SpriteSheet::current();
+    if (sheet == nullptr) return;
+    // The sheet is drawn at start-up and rarely changes; a cheap sample hash notices redraws.
+    const auto& px = sheet->pixels();
+    std::size_t hash = px.size();
+    for (std::size_t i = 0; i < px.size(); i += 4099) hash = hash * 131 + px[i];
+    if (sheet == uploadedSheet_ && hash == uploadedSheetHash_) return;
+    const int w = sheet->width(), h = sheet->height();
+    flipped_.resize(px.size());
+    for (int row = 0; row < h; ++row) {
+        std::copy_n(px.data() + static_cast<std::size_t>(row) * w * 4, w * 4,
+                    flipped_.data() + static_cast<std::size_t>(h - 1 - row) * w * 4);
+    }
+    sheetTexture_.Upload(w, h, flipped_.data());
+    uploadedSheet_ = sheet;
+    uploadedSheetHash_ = hash;
+}
+
+void GlRenderer::DrawUi(int width, int height) {
+    ui::UiSystem* uiSystem = Engine::current().FindService<ui::UiSystem>();
+    if (uiSystem == nullptr) return;
+    SyncSpriteSheet();
+    // Pack the glyphs of screen-space text first, so the atlas is on the GPU before any batch
+    // flushes (world-space sizes are only known while drawing; they catch up a frame later).
+    for (const ui::UiCanvasBatch* batch : uiSystem->drawList().batches) {
+        if (batch->worldSpace) continue;
+        for (const ui::UiGlyphRun& run : batch->runs) {
+            const int size = std::clamp(static_cast<int>(std::lround(run.fontSize)), 4, 256);
+            for (std::uint32_t i = 0; i < run.glyphCount; ++i)
+                glyphs_.Get(batch->glyphs[run.firstGlyph + i].codepoint, size, run.bold);
+        }
+    }
+    glyphs_.Upload();
+    sprites_.Begin(width, height);
+    for (const ui::UiCanvasBatch* batch : uiSystem->drawList().batches) DrawUiBatch(*batch);
+    sprites_.End();
+    drawCalls_ += sprites_.drawCalls();
+}
+
+void GlRenderer::DrawRadial(const ui::UiQuad& q, const Vec2 c[4]) {
+    // A fan around the centre of the quad, clockwise from the origin side, cut at the amount.
+    // Corners: lower-left, upper-left, upper-right, lower-right.
+    const Vec2 centre = (c[0] + c[2]) * 0.5f;
+    const float u0 = q.uv.x, v0 = q.uv.y, u1 = q.uv.z, v1 = q.uv.w;
+    auto pointAt = [&](float turn, Vec2& uv) {
+        // turn 0 = bottom (origin 0), 0.25 = left ... measured clockwise on screen.
+        const float startTurn = 0.25f * static_cast<float>(q.fillOrigin);
+        float a = (startTurn + (q.fillClockwise ? turn : -turn)) * 2.0f * std::numbers::pi_v<float>;
+        // Direction: bottom is -y; clockwise on screen goes bottom -> left -> top -> right.
+        Vec2 dir{-std::sin(a), -std::cos(a)};
+        const float sx = std::fabs(dir.x) > 1e-6f ? 1.0f / std::fabs(dir.x) : 1e6f;
+        const float sy = std::fabs(dir.y) > 1e-6f ? 1.0f / std::fabs(dir.y) : 1e6f;
+        const float s = std::min(sx, sy);
+        const Vec2 local = dir * s;  // on the [-1,1] square
+        const Vec2 t{(local.x + 1) * 0.5f, (local.y + 1) * 0.5f};
+        uv = {u0 + (u1 - u0) * t.x, v0 + (v1 - v0) * t.y};
+        const Vec2 bottom = c[0] + (c[3] - c[0]) * t.x;
+        const Vec2 top = c[1] + (c[2] - c[1]) * t.x;
+        return bottom + (top - bottom) * t.y;
+    };
+    const int segments = 48;
+    const float amount = std::clamp(q.fillAmount, 0.0f, 1.0f);
+    const Vec2 centreUv{(u0 + u1) * 0.5f, (v0 + v1) * 0.5f};
+    Vec2 prevUv;
+    Vec2 prev = pointAt(0, prevUv);
+    const int steps = std::max(1, static_cast<int>(std::ceil(amount * segments)));
+    for (int i = 1; i <= steps; ++i) {
+        const float turn = amount * static_cast<float>(i) / static_cast<float>(steps);
+        Vec2 uv;
+        const Vec2 p = pointAt(turn, uv);
+        const Vec2 corners[4] = {centre, prev, p, p};
+        const Vec2 uvs[4] = {centreUv, prevUv, uv, uv};
+        sprites_.Quad(corners, uvs, q.color);
+        prev = p;
+        prevUv = uv;
+    }
+}
+
+void GlRenderer::DrawUiBatch(const ui::UiCanvasBatch& batch) {
+    const Camera* cam = batch.worldSpace ? Camera::main() : nullptr;
+    auto clipFor = [&](int index) {
+        ClipRect clip;
+        if (index < 0 || index >= static_cast<int>(batch.clips.size()) || batch.worldSpace) {
+            return clip;
+        }
+        const ui::Rect& r = batch.clips[static_cast<std::size_t>(index)];
+        clip = {static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                static_cast<int>(std::ceil(r.width)), static_cast<int>(std::ceil(r.height)), true};
+        return clip;
+    };
+    for (const ui::UiDrawCommand& cmd : batch.commands) {
+        if (cmd.kind == ui::UiDrawKind::Quad) {
+            const ui::UiQuad& q = batch.quads[cmd.index];
+            bool behind = false;
+            Vec2 c[4];
+            for (int i = 0; i < 4; ++i)
+                c[i] = ToScreen(cam, q.corners[i], batch.worldSpace, behind);
+            if (behind) continue;
+            sprites_.SetClip(clipFor(q.clip));
+            if (q.sprite >= 0 && ui::SpriteSheet::current() != nullptr) {
+                sprites_.SetTexture(&sheetTexture_);
+            } else {
+                sprites_.SetTexture(&glyphs_.texture());
+            }
+            const bool plain = q.sprite < 0;
+            if (q.radial) {
+                if (plain) {
+                    ui::UiQuad white = q;
+                    white.uv = {kWhiteU, kWhiteU, kWhiteU, kWhiteU};
+                    DrawRadial(white, c);
+                } else {
+                    DrawRadial(q, c);
+                }
+                continue;
+            }
+            // Our quad order is lower-left, upper-left, upper-right, lower-right; the batch wants
+            // lower-left, lower-right, upper-right, upper-left.
+            const Vec2 corners[4] = {c[0], c[3], c[2], c[1]};
+            Vec2 uvs[4];
+            if (plain) {
+                for (Vec2& uv : uvs) uv = {kWhiteU, kWhiteU};
+            } else {
+                uvs[0] = {q.uv.x, q.uv.y};
+                uvs[1] = {q.uv.z, q.uv.y};
+                uvs[2] = {q.uv.z, q.uv.w};
+                uvs[3] = {q.uv.x, q.uv.w};
+            }
+            sprites_.Quad(corners, uvs, q.color);
+        } else {
+            const ui::UiGlyphRun& run = batch.runs[cmd.index];
+            sprites_.SetClip(clipFor(run.clip));
+            // Glyph size on screen: world-space runs are scaled by their projected height.
+            float pixelSize = run.fontSize;
+            if (batch.worldSpace && run.glyphCount > 0 && cam != nullptr) {
+                const ui::UiGlyph& g0 = batch.glyphs[run.firstGlyph];
+                bool behind = false;
+                const Vec2 a = ToScreen(cam, g0.position, true, behind);
+                const Vec2 b = ToScreen(cam, g0.position + Vec3(0, run.fontSize, 0), true, behind);
+                if (behind) continue;
+                pixelSize = std::fabs(b.y - a.y);
+            }
+            const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 256);
+            const float k = pixelSize / static_cast<float>(size);
+            for (std::uint32_t i = 0; i < run.glyphCount; ++i) {
+                const ui::UiGlyph& g = batch.glyphs[run.firstGlyph + i];
+                const GlyphAtlas::Glyph* glyph = glyphs_.Get(g.codepoint, size, run.bold);
+                if (glyph == nullptr || glyph->width == 0) continue;
+                bool behind = false;
+                const Vec2 pen = ToScreen(cam, g.position, batch.worldSpace, behind);
+                if (behind) continue;
+                const float top = pen.y + static_cast<float>(glyph->maxY) * k;
+                const float left = pen.x + static_cast<float>(glyph->minX) * k;
+                const float w = static_cast<float>(glyph->width) * k;
+                const float h = static_cast<float>(glyph->height) * k;
+                sprites_.SetTexture(&glyphs_.texture());
+                sprites_.Rect(left, top - h, left + w, top, glyph->u0, glyph->v0, glyph->u1,
+                              glyph->v1, run.color);
+            }
+        }
+    }
+}
+
+}  // namespace hf::backend

@@ -1,0 +1,65 @@
+#pragma once
+// The windowed renderer: each frame it draws every enabled camera's view of the render world
+// (meshes, particles, trails) and then the UI draw list over it. It only reads engine state, so
+// the game cannot tell whether it runs.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend/gl/GlMeshPass.h"
+#include "platform/backend/gl/GlSpriteBatch.h"
+#include "platform/backend/gl/GlTexture.h"
+#include "platform/backend/gl/GlyphAtlas.h"
+#include "platform/core/Engine.h"
+
+namespace hf {
+class Camera;
+class RenderTexture;
+namespace ui {
+struct UiCanvasBatch;
+struct UiQuad;
+class SpriteSheet;
+}  // namespace ui
+}  // namespace hf
+
+namespace hf::backend {
+
+class Window;
+
+class GlRenderer final : public EngineSystem {
+  public:
+    // Registers itself for the Render phase of the current engine.
+    static std::unique_ptr<GlRenderer> Create(Window& window, std::string& error);
+    ~GlRenderer() override;
+
+    void Tick(FramePhase phase) override;
+    // Draws one frame now (the Render phase calls this).
+    void Render();
+
+    SceneLighting lighting;
+    int lastDrawCalls() const { return drawCalls_; }
+
+  private:
+    explicit GlRenderer(Window& window) : window_(window) {}
+    void DrawCamera(const Camera& camera, int width, int height);
+    void DrawSky(const Camera& camera, int width, int height);
+    void DrawUi(int width, int height);
+    void DrawUiBatch(const ui::UiCanvasBatch& batch);
+    void DrawRadial(const ui::UiQuad& quad, const Vec2 corners[4]);
+    void SyncSpriteSheet();
+    GlTexture& TargetFor(const RenderTexture& texture);
+
+    Window& window_;
+    GlMeshPass meshes_;
+    GlSpriteBatch sprites_;
+    GlyphAtlas glyphs_;
+    GlTexture sheetTexture_;
+    const ui::SpriteSheet* uploadedSheet_ = nullptr;
+    std::size_t uploadedSheetHash_ = 0;
+    std::unordered_map<const RenderTexture*, std::unique_ptr<GlTexture>> targets_;
+    std::vector<std::uint8_t> flipped_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace hf::backend

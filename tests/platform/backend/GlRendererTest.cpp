@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "platform/backend/GlRenderer.h"
+#include "platform/backend/Window.h"
+#include "platform/backend/XServer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderWorld.h"
+
+namespace hf::backend {
+namespace {
+
+class GlRendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_GT(testing::XServer::pid_, 0) << "could not start Xvfb";
+        std::string error;
+        WindowOptions o;
+        o.vsync = false;
+        window = Window::Open(o, error);
+        ASSERT_TRUE(window) << error;
+        renderer = GlRenderer::Create(*window, error);
+        ASSERT_TRUE(renderer) << error;
+        renderer->lighting.ambient = Color::White();
+        renderer->lighting.light = Color::Black();
+        renderer->lighting.fogStart = renderer->lighting.fogEnd = 1000;
+        GameObject* camObject = GameObject::Create("Main Camera");
+        camObject->tag = "MainCamera";
+        camObject->transform.SetPosition({0, 0, -6});
+        camera = camObject->AddComponent<Camera>();
+        camera->backgroundColor = Color::Black();
+    }
+    MeshRenderer* AddBox(Vec3 at, Color color) {
+        GameObject* box = GameObject::Create("box");
+        box->transform.SetPosition(at);
+        auto* r = box->AddComponent<MeshRenderer>();
+        r->SetSharedMaterial(std::make_shared<Material>("Standard", color));
+        return r;
+    }
+    std::array<int, 3> At(int x, int y) {
+        std::vector<std::uint8_t> px;
+        int w = 0, h = 0;
+        window->ReadPixels(px, w, h);
+        const std::uint8_t* p = &px[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    Engine engine;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer> renderer;
+    Camera* camera = nullptr;
+};
+
+TEST_F(GlRendererTest, DrawsTheRenderWorldThroughTheCameraWithTheMaterialsColour) {
+    AddBox({0, 0, 0}, Color::Red());
+    AddBox({1.5f, 0, 0}, Color::Green())->gameObject->SetActive(false);
+    engine.RunFrames(1);
+    const auto centre = At(270, 480);
+    EXPECT_GT(centre[0], 200);
+    EXPECT_LT(centre[1], 40);
+    // The inactive green box is not drawn: right of the red one stays background.
+    const auto right = At(270 + 140, 480);
+    EXPECT_LT(right[1], 40);
+    EXPECT_GT(renderer->lastDrawCalls(), 0);
+}
+
+TEST_F(GlRendererTest, BlendMovesTheColourTowardsTheFlash) {
+    MeshRenderer* r = AddBox({0, 0, 0}, Color::Blue());
+    r->material().SetFloat("_Blend", 1.0f);  // full hit flash: white
+    engine.RunFrames(1);
+    const auto centre = At(270, 480);
+    EXPECT_GT(centre[0], 200);
+    EXPECT_GT(centre[1], 200);
+    EXPECT_GT(centre[2], 200);
+}
+
+TEST_F(GlRendererTest, LayersOutsideTheCullingMaskAreSkipped) {
+    MeshRenderer* r = AddBox({0, 0, 0}, Color::Red());
+    r->gameObject->layer = 5;
+    camera->cullingMask = ~(1u << 5);
+    engine.RunFrames(1);
+    EXPECT_LT(At(270, 480)[0], 40);
+}
+
+}  // namespace
+}  // namespace hf::backend
