@@ -1,0 +1,30 @@
+#include "platform/tween/TweenLink.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/tween/TweenManager.h"
+
+namespace hf {
+
+TweenLink::~TweenLink() {
+    // An object destroyed before it ever woke gets no OnDestroy; its tweens go silently here,
+    // since the other components may already be gone.
+    if (manager && tweens > 0) manager->OnLinkDestroyed(this, false);
+}
+
+void TweenLink::OnDestroy() {
+    if (manager && tweens > 0) manager->OnLinkDestroyed(this, true);
+}
+
+TweenLink* TweenLink::Of(GameObject& object, TweenManager& manager) {
+    if (object.isDestroyed()) return nullptr;
+    for (const auto& c : object.components()) {
+        if (auto* link = dynamic_cast<TweenLink*>(c.get())) {
+            if (link->manager == &manager) return link;
+        }
+    }
+    TweenLink* link = object.AddComponent<TweenLink>();
+    link->manager = &manager;
+    return link;
+}
+
+}  // namespace hf

@@ -1,0 +1,121 @@
+#include "platform/tween/TweenFixture.h"
+#include "platform/tween/TweenManager.h"
+
+namespace hf::testing {
+namespace {
+
+using LifetimeTest = TweenTest;
+
+class Spawner : public Component {
+  public:
+    void OnDestroy() override {
+        // Too late to animate a dying object: refused, not dangling.
+        late = DOMove(*transform, {1, 1, 1}, 1.0f);
+    }
+    Tween late;
+};
+
+TEST_F(LifetimeTest, DestroyingTheTargetKillsItsTweensWithCallbacks) {
+    GameObject* keep = GameObject::Create("keep");
+    int kills = 0;
+    Tween a = DOMove(tr, {5, 0, 0}, 1.0f).OnKill([&] { ++kills; });
+    Tween b = DOShakePosition(tr, 1.0f);
+    Tween other = DOMove(keep->transform, {1, 0, 0}, 1.0f);
+    Spawner* spawner = go->AddComponent<Spawner>();
+    Frames(1);
+    GameObject::Destroy(go);
+    Frames(1);
+    EXPECT_FALSE(a.IsActive());
+    EXPECT_FALSE(b.IsActive());
+    EXPECT_FALSE(spawner == nullptr);
+    EXPECT_EQ(kills, 1);
+    EXPECT_TRUE(other.IsActive());
+    Frames(4);  // would write through freed memory under the sanitizer otherwise
+    EXPECT_EQ(keep->transform.position(), Vec3(1, 0, 0));
+    EXPECT_EQ(tween::TotalCount(), 0);
+}
+
+TEST_F(LifetimeTest, ATweenMadeWhileTheObjectDiesIsRefused) {
+    Spawner* spawner = go->AddComponent<Spawner>();
+    GameObject::Destroy(go);
+    Frames(1);
+    EXPECT_FALSE(spawner == nullptr);
+    EXPECT_EQ(tween::TotalCount(), 0);
+    Frames(2);
+}
+
+TEST_F(LifetimeTest, ASequenceWithADestroyedTargetGoesAway) {
+    GameObject* keep = GameObject::Create("keep");
+    Sequence s = tween::NewSequence()
+                     .Append(DOMove(keep->transform, {1, 0, 0}, 0.5f))
+                     .Append(DOMove(tr, {1, 0, 0}, 0.5f));
+    Frames(1);
+    GameObject::Destroy(go);
+    Frames(1);
+    EXPECT_FALSE(s.IsActive());
+    Frames(4);
+    EXPECT_EQ(tween::TotalCount(), 0);
+}
+
+TEST_F(LifetimeTest, ChildrenOfADestroyedParentAreCovered) {
+    GameObject* child = GameObject::Create("child", &tr);
+    Tween t = DOScale(child->transform, 2.0f, 1.0f);
+    GameObject::Destroy(go);
+    Frames(3);
+    EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(LifetimeTest, LinkedGetterTweenDiesWithItsObject) {
+    struct Fill : Component {
+        float amount = 0;
+    };
+    Fill* fill = go->AddComponent<Fill>();
+    Tween t = tween::To([fill] { return fill->amount; }, [fill](float v) { fill->amount = v; },
+                        1.0f, 1.0f)
+                  .SetLink(go);
+    Frames(1);
+    EXPECT_GT(fill->amount, 0.0f);
+    GameObject::Destroy(go);
+    Frames(3);
+    EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(LifetimeTest, NeverWokenObjectStillCleansUp) {
+    GameObject* dormant = GameObject::Create("dormant");
+    dormant->SetActive(false);
+    GameObject* kid = GameObject::Create("kid", &dormant->transform);
+    Tween t = DOMove(kid->transform, {1, 0, 0}, 1.0f);
+    Frames(1);
+    GameObject::Destroy(dormant);
+    Frames(2);
+    EXPECT_FALSE(t.IsActive());
+}
+
+TEST(TweenWithoutEngine, EverythingIsHarmless) {
+    Tween t = tween::DelayedCall(1.0f, [] {});
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(tween::KillAll(), 0);
+    EXPECT_EQ(tween::TotalCount(), 0);
+    Sequence s = tween::NewSequence();
+    s.AppendInterval(1).Kill();
+    EXPECT_FALSE(s.IsActive());
+}
+
+TEST(TweenEngines, HandlesFromAnEarlierEngineNeverMatch) {
+    Tween old;
+    {
+        Engine e;
+        GameObject* g = GameObject::Create("g");
+        old = DOMove(g->transform, {1, 0, 0}, 1.0f);
+        EXPECT_TRUE(old.IsActive());
+    }
+    Engine e;
+    GameObject* g = GameObject::Create("g");
+    Tween fresh = DOMove(g->transform, {1, 0, 0}, 1.0f);
+    EXPECT_FALSE(old.IsActive());
+    old.Kill();
+    EXPECT_TRUE(fresh.IsActive());
+}
+
+}  // namespace
+}  // namespace hf::testing
