@@ -34,10 +34,6 @@ std::uint32_t Transform::version() const {
     return version_;
 }
 
-void Transform::SetLocalPosition(const Vec3& p) {
-    localPosition_ = p;
-    MarkDirty();
-}
 void Transform::SetLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
     MarkDirty();
@@ -66,15 +62,11 @@ Vec3 SafeDivide(const Vec3& a, const Vec3& b) {
 }
 }  // namespace
 
-void Transform::SetPosition(const Vec3& p) {
-    if (parent_) {
-        parent_->UpdateWorld();
-        SetLocalPosition(
-            SafeDivide(glm::inverse(parent_->worldRotation_) * (p - parent_->worldPosition_),
-                       parent_->worldScale_));
-    } else {
-        SetLocalPosition(p);
-    }
+void Transform::SetPositionUnderParent(const Vec3& p) {
+    parent_->UpdateWorld();
+    SetLocalPosition(
+        SafeDivide(glm::inverse(parent_->worldRotation_) * (p - parent_->worldPosition_),
+                   parent_->worldScale_));
 }
 
 void Transform::SetRotation(const Quat& q) {

@@ -25,7 +25,16 @@ class Transform {
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p);
+    // Inline: tweens and physics write positions of thousands of leaf objects every frame.
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        if (children_.empty()) {
+            dirty_ = true;
+            ++version_;
+        } else {
+            MarkDirty();
+        }
+    }
     void SetLocalRotation(const Quat& q);
     void SetLocalScale(const Vec3& s);
     Vec3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
@@ -35,7 +44,13 @@ class Transform {
     Vec3 position() const;
     Quat rotation() const;
     Vec3 lossyScale() const;
-    void SetPosition(const Vec3& p);
+    void SetPosition(const Vec3& p) {
+        if (parent_) {
+            SetPositionUnderParent(p);
+        } else {
+            SetLocalPosition(p);
+        }
+    }
     void SetRotation(const Quat& q);
     Vec3 eulerAngles() const { return math::EulerAngles(rotation()); }
     void SetEulerAngles(const Vec3& degrees) { SetRotation(math::Euler(degrees)); }
@@ -85,6 +100,7 @@ class Transform {
     friend class GameObject;
     friend class Engine;
     void MarkDirty();
+    void SetPositionUnderParent(const Vec3& p);
     void UpdateWorld() const;
     void DetachFromParent();
 
