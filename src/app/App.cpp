@@ -1,26 +1,85 @@
 #include "app/App.h"
 
-#include <CLI/CLI.hpp>
-#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
 
+#include "app/ScriptRunner.h"
+#include "app/StopSignals.h"
+#include "app/UiScriptHost.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/storage/DataFolder.h"
 
 namespace hf::app {
+namespace {
+
+int CheckContent(const GameBoot& boot, std::ostream& out) {
+    Engine engine;
+    Application::SetHeadless(true);
+    std::vector<std::string> problems;
+    const bool ok = boot.registerGame ? boot.registerGame(problems) : true;
+    for (const std::string& p : problems) out << p << '\n';
+    if (!ok || !problems.empty()) {
+        out << "holdfire: " << problems.size()
+            << (problems.size() == 1 ? " content problem" : " content problems") << '\n';
+        return 1;
+    }
+    out << "holdfire: content OK\n";
+    return 0;
+}
+
+}  // namespace
+
+int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, std::ostream& err) {
+    if (!options.dataDir.empty()) DataFolder::SetOverride(options.dataDir);
+    if (options.seed) Random::InitState(*options.seed);
+    if (options.resolution) Screen::SetSize(options.resolution->width, options.resolution->height);
+
+    if (options.checkContent) return CheckContent(boot, out);
+
+    ScriptHost host = UiScriptHost();
+    host.out = &out;
+    ScriptRunner script(std::move(host));
+    if (!options.scriptFile.empty()) {
+        std::vector<std::string> errors;
+        if (!script.LoadFile(options.scriptFile, errors)) {
+            for (const std::string& e : errors) err << e << '\n';
+            return 2;
+        }
+    }
+
+    if (!options.headless) {
+        err << "holdfire: the windowed game is not built yet; running headless\n";
+    }
+
+    StopSignals signals;
+    RunConfig config;
+    config.seconds = options.seconds;
+    config.frames = options.frames;
+    config.script = options.scriptFile.empty() ? nullptr : &script;
+    config.stopFlag = &StopSignals::flag();
+    config.err = &err;
+    return RunHeadless(config, boot);
+}
 
 int Main(int argc, char** argv) {
-    CLI::App cli{"Holdfire"};
-    bool headless = false;
-    double seconds = -1;
-    cli.add_flag("--headless", headless, "Run without a window or sound device");
-    cli.add_option("--seconds", seconds, "Game seconds to run, then exit");
     try {
-        cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        std::vector<std::string> args;
+        for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+        const ParseResult parsed = ParseCommandLine(args);
+        if (!parsed.run) {
+            std::cout << parsed.out << std::flush;
+            std::cerr << parsed.err << std::flush;
+            return parsed.exitCode;
+        }
+        return RunProgram(parsed.options, RealGameBoot(AssetsDir()), std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "holdfire: internal error: " << e.what() << '\n';
+        return 1;
     }
-    Engine engine;
-    engine.RunFor(seconds < 0 ? 5 : seconds);
-    return 0;
 }
 
 }  // namespace hf::app

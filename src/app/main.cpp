@@ -1,3 +1,5 @@
 #include "app/App.h"
 
-int main(int argc, char** argv) { return hf::app::Main(argc, argv); }
+int main(int argc, char** argv) {
+    return hf::app::Main(argc, argv);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The program's command line. Parsing is kept apart from running so tests can check every option
+// in-process: the result says either "run with these options" or "stop now with this exit code and
+// these texts" (help, version, or a one-line error).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hf::app {
+
+struct Resolution {
+    int width = 0;
+    int height = 0;
+};
+
+struct Options {
+    bool headless = false;
+    std::optional<double> seconds;       // game seconds to run, then exit 0
+    std::optional<std::int64_t> frames;  // or a number of frames
+    std::string dataDir;                 // empty: the default data folder
+    std::optional<std::uint64_t> seed;
+    std::string scriptFile;
+    std::optional<Resolution> resolution;
+    bool checkContent = false;
+};
+
+struct ParseResult {
+    bool run = false;  // true: run with `options`; false: print the texts, exit with `exitCode`
+    int exitCode = 0;
+    std::string out;  // for standard output (help, version)
+    std::string err;  // for standard error: one line, "holdfire: <reason>; see --help"
+    Options options;
+};
+
+// `args` excludes the program name.
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+// "1080x2340" -> {1080, 2340}; nothing for anything else (sizes 1..16384).
+std::optional<Resolution> ParseResolution(const std::string& text);
+
+}  // namespace hf::app

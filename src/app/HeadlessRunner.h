@@ -1,0 +1,44 @@
+#pragma once
+// The headless run: make the engine, boot the game, step fixed 1/60 s frames without sleeping
+// until the run ends. Every ending (time up, the script's quit or end, a stop signal, the game's
+// own quit) goes through Engine::RequestQuit, so onQuit is raised exactly once and the game saves.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hf::app {
+
+class ScriptRunner;
+
+// How the runner makes the game. Tests put a small fake in place of the real game.
+struct GameBoot {
+    // Registers scenes and templates and validates content; false with problem lines on bad
+    // content.
+    std::function<bool(std::vector<std::string>& problems)> registerGame;
+    std::function<void()> startGame;
+};
+
+// The real game, reading its content from `assetsDir`.
+GameBoot RealGameBoot(const std::string& assetsDir);
+// The authored content folder: the HOLDFIRE_ASSETS_DIR environment variable, else the build's.
+std::string AssetsDir();
+
+struct RunConfig {
+    // At most one of these bounds the run; without either the run goes on until a quit.
+    std::optional<double> seconds;  // counted in frames of real (unscaled) frame time
+    std::optional<std::int64_t> frames;
+    ScriptRunner* script = nullptr;               // loaded already; null: no script
+    const std::atomic<bool>* stopFlag = nullptr;  // set from signal handlers
+    std::ostream* err = nullptr;                  // null: standard error
+};
+
+constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+
+// The exit code of the run: the engine's exit code, or 1 when the game refused to start.
+int RunHeadless(const RunConfig& config, const GameBoot& boot);
+
+}  // namespace hf::app
