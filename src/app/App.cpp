@@ -8,6 +8,7 @@
 #include "app/ScriptRunner.h"
 #include "app/StopSignals.h"
 #include "app/UiScriptHost.h"
+#include "app/WindowedRunner.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -51,10 +52,6 @@ int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, 
         }
     }
 
-    if (!options.headless) {
-        err << "holdfire: the windowed game is not built yet; running headless\n";
-    }
-
     StopSignals signals;
     RunConfig config;
     config.seconds = options.seconds;
@@ -62,7 +59,16 @@ int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, 
     config.script = options.scriptFile.empty() ? nullptr : &script;
     config.stopFlag = &StopSignals::flag();
     config.err = &err;
-    return RunHeadless(config, boot);
+    if (options.headless) return RunHeadless(config, boot);
+    WindowConfig window;
+    if (options.resolution) {
+        window.width = options.resolution->width;
+        window.height = options.resolution->height;
+    }
+    window.fullscreen = options.fullscreen;
+    window.mute = options.mute;
+    window.screenshotFile = options.screenshotFile;
+    return RunWindowed(config, window, boot);
 }
 
 int Main(int argc, char** argv) {

@@ -82,6 +82,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         ->type_name("WxH");
     cli.add_flag("--check-content", o.checkContent,
                  "Validate the authored content, print every problem, exit 1 when any");
+    cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
+    cli.add_flag("--mute", o.mute, "Play without sound");
+    cli.add_option("--screenshot", o.screenshotFile,
+                   "Write a PNG of the frame at the end of the run (with --seconds or --frames)")
+        ->type_name("FILE");
     cli.add_flag("--version", version, "Print the version and exit");
 
     // CLI11 wants argv-style input; the program name comes first.
@@ -141,6 +146,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (cli.count("--script") > 0 && o.scriptFile.empty()) {
         return Fail("--script: the file name is empty");
+    }
+    if (cli.count("--screenshot") > 0) {
+        if (o.screenshotFile.empty()) return Fail("--screenshot: the file name is empty");
+        if (o.headless) return Fail("--screenshot: a headless run draws nothing to take");
+        if (!o.seconds && !o.frames) {
+            return Fail("--screenshot: say when to take it with --seconds or --frames");
+        }
     }
 
     ParseResult r;

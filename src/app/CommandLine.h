@@ -23,6 +23,9 @@ struct Options {
     std::string scriptFile;
     std::optional<Resolution> resolution;
     bool checkContent = false;
+    bool fullscreen = false;
+    bool mute = false;
+    std::string screenshotFile;  // written at the end of the run; needs the window
 };
 
 struct ParseResult {

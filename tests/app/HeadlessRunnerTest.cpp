@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -218,12 +220,16 @@ TEST_F(HeadlessRunnerTest, ProgramRunsAScriptWithDumpAndFocusToItsEnd) {
     EXPECT_EQ(game.quits, 1);
 }
 
-TEST_F(HeadlessRunnerTest, ProgramWithoutHeadlessSaysTheWindowIsNotBuilt) {
+TEST_F(HeadlessRunnerTest, ProgramWithoutADisplayFallsBackToHeadlessAndSaysSo) {
+    // No video driver to open a window with: the run goes on headless instead of failing.
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     Options options;
     options.frames = 2;
+    options.mute = true;
     std::ostringstream out;
     EXPECT_EQ(RunProgram(options, game.Boot(), out, err), 0);
-    EXPECT_EQ(err.str(), "holdfire: the windowed game is not built yet; running headless\n");
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_NE(err.str().find("running headless"), std::string::npos) << err.str();
     EXPECT_EQ(game.updates, 2);
 }
 

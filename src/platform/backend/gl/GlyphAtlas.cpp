@@ -8,8 +8,10 @@
 namespace hf::backend {
 
 GlyphAtlas::~GlyphAtlas() {
-    for (auto& [key, font] : fonts_) TTF_CloseFont(static_cast<TTF_Font*>(font));
-    if (ttfStarted_) TTF_Quit();
+    // The font engine stays up: the UI's text measuring shares it until the program ends.
+    if (TTF_WasInit()) {
+        for (auto& [key, font] : fonts_) TTF_CloseFont(static_cast<TTF_Font*>(font));
+    }
 }
 
 bool GlyphAtlas::Init(const std::string& regularPath, const std::string& boldPath,
@@ -18,7 +20,6 @@ bool GlyphAtlas::Init(const std::string& regularPath, const std::string& boldPat
         error = std::string("font engine: ") + TTF_GetError();
         return false;
     }
-    ttfStarted_ = true;
     paths_[0] = regularPath;
     paths_[1] = boldPath.empty() ? regularPath : boldPath;
     if (Font(16, false) == nullptr) {

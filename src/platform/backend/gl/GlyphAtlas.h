@@ -43,7 +43,6 @@ class GlyphAtlas {
     GlTexture texture_;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     bool dirty_ = false;
-    bool ttfStarted_ = false;
 };
 
 }  // namespace hf::backend

@@ -1,0 +1,161 @@
+#include "app/WindowedRunner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "app/ScriptRunner.h"
+#include "app/TimeDump.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/backend/GlRenderer.h"
+#include "platform/backend/OpenAlBackend.h"
+#include "platform/backend/Window.h"
+#include "platform/core/Application.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/render/Screenshot.h"
+#include "platform/storage/DataFolder.h"
+
+namespace hf::app {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+bool SaveFrame(backend::Window& window, const std::string& path, std::ostream& err) {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!window.ReadPixels(rgba, w, h)) {
+        err << "holdfire: could not read the frame back for " << path << '\n';
+        return false;
+    }
+    std::string error;
+    if (!Screenshot::WritePng(path, w, h, rgba.data(), &error)) {
+        err << "holdfire: " << error << '\n';
+        return false;
+    }
+    return true;
+}
+
+// F12: a time-stamped PNG in the data folder.
+void SaveF12Shot(backend::Window& window, std::ostream& err) {
+    if (!DataFolder::Ensure()) return;
+    const DateTime now = Clock::Now();
+    char name[64];
+    std::snprintf(name, sizeof name, "screenshot-%04d%02d%02d-%02d%02d%02d.png", now.Year(),
+                  now.Month(), now.Day(), now.Hour(), now.Minute(), now.Second());
+    const auto path = DataFolder::Resolve(name);
+    if (path && SaveFrame(window, path->string(), err)) {
+        Log::Info("app", "screenshot saved to " + path->string());
+    }
+}
+
+}  // namespace
+
+int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const GameBoot& boot) {
+    std::ostream& err = config.err ? *config.err : std::cerr;
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+    backend::WindowOptions wo;
+    wo.width = windowConfig.width;
+    wo.height = windowConfig.height;
+    wo.fullscreen = windowConfig.fullscreen;
+    std::string error;
+    std::unique_ptr<backend::Window> window = backend::Window::Open(wo, error);
+    std::unique_ptr<backend::GlRenderer> renderer;
+    if (window) renderer = backend::GlRenderer::Create(*window, error);
+    if (!window || !renderer) {
+        err << "holdfire: no window (" << error << "); running headless\n";
+        renderer.reset();
+        window.reset();
+        engine.reset();
+        if (!windowConfig.screenshotFile.empty()) {
+            err << "holdfire: --screenshot needs a window\n";
+            return 1;
+        }
+        return RunHeadless(config, boot);
+    }
+    Application::SetHeadless(false);
+    RegisterTimeDump();
+    if (!windowConfig.mute) {
+        if (auto al = OpenAlBackend::Create()) AudioSystem::Get().SetBackend(std::move(al));
+    }
+
+    std::vector<std::string> problems;
+    const bool ok = boot.registerGame ? boot.registerGame(problems) : true;
+    if (!ok || !problems.empty()) {
+        for (const std::string& p : problems) err << p << '\n';
+        err << "holdfire: the content has " << problems.size()
+            << (problems.size() == 1 ? " problem" : " problems") << "; the game does not start\n";
+        return 1;
+    }
+    if (boot.startGame) boot.startGame();
+
+    // Bounded runs (tests, screenshots) step the same fixed frames as a headless run, so a
+    // screenshot after --seconds S shows the same moment every time.
+    const bool fixedSteps = config.seconds.has_value() || config.frames.has_value();
+    std::int64_t frameLimit = -1;
+    if (config.frames) frameLimit = *config.frames;
+    if (config.seconds) {
+        frameLimit = static_cast<std::int64_t>(*config.seconds / kHeadlessFrameSeconds + 0.5);
+    }
+
+    std::int64_t frame = 0;
+    bool scriptEnded = false;
+    auto last = SteadyClock::now();
+    for (;;) {
+        window->PumpEvents();
+        if (config.stopFlag && config.stopFlag->load(std::memory_order_relaxed)) {
+            engine->RequestQuit(0);
+        }
+        if (scriptEnded) engine->RequestQuit(0);
+        if (!engine->quitRequested() && config.script && !scriptEnded) {
+            const ScriptRunner::Status status = config.script->Advance();
+            if (status == ScriptRunner::Status::Failed) {
+                err << config.script->error() << '\n';
+                engine->RequestQuit(2);
+            } else if (status == ScriptRunner::Status::Quit) {
+                engine->RequestQuit(0);
+            } else if (status == ScriptRunner::Status::Finished) {
+                scriptEnded = true;
+            }
+        }
+        if (engine->quitRequested()) break;
+
+        const auto now = SteadyClock::now();
+        const float real = std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine->Step(fixedSteps ? kHeadlessFrameSeconds : real);
+        ++frame;
+
+        if (window->screenshotRequested()) SaveF12Shot(*window, err);
+        if (frameLimit >= 0 && frame >= frameLimit) {
+            if (!windowConfig.screenshotFile.empty() &&
+                !SaveFrame(*window, windowConfig.screenshotFile, err)) {
+                engine->RequestQuit(1);
+            } else {
+                engine->RequestQuit(0);
+            }
+            window->Swap();
+            break;
+        }
+        window->Swap();
+
+        if (!window->vsyncActive()) {
+            // No vsync: sleep off the rest of the frame instead of spinning.
+            const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
+            const auto budget = std::chrono::duration<double>(1.0 / fps);
+            const auto spent = SteadyClock::now() - now;
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        }
+    }
+    const int code = engine->exitCode();
+    // The renderer and window go before the engine: the renderer unregisters from it.
+    renderer.reset();
+    window.reset();
+    return code;
+}
+
+}  // namespace hf::app

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/WindowedRunner.h"
+#include "platform/backend/XServer.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+
+// Mesa's software GL drivers are unloaded at exit with their allocations still held, so leak
+// reports from this binary would name no module of ours; the other sanitizer checks stay on.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
+namespace hf::app {
+namespace {
+
+const auto* const g_x = ::testing::AddGlobalTestEnvironment(new backend::testing::XServer);
+
+// A fake game: a camera looking at one red box.
+GameBoot RedBoxBoot() {
+    GameBoot boot;
+    boot.registerGame = [](std::vector<std::string>&) { return true; };
+    boot.startGame = [] {
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform.SetPosition({0, 0, -4});
+        cam->AddComponent<Camera>()->backgroundColor = Color::Black();
+        GameObject* box = GameObject::Create("box");
+        box->AddComponent<MeshRenderer>()->SetSharedMaterial(
+            std::make_shared<Material>("Unlit", Color::Red()));
+    };
+    return boot;
+}
+
+TEST(WindowedRunner, BoundedRunWritesAScreenshotOfTheLastFrame) {
+    ASSERT_GT(backend::testing::XServer::pid_, 0) << "could not start Xvfb";
+    const std::string file = ::testing::TempDir() + "holdfire-shot.png";
+    std::filesystem::remove(file);
+    std::ostringstream err;
+    RunConfig config;
+    config.frames = 3;
+    config.err = &err;
+    WindowConfig window;
+    window.mute = true;
+    window.screenshotFile = file;
+    EXPECT_EQ(RunWindowed(config, window, RedBoxBoot()), 0) << err.str();
+
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr) << "no PNG at " << file;
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    const unsigned char* centre = px + (static_cast<std::size_t>(h / 2) * w + w / 2) * 4;
+    const unsigned char* corner = px + (static_cast<std::size_t>(5) * w + 5) * 4;
+    EXPECT_GT(centre[0], 200);  // the box
+    EXPECT_LT(centre[1], 40);
+    EXPECT_LT(corner[0], 40);  // the background
+    stbi_image_free(px);
+}
+
+TEST(WindowedRunner, BadScreenshotPathFailsTheRunWithAMessage) {
+    ASSERT_GT(backend::testing::XServer::pid_, 0) << "could not start Xvfb";
+    std::ostringstream err;
+    RunConfig config;
+    config.frames = 1;
+    config.err = &err;
+    WindowConfig window;
+    window.mute = true;
+    window.screenshotFile = "/nonexistent-folder/shot.png";
+    EXPECT_EQ(RunWindowed(config, window, RedBoxBoot()), 1);
+    EXPECT_NE(err.str().find("/nonexistent-folder/shot.png"), std::string::npos) << err.str();
+}
+
+}  // namespace
+}  // namespace hf::app
