@@ -2,6 +2,7 @@
 // mid-frame hands the rest of the frame to the next one.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/tween/TweenManager.h"
@@ -14,11 +15,14 @@ using Hook = tween_detail::Hook;
 
 void TweenManager::RenderSequence(std::uint32_t seqSlot, float time) {
     const std::uint32_t serial = slots_[seqSlot].serial;
+    // At the sequence's end every child is at its own end: start times summed in floats may
+    // leave the last child a hair short of it, which would skip its completion.
+    const bool atEnd = time >= hot_[slots_[seqSlot].dense].duration;
     std::uint32_t c = meta_[slots_[seqSlot].dense].firstChild;
     while (c != kNone) {
         const std::uint32_t cd = slots_[c].dense;
         const std::uint32_t next = meta_[cd].nextSibling;
-        const float local = time - meta_[cd].seqStart;
+        const float local = atEnd ? std::numeric_limits<float>::max() : time - meta_[cd].seqStart;
         if (local >= 0.0f && !(hot_[cd].flags & kChildDone)) {
             GotoChild(c, local);
             if (!Alive(seqSlot, serial)) return;

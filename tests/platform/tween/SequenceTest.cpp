@@ -168,3 +168,28 @@ TEST_F(SequenceTest, NestedSequence) {
 
 }  // namespace
 }  // namespace hf::testing
+
+namespace hf::testing {
+namespace {
+
+// Start times that do not add up exactly in floats (0.5 + 0.05 + 1.0) must still complete the
+// last step, and leave it exactly at its end value, when the sequence itself completes.
+TEST_F(SequenceTest, LastStepCompletesWhenItsStartIsNotExactInFloats) {
+    GameObject* target = GameObject::Create("target");
+    tr.SetPosition({0, 0, 0});
+    int moveCompleted = 0, sequenceCompleted = 0;
+    Tween move = DOMove(tr, {2, 0, 3}, 1.0f);
+    move.OnComplete([&] { ++moveCompleted; });
+    tween::NewSequence()
+        .AppendInterval(0.5f)
+        .Append(DOLookAt(tr, target->transform.position() + Vec3(1, 0, 0), 0.05f))
+        .Append(move)
+        .OnComplete([&] { ++sequenceCompleted; });
+    Frames(120);
+    EXPECT_EQ(sequenceCompleted, 1);
+    EXPECT_EQ(moveCompleted, 1);
+    EXPECT_EQ(tr.position(), Vec3(2, 0, 3));
+}
+
+}  // namespace
+}  // namespace hf::testing
