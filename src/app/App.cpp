@@ -11,6 +11,7 @@
 #include "app/WindowedRunner.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/storage/DataFolder.h"
 
@@ -37,6 +38,7 @@ int CheckContent(const GameBoot& boot, std::ostream& out) {
 int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, std::ostream& err) {
     if (!options.dataDir.empty()) DataFolder::SetOverride(options.dataDir);
     if (options.seed) Random::InitState(*options.seed);
+    if (options.verbose) Log::SetEchoLevel(LogLevel::Info);
     if (options.resolution) Screen::SetSize(options.resolution->width, options.resolution->height);
 
     if (options.checkContent) return CheckContent(boot, out);

@@ -84,6 +84,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                  "Validate the authored content, print every problem, exit 1 when any");
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
     cli.add_flag("--mute", o.mute, "Play without sound");
+    cli.add_flag("--verbose", o.verbose, "Print informational log lines too");
     cli.add_option("--screenshot", o.screenshotFile,
                    "Write a PNG of the frame at the end of the run (with --seconds or --frames)")
         ->type_name("FILE");

@@ -25,6 +25,7 @@ struct Options {
     bool checkContent = false;
     bool fullscreen = false;
     bool mute = false;
+    bool verbose = false;  // echo informational log lines, not only warnings
     std::string screenshotFile;  // written at the end of the run; needs the window
 };
 

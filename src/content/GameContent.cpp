@@ -13,7 +13,7 @@ namespace hf::game {
 namespace {
 
 constexpr std::string_view kKinds[] = {"enemy",  "boss",      "switch", "projectile",
-                                       "effect", "character", "prop"};
+                                       "effect", "character", "prop",   "weapon"};
 
 std::string Index(const std::string& path, std::size_t i) {
     return path + "/" + std::to_string(i);
@@ -96,6 +96,12 @@ void ReadEnemy(const Json& json, const std::string& path, const AuthoredSet& set
             }
         }
     }
+    if (f.Raw("enemySwitchPoint")) {
+        PointRef(f, "enemySwitchPoint", set, out.enemySwitchPoint);
+        if (out.enemySwitch.empty() && !out.enemySwitchPoint.empty()) {
+            errors.Add(f.PathOf("enemySwitchPoint"), "a switch point needs an enemySwitch");
+        }
+    }
 }
 
 void ReadStage(const Json& json, const std::string& path, const AuthoredSet& set,
@@ -160,6 +166,31 @@ void ReadSet(const Json& json, const std::string& path, const TemplateRegistry& 
                 errors.Add(f.PathOf("points") + "/" + it.key(), reason);
             } else {
                 out.points.push_back(std::move(p));
+            }
+        }
+    }
+    if (const Json* props = f.Array("props", false)) {
+        for (std::size_t i = 0; i < props->size(); ++i) {
+            ContentFields pf((*props)[i], Index(f.PathOf("props"), i), errors);
+            if (!pf.isObject()) continue;
+            AuthoredProp prop;
+            pf.String("prop", prop.prop, true);
+            pf.Vector3("position", prop.position, true);
+            pf.Vector3("rotation", prop.rotation, false);
+            pf.Vector3("size", prop.size, false);
+            if (prop.prop.empty()) continue;
+            const std::string* kind = templates.KindOf(prop.prop);
+            if (!kind) {
+                errors.Add(pf.PathOf("prop"), "unknown template \"" + prop.prop + "\"");
+            } else if (*kind != "prop") {
+                errors.Add(pf.PathOf("prop"),
+                           "template \"" + prop.prop + "\" is a " + *kind + ", not a prop");
+            } else if (!FindPropShape(prop.prop)) {
+                errors.Add(pf.PathOf("prop"), "no shape for prop \"" + prop.prop + "\"");
+            } else if (prop.size.x < 0 || prop.size.y < 0 || prop.size.z < 0) {
+                errors.Add(pf.PathOf("size"), "a size cannot be negative");
+            } else {
+                out.props.push_back(std::move(prop));
             }
         }
     }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/setpieces/SetPieceBuilder.h"
 #include "core/LevelContent.h"
 #include "level/LevelManager.h"
 #include "platform/core/Math.h"
@@ -35,6 +36,7 @@ struct AuthoredEnemy {
     EnemyAndBehaviour record;  // references left empty; filled from the names below
     std::vector<std::pair<std::string, std::string>> combatPositions;  // waypoint, shootingSpot
     std::string enemySwitch;                                           // template id or empty
+    std::string enemySwitchPoint;  // where the switch stands; the set piece's origin when empty
 };
 
 struct AuthoredStage {
@@ -51,6 +53,7 @@ struct AuthoredSet {
     std::int32_t index = 0;
     bool alertAllEnemiesOnceShot = false;
     std::vector<AuthoredPoint> points;
+    std::vector<AuthoredProp> props;  // the set piece's scenery
     std::vector<AuthoredStage> sequence;
 
     const AuthoredPoint* FindPoint(std::string_view name) const;

@@ -1,11 +1,15 @@
 #include "content/GameScenes.h"
 
+#include "content/GameParts.h"
+#include "content/setpieces/SetPieceBuilder.h"
+
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/SplashSceneManager.h"
 #include "economy/CurrencyCanvas.h"
 #include "economy/CurrencyManager.h"
 #include "economy/Player.h"
+#include "level/LevelHudBuilder.h"
 #include "level/LevelManager.h"
 #include "level/LevelManagerConnector.h"
 #include "platform/core/GameObject.h"
@@ -42,6 +46,13 @@ void BuildGameScene(const GameContent& content, const GameData& gameData) {
     if (CurrencyCanvas* canvas = CurrencyCanvas::Build()) {
         SceneManager::DontDestroyOnLoad(canvas->gameObject);
     }
+    SceneManager::DontDestroyOnLoad(BuildLevelHud(*level));
+
+    BuildPlayerObjects();
+    BuildCombatManagers();
+    BuildProjectileManagers();
+    BuildWeaponManagers();
+    BuildSquadManagers();
 }
 
 GameObject* BuildMapScene(const MapSceneContent& map) {
@@ -54,6 +65,8 @@ GameObject* BuildMapScene(const MapSceneContent& map) {
         data.alertAllEnemiesOnceShot = set.alertAllEnemiesOnceShot;
         GameObject* piece = GameObject::Create(set.name, &root->transform);
         data.setPiece = piece;
+
+        for (const AuthoredProp& prop : set.props) BuildProp(prop, &piece->transform);
 
         std::vector<std::pair<const AuthoredPoint*, Transform*>> points;
         for (const AuthoredPoint& p : set.points) points.emplace_back(&p, MakePoint(piece, p));
@@ -81,6 +94,9 @@ GameObject* BuildMapScene(const MapSceneContent& map) {
                     GameObject* sw = Templates::Has(enemy.enemySwitch)
                                          ? Instantiate(enemy.enemySwitch, &piece->transform)
                                          : GameObject::Create(enemy.enemySwitch, &piece->transform);
+                    if (Transform* at = find(enemy.enemySwitchPoint)) {
+                        sw->transform.SetLocalPosition(at->localPosition());
+                    }
                     e.enemySwitch = sw;
                 }
                 s.enemies.push_back(std::move(e));

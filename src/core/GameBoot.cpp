@@ -1,6 +1,7 @@
 #include "core/GameBoot.h"
 
 #include "content/GameContent.h"
+#include "content/GameParts.h"
 #include "content/GameScenes.h"
 #include "economy/GameData.h"
 #include "platform/core/Scene.h"
@@ -27,7 +28,13 @@ bool RegisterGame(const BootOptions& options, std::vector<std::string>& problems
     // The builders read these for the rest of the run.
     GameContent::Current() = std::move(content);
     BootGameData() = std::move(gameData);
-    RegisterGameScenes(GameContent::Current(), BootGameData());
+    const GameContent& current = GameContent::Current();
+    RegisterProjectileTemplates(current, problems);
+    RegisterEnemyTemplates(current, problems);
+    RegisterWeaponTemplates(current, problems);
+    RegisterSquadTemplates(current, problems);
+    if (problems.size() != before) return false;
+    RegisterGameScenes(current, BootGameData());
     return true;
 }
 

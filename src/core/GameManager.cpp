@@ -5,6 +5,8 @@
 #include "economy/CurrencyCanvas.h"
 #include "economy/CurrencyManager.h"
 #include "economy/Player.h"
+#include "economy/UpgradeCanvas.h"
+#include "economy/weapons/WeaponManager.h"
 #include "level/LevelManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
@@ -13,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/StateDump.h"
 #include "platform/core/Time.h"
+#include "squad/SquadManager.h"
 
 namespace hf::game {
 
@@ -66,9 +69,12 @@ void GameManager::Start() {
     if (CurrencyManager::instance) CurrencyManager::instance->Initialize();
     // The abilities manager is set up here.
     if (LevelManager::instance) LevelManager::instance->Initialize();
-    // The screen manager's slot: until it exists, the currency canvas is set up in its place.
+    // The screen manager's slot: until it exists, the parts it sets up (the currency canvas and
+    // the upgrade screen's cards) are set up in its place.
     if (CurrencyCanvas::instance) CurrencyCanvas::instance->Initialize();
-    // The squad roster and then the weapons manager are set up here.
+    if (UpgradeCanvas::instance) UpgradeCanvas::instance->Initialize();
+    if (SquadManager::instance) SquadManager::instance->Initialize();
+    if (WeaponManager::instance) WeaponManager::instance->Initialize();
     if (Player::instance) Player::instance->Initialize(hpUpgradeRule);
     // Tutorials and then analytics are set up here.
 

@@ -101,11 +101,12 @@ class GameManager : public Component {
     // the window is closed without losing focus first.
     void Engine_onQuit();
 
+    // Notification 4, "Max Earnings Reached.", at the given local time.
+    void ScheduleMaxEarningsNotification(const DateTime& at);
+
   private:
     Routine WatchSceneLoad();
     void SaveForAbsence();
-    // Notification 4, "Max Earnings Reached.", at the given local time.
-    void ScheduleMaxEarningsNotification(const DateTime& at);
     void SetUpNotifications();
     void RegisterDump();
 

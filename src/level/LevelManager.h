@@ -1,7 +1,8 @@
 #pragma once
-// Level flow: which level and stage is played, the level lists, and the start of the first level
-// after launch. The stage loop itself (DoLevelSequence, ReportDeath, Progress) builds on these
-// counters.
+// Level flow: which level and stage is played, the level lists, the set-up of every stage, the
+// win and defeat of a stage, the gold a level pays, and the move on to the next stage or level
+// (regular levels, then endless challenge levels). Also owns the HUD of a level: its name, the
+// stage markers, the health bar and the hold-to-shoot hint.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,10 +11,24 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/routine/Routine.h"
+#include "platform/tween/Tween.h"
+
+namespace hf {
+class GameObject;
+}  // namespace hf
+namespace hf::ui {
+class Text;
+class Image;
+class RectTransform;
+class HorizontalLayoutGroup;
+class ContentSizeFitter;
+}  // namespace hf::ui
 
 namespace hf::game {
 
 class LevelManagerConnector;
+class LevelIndicatorUI;
+class Enemy;
 
 class LevelManager : public Component {
   public:
@@ -36,18 +51,34 @@ class LevelManager : public Component {
     std::int32_t highestChallengeLevel = 0;
     float loseMinRewardMultiplier = 0.25f;
     bool enemyOpenFire = true;
-    bool lastLevelWon = false;
+    bool lastEnemyConfirmed = false;
+    std::int32_t bulletTimeHitCount = 0;
     float enemyCeaseFireTime = 5;
+    std::vector<GameObject*> priorityTarget;
     bool gameOver = false;
     bool revived = false;
+    bool lastLevelWon = false;
     bool confirmedNextLevel = false;
     float currentAccumulatedGold = 0;
     float enemyCeaseFireCountdown = 0;
     RoutineHandle ceaseFireCountdownRoutine;
+    const LevelSequence* currentLevelData = nullptr;
 
     std::vector<LevelProgress> levelProgress;
     float endGameLevelEnemyBaseHealthMultiplier = 1;
     std::vector<LevelProgress> endGameLevelProgress;
+
+    // HUD (built with the game's first scene; any of them may be missing in a test scene).
+    ui::Text* currentLevelText = nullptr;
+    ui::RectTransform* levelIndicatorHolder = nullptr;
+    ui::HorizontalLayoutGroup* indicatorLayoutGroup = nullptr;
+    ui::ContentSizeFitter* indicatorFitter = nullptr;
+    std::vector<LevelIndicatorUI*> indicatorUI;
+    GameObject* holdToShootFingerAnim = nullptr;
+    ui::Image* playerHealthFill = nullptr;
+    ui::RectTransform* playerHeartIMG = nullptr;
+    ui::Text* playerHealthText = nullptr;
+    RoutineHandle holdToShootAnimRoutine;
 
     void Awake() override;
     void OnDestroy() override;
@@ -63,13 +94,67 @@ class LevelManager : public Component {
     const std::vector<LevelProgress>& CurrentLevelList() const;
     // Element currentLevel of that list, or none when it is out of range.
     const LevelProgress* CurrentLevelRecord() const;
+    // connector.levelSetData[currentSet], or none.
+    const LevelSetData* CurrentSet() const;
+
+    // Sets up and starts one stage of the connected scene.
+    void DoLevelSequence(int setIndex, int sequenceIndex);
+    // Next stage, next level, first challenge level, or replay after a defeat.
+    void Progress();
+    // The soldier (isPlayer) or an enemy died. `deadEnemy` names the enemy that died so that it,
+    // and not whichever enemy is first, leaves the active list; without it the first one leaves.
+    void ReportDeath(bool isPlayer, Enemy* deadEnemy = nullptr);
+    // Replays the current stage after a loading pause.
+    void RestartLevel();
+    // Accepting the revive offer: full health, the same enemies, back to cover.
+    void Revive();
+
+    bool IsAllSequenceForThisLevelCompleted() const;
+    bool IsCurrentLevelEnemiesAlertOnceShot() const;
+    int GetCurrentLevelEnemyDamage() const;
+    GameObject* GetPriorityTarget() const;
+    void AddPriorityTarget(GameObject* target);
+    void RemovePriorityTarget(GameObject* target);
+    void ClearPriorityTarget();
+
+    void StartCeaseFireCountdown();
+    void ResetCeaseFireCountdown() { enemyCeaseFireCountdown = 0; }
+
+    // Bullet-time bookkeeping: a shot that will kill the last enemy of the last stage.
+    bool ItsBulletTime() const;
+    void ContributeToBulletTime();
+
+    // HUD.
+    void UpdateLevelName();
+    void UpdateLevelIndicatorUI();
+    void LitAllLevelIndicatorUI();
+    void UpdatePlayerHealthBar(int health, bool heal);
+    void SetHoldText(bool state);
+
+    // The soldier's maximum health: the wallet's health upgrade + the health rule's base value.
+    static int PlayerMaxHealth();
 
   private:
     void GameManager_onLoadEssentialEvent();
     Routine StartFirstLevel();
+    // Save indices that do not fit the content are brought into range, each with a log line.
+    void ClampCountersToContent();
+    void SpawnStageEnemy(const LevelSequence& stage, int setIndex, int sequenceIndex, int i);
+    void OnArrivedInCover();
+    void LoadOrStart(const LevelProgress& record, int setIndex);
+    Routine CeaseFireCountdown();
+    Routine RestartLevelRoutine();
+    Routine ReviveRoutine();
+    Routine ShowHoldHint();
+    Routine RelayoutIndicators();
 
     bool initialized_ = false;
     RoutineHandle startRoutine_;
+    RoutineHandle restartRoutine_;
+    RoutineHandle reviveRoutine_;
+    RoutineHandle relayoutRoutine_;
+    Tween heartShake_;
+    Tween healthFill_;
 };
 
 }  // namespace hf::game

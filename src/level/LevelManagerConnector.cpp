@@ -1,22 +1,80 @@
 #include "level/LevelManagerConnector.h"
 
+#include <cmath>
+
+#include "core/DataManager.h"
+#include "core/GameManager.h"
+#include "core/SaveDataJson.h"
+#include "economy/Player.h"
 #include "level/LevelManager.h"
+#include "level/player/PlayerController.h"
+#include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
 namespace hf::game {
 
 namespace {
 constexpr int kGameFirstScene = 1;
+constexpr int kAwayScreenFromLevel = 14;
+
+void FillSoldierHealth() {
+    if (PlayerController::instance)
+        PlayerController::instance->Health(LevelManager::PlayerMaxHealth());
 }
+}  // namespace
 
 void LevelManagerConnector::Start() {
+    ConnectToLevelManager();
+}
+
+void LevelManagerConnector::ConnectToLevelManager() {
+    if (connected_) return;
+    connected_ = true;
     // A level scene opened on its own has no game around it: start the game instead.
-    if (!LevelManager::instance) {
+    LevelManager* level = LevelManager::instance;
+    if (!level) {
         SceneManager::LoadScene(kGameFirstScene);
         return;
     }
-    LevelManager::instance->connector = this;
+    level->connector = this;
+    GameManager* game = GameManager::instance;
+    DataManager* data = DataManager::instance;
+    const bool hasRecord = data && data->currentSaveData.has_value();
+
+    level->SetHoldText(true);
+    if (const LevelManager::LevelProgress* record = level->CurrentLevelRecord()) {
+        level->DoLevelSequence(record->setIndex, level->currentSequence);
+    } else {
+        Log::Info("level", "No level " + std::to_string(level->currentLevel) + " to start here");
+    }
+    FillSoldierHealth();
+
+    if (!game) return;
+    if (!hasRecord) {
+        game->firstLaunch = false;
+        return;
+    }
+    if (game->firstLaunch) {
+        const double timeAway =
+            Clock::Now().SecondsSince(ParseSaveTime(data->currentSaveData->lastActiveTime));
+        game->lastTimeAway = timeAway;
+        if (timeAway >= game->timeIntervalToShowAwayTime) {
+            game->lastCountedAwayTime =
+                game->maxAwayTime <= timeAway ? game->maxAwayTime : timeAway;
+            const bool prestiged = Player::instance && Player::instance->PrestigeCount() > 0;
+            if (prestiged || level->currentLevel >= kAwayScreenFromLevel) {
+                // The away screen's DoAwayMoney gets timeAway and the offline gold for
+                // lastCountedAwayTime here.
+                Log::Info("level", "Away reward due for " +
+                                       std::to_string(static_cast<long long>(timeAway)) + " s");
+            }
+        }
+        game->firstLaunch = false;
+    }
+    game->ScheduleMaxEarningsNotification(
+        Clock::Now().AddSeconds(static_cast<double>(static_cast<long long>(game->maxAwayTime))));
 }
 
 void LevelManagerConnector::OnDestroy() {

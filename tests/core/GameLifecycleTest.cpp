@@ -197,6 +197,44 @@ TEST_F(GameLifecycle, ACounterPastTheRegularLevelsStartsTheEndgame) {
     EXPECT_EQ(LevelManager::instance->CurrentLevelRecord()->name, "Challenge");
 }
 
+TEST_F(GameLifecycle, SavedIndicesThatDoNotFitTheContentAreClampedWithALogLine) {
+    struct Case {
+        const char* what;
+        int level, sequence, challenge, highest;
+        bool endGame;
+        int wantLevel, wantSequence, wantChallenge, wantHighest;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"challenge level past the list", 1, 0, 2, 2, true, 0, 0, 2, 2,
+         "Saved challenge level 1 is past the 1 challenge levels; using 0"},
+        {"stage past the set", 1, 6, 0, 0, false, 1, 0, 0, 0,
+         "Stage 6 is past the 1 stages of set 0; using stage 0"},
+        {"negative counters", -3, -1, -2, -5, false, 0, 0, 0, 0,
+         "Saved currentLevel -3 is below 0; using 0"},
+    };
+    for (const Case& c : cases) {
+        SaveData d;
+        d.levelData.currentLevel = c.level;
+        d.levelData.currentLevelSequence = c.sequence;
+        d.levelData.currentChallengeLevel = c.challenge;
+        d.levelData.highestChallengeLevel = c.highest;
+        d.playerData.endGame = c.endGame;
+        ASSERT_TRUE(Storage::Write("/PlayerSave", SaveDataToJson(d).dump()));
+        Launch();
+        Run(1.5);
+        LevelManager* lm = LevelManager::instance;
+        ASSERT_NE(lm, nullptr) << c.what;
+        EXPECT_NE(lm->connector, nullptr) << c.what;
+        EXPECT_EQ(lm->currentLevel, c.wantLevel) << c.what;
+        EXPECT_EQ(lm->currentSequence, c.wantSequence) << c.what;
+        EXPECT_EQ(lm->currentChallengeLevel, c.wantChallenge) << c.what;
+        EXPECT_EQ(lm->highestChallengeLevel, c.wantHighest) << c.what;
+        EXPECT_NE(lm->CurrentLevelRecord(), nullptr) << c.what;
+        EXPECT_TRUE(Log::Contains(c.line)) << c.what;
+    }
+}
+
 TEST_F(GameLifecycle, ADamagedSaveIsMovedAsideAndTheGameStartsFresh) {
     const std::string damaged = R"({"levelData":{"currentLevel":3)";
     ASSERT_TRUE(Storage::Write("/PlayerSave", damaged));

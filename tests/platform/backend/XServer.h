@@ -1,17 +1,17 @@
 #pragma once
-// A private X server for the tests of this binary: CI has no display. Registered once, in
-// WindowTest.cpp; other files of the binary check XServer::pid_.
+// A private X server for the tests of a binary: CI has no display. Xvfb picks a free display
+// itself (-displayfd) and reports it through a pipe, so test processes started in parallel never
+// race for the same one. Register it once per binary; tests check XServer::pid_.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 extern char** environ;
 
@@ -20,35 +20,45 @@ namespace hf::backend::testing {
 class XServer : public ::testing::Environment {
   public:
     void SetUp() override {
-        for (int display = 91; display < 120 && pid_ <= 0; ++display) {
-            const std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
-            struct stat st {};
-            if (stat(lock.c_str(), &st) == 0) continue;
-            const std::string name = ":" + std::to_string(display);
-            const char* argv[] = {"Xvfb",         name.c_str(), "-screen", "0",
-                                  "1024x1024x24", "-nolisten",  "tcp",     nullptr};
-            pid_t pid = 0;
-            if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) !=
-                0) {
-                return;
-            }
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-            for (int i = 0; i < 100; ++i) {
-                if (stat(socket.c_str(), &st) == 0) {
-                    pid_ = pid;
-                    setenv("DISPLAY", name.c_str(), 1);
-                    return;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        const std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                              "1024x1024x24", "-nolisten",  "tcp",      nullptr};
+        pid_t pid = 0;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const int rc =
+            posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (rc != 0) {
+            close(fds[0]);
+            return;
+        }
+        // Xvfb writes the display number and a newline once it accepts connections.
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (poll(&p, 1, 10000) > 0) {
+            char c = 0;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty()) {
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
+            return;
         }
+        pid_ = pid;
+        setenv("DISPLAY", (":" + number).c_str(), 1);
     }
     void TearDown() override {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
+            pid_ = 0;
         }
     }
     static inline pid_t pid_ = 0;

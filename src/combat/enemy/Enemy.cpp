@@ -1,0 +1,278 @@
+#include "combat/enemy/Enemy.h"
+
+#include "combat/enemy/EnemyLinks.h"
+#include "combat/enemy/EnemyManager.h"
+#include "combat/enemy/ShootAlertUI.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/Ragdoll.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace hf::game {
+
+namespace {
+constexpr float kDeathImpulse = 250;
+// A phase-out counts as gone once the enemy has run this long toward its last waypoint.
+constexpr float kPhaseOutRunSeconds = 1;
+}  // namespace
+
+void Enemy::Awake() {
+    // The pose the clips give before the first frame is the one a ragdoll returns to.
+    if (!ragdollRegistered) RegisterDefaultRagdollValue();
+}
+
+void Enemy::OnDisable() {
+    // Routines end with the object; a stale bell-boy subscription would send a pooled body
+    // running to the alarm on a later stage.
+    SubscribeSecondBullet(false);
+    myTween.Kill();
+}
+
+void Enemy::Health(float value) {
+    const bool wasDead = isDead;
+    health = value;
+    if (wasDead) return;
+    // The hit flash and the first-level tutorial hook belong to combat feedback and tutorials;
+    // the tutorial counts as prepared until it exists, so the hook never fires.
+    if (softHealth > 0 && softHealth >= health) {
+        PhaseOut();
+        return;
+    }
+    if (alert && health <= 0) Die();
+}
+
+void Enemy::Alert(bool value) {
+    if (attackBehaviourIndex == static_cast<std::int32_t>(AttackBehaviour::StandBy)) return;
+    alert = value;
+    if (!value || isEngaged) return;
+    isEngaged = true;
+    if (alertAction) alertAction();
+}
+
+void Enemy::ToggleAlertUI(bool state) {
+    if (alertUI) alertUI->ToggleAlertUI(state);
+}
+
+void Enemy::TriggerAnim(std::string_view triggerName) {
+    if (!anim) {
+        lastAnimString = triggerName;
+        return;
+    }
+    if (!lastAnimString.empty()) anim->ResetTrigger(lastAnimString);
+    lastAnimString = triggerName;
+    anim->SetTrigger(triggerName);
+}
+
+void Enemy::InitializeAI() {
+    ToggleRagdoll(false);
+    isEngaged = false;
+    isDead = false;
+    DOKill(*transform);
+    shotsFired = 0;
+    reloadRoutine.Stop();
+    reloadRoutine = {};
+    deathReports = 0;
+    phaseOutTimer_ = 0;
+    // The health bar comes with combat feedback; it is asked for here once that exists.
+    maxHealth = health;
+    if (enemy_links::InChallengeLevel() && enemy_links::CurrentSequence() >= 1) {
+        // A phase-by-phase enemy comes back with the share of health it retreated with.
+        const float missing = (1 - startingHealthMultiplier) * health;
+        health -= missing;
+    }
+    SelectBehaviour();
+}
+
+void Enemy::PreTriggerShoot() {
+    preShootRoutine.Stop();
+    preShootRoutine = {};
+    if (health <= 0) return;
+    // In the first level the enemies hold fire until the second tutorial is prepared; without
+    // tutorials it counts as prepared.
+    if (!gameObject->activeInHierarchy()) return;
+    preShootRoutine = StartRoutine(this, PreShootTask());
+}
+
+Routine Enemy::PreShootTask() {
+    ToggleAlertUI(true);
+    co_await Seconds(preShootDelay);
+    // The first level's guided tutorial starts here once tutorials exist; until then it is done.
+    TriggerAnim("SHOOT");
+}
+
+void Enemy::Shoot() {
+    isEndShoot = false;
+    Transform* muzzle = gunPoint ? gunPoint : transform;
+    if (shotsFired == 0) {
+        ToggleAlertUI(false);
+        if (Transform* shootPoint = enemy_links::PlayerShootPoint()) TurnTo(shootPoint->position());
+    }
+    const glm::vec2 s = Random::InsideUnitCircle() * 0.3f;
+    const Vec3 from = muzzle->position();
+    const Vec3 comeOut = enemy_links::PlayerComeOutPoint(from + muzzle->forward() * 10.0f);
+    Vec3 direction = comeOut - from + Vec3(s.x, s.y, 0);
+    const float len = glm::length(direction);
+    direction = len > 1e-6f ? direction / len : muzzle->forward();
+    enemy_links::SpawnMuzzle(muzzleType, muzzle);
+    enemy_links::FireEnemyBullet(bulletType, muzzle, enemy_links::PlayerHitbox(), direction, true);
+    ++shotsFired;
+    ++totalShots;
+    // The gun sound (weaponSfxId) plays here, unless the level is over, once audio exists.
+    if (shotsFired >= shotsTillReload) {
+        TriggerAnim("AIM");
+        // Leaving the shooting clip early skips its end event, and a behaviour waiting for the
+        // end of the burst would wait forever.
+        isEndShoot = true;
+        reloadRoutine.Stop();
+        reloadRoutine = StartRoutine(this, ReloadTask());
+    }
+}
+
+Routine Enemy::ReloadTask() {
+    const float r = Random::Range(0.0f, shootCooldownTime * 0.5f);
+    // The second tutorial's extra second of grace is waited here once tutorials exist.
+    co_await Seconds(shootCooldownTime + r);
+    shotsFired = 0;
+    // A cease-fire holds a reloaded enemy until its side may open fire again.
+    co_await While([] { return !enemy_links::EnemyOpenFire(); });
+    PreTriggerShoot();
+}
+
+void Enemy::PhaseOut() {
+    alert = false;
+    isDead = true;
+    isEngaged = false;
+    alertAction = {};
+    ToggleAlertUI(false);
+    DOKill(*transform);
+    // The health bar goes back to its pool here once combat feedback exists.
+    myTween.Kill();
+    // A retreating enemy must not finish a burst or start the next one on its way out.
+    preShootRoutine.Stop();
+    reloadRoutine.Stop();
+    SubscribeSecondBullet(false);
+    TriggerAnim("AIM");
+    if (EnemyManager::instance) EnemyManager::instance->SetActiveEnemiesAlertState(false);
+    enemy_links::ReleaseAndBlockInput();
+
+    if (assignedCombatSpots.empty() || !assignedCombatSpots.back().waypoint) {
+        // Nowhere to run: leave the board at once, so the stage can still end.
+        ReportToLevel();
+        gameObject->SetActive(false);
+        return;
+    }
+    const Vec3 target = assignedCombatSpots.back().waypoint->position();
+    phaseOutTimer_ = 0;
+    myTween = TurnTo(target).OnComplete([this, target] {
+        TriggerAnim("RUN");
+        myTween = MoveTo(target)
+                      .OnUpdate([this] {
+                          phaseOutTimer_ += Time::deltaTime();
+                          if (phaseOutTimer_ > kPhaseOutRunSeconds) {
+                              ReportToLevel();
+                              DOKill(*transform);
+                              gameObject->SetActive(false);
+                          }
+                      })
+                      .OnComplete([this] {
+                          // A short run ends before the second has passed: report on arrival,
+                          // or the stage would wait for this enemy forever.
+                          if (deathReports > 0) return;
+                          ReportToLevel();
+                          DOKill(*transform);
+                          gameObject->SetActive(false);
+                      });
+    });
+}
+
+void Enemy::Die() {
+    alert = false;
+    isDead = true;
+    isEngaged = false;
+    DOKill(*transform);
+    // Health bar and hit marker are told here once combat feedback exists.
+    preShootRoutine.Stop();
+    reloadRoutine.Stop();
+    SubscribeSecondBullet(false);
+    ToggleAlertUI(false);
+    // The enemy die sound plays here once audio exists.
+    ReportToLevel();
+    if (EnemyManager::instance)
+        EnemyManager::instance->SpawnEnemyDieParticleAt(transform->position());
+    myTween.Kill();
+    ToggleRagdoll(true);
+    if (EnemyManager::instance) EnemyManager::instance->AddBodiedEnemy(this);
+}
+
+void Enemy::ReportToLevel() {
+    if (deathReports > 0) return;
+    ++deathReports;
+    enemy_links::ReportEnemyDeath(this);
+}
+
+void Enemy::RegisterDefaultRagdollValue() {
+    ragdollDefaultLocalPos.clear();
+    ragdollDefaultLocalRot.clear();
+    for (Rigidbody* rb : ragdollRb) {
+        ragdollDefaultLocalPos.push_back(rb->transform->localPosition());
+        ragdollDefaultLocalRot.push_back(rb->transform->localEulerAngles());
+    }
+    if (ragdoll) ragdoll->RecordPose();
+    ragdollRegistered = true;
+}
+
+void Enemy::ToggleRagdoll(bool state) {
+    if (!ragdollRegistered) RegisterDefaultRagdollValue();
+    if (state) {
+        ragdollOff_.Stop();
+        if (anim) anim->SetEnabled(false);
+        if (myCol) myCol->isTrigger = true;
+        const Vec3 back = -(myRb ? myRb->transform->forward() : transform->forward());
+        if (ragdoll) {
+            ragdoll->TurnOn(back * kDeathImpulse, addForceRb);
+        } else if (addForceRb) {
+            addForceRb->AddForce(back * kDeathImpulse, ForceMode::Impulse);
+        }
+        return;
+    }
+    ragdollOff_.Stop();
+    if (anim) anim->SetEnabled(true);
+    if (myCol) myCol->isTrigger = false;
+    if (ragdoll) ragdoll->TurnOff();
+    if (gameObject->activeInHierarchy()) ragdollOff_ = StartRoutine(this, RagdollOffTask());
+}
+
+Routine Enemy::RagdollOffTask() {
+    // One physics step lets the bodies settle as kinematic before the pose is written back.
+    co_await Seconds(0.0025f);
+    const std::size_t n = std::min(ragdollRb.size(), ragdollDefaultLocalPos.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        ragdollRb[i]->transform->SetLocalPosition(ragdollDefaultLocalPos[i]);
+        ragdollRb[i]->transform->SetLocalEulerAngles(ragdollDefaultLocalRot[i]);
+    }
+    if (heldRagdollItem) {
+        heldRagdollItem->transform->SetLocalPosition(heldItemOriPos);
+        heldRagdollItem->transform->SetLocalEulerAngles(heldItemOriRot);
+    }
+}
+
+void Enemy::SubscribeSecondBullet(bool on) {
+    if (on == subscribedSecondBullet_) return;
+    subscribedSecondBullet_ = on;
+    enemy_links::SubscribeSecondBullet(this, on);
+}
+
+Tween Enemy::TurnTo(const Vec3& point) {
+    // The health bar would be turned to the camera on every update here (CheckHPUIPos).
+    return DOLookAt(*transform, point, rotateSpeed).SetSpeedBased();
+}
+
+Tween Enemy::MoveTo(const Vec3& point) {
+    return DOMove(*transform, point, pathingSpeed).SetSpeedBased();
+}
+
+}  // namespace hf::game

@@ -1,0 +1,174 @@
+#include "combat/enemy/EnemyManager.h"
+
+#include "platform/core/StateDump.h"
+
+#include <algorithm>
+
+#include "combat/enemy/Enemy.h"
+#include "combat/enemy/EnemyLinks.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace hf::game {
+
+void EnemyManager::Awake() {
+    if (instance && instance != this) {
+        GameObject::Destroy(gameObject);
+        return;
+    }
+    instance = this;
+    if (!transform->parent()) SceneManager::DontDestroyOnLoad(gameObject);
+    StateDump::Register("enemies", [](nlohmann::ordered_json& out) {
+        const EnemyManager* m = EnemyManager::instance;
+        if (!m) return;
+        out = nlohmann::ordered_json::array();
+        for (const Enemy* e : m->activeEnemies) {
+            if (!e) continue;
+            const Vec3 pos = e->transform->position();
+            out.push_back({{"name", e->gameObject->name},
+                           {"template", e->templateId},
+                           {"health", e->Health()},
+                           {"maxHealth", e->MaxHealth()},
+                           {"alert", e->Alert()},
+                           {"engaged", e->isEngaged},
+                           {"dead", e->isDead},
+                           {"position", {pos.x, pos.y, pos.z}}});
+        }
+    });
+}
+
+void EnemyManager::OnDestroy() {
+    if (instance == this) {
+        instance = nullptr;
+        StateDump::Unregister("enemies");
+    }
+}
+
+Enemy* EnemyManager::FindTemplate(std::string_view templateId) const {
+    for (const EnemyAndPool& e : enemyAndPool) {
+        if (e.enemy && e.enemy->templateId == templateId) return e.enemy;
+    }
+    return enemyAndPool.empty() ? nullptr : enemyAndPool.front().enemy;
+}
+
+Enemy* EnemyManager::SpawnEnemy(std::string_view templateId, Transform* spawnPos) {
+    return SpawnEnemy(FindTemplate(templateId), spawnPos);
+}
+
+Enemy* EnemyManager::SpawnEnemy(Enemy* enemyRef, Transform* spawnPos) {
+    if (enemyAndPool.empty()) {
+        Log::Info("enemy", "No enemy templates to spawn from");
+        return nullptr;
+    }
+    auto it = std::find_if(enemyAndPool.begin(), enemyAndPool.end(),
+                           [enemyRef](const EnemyAndPool& e) { return e.enemy == enemyRef; });
+    EnemyAndPool& entry = it != enemyAndPool.end() ? *it : enemyAndPool.front();
+    return Take(entry, spawnPos);
+}
+
+Enemy* EnemyManager::Take(EnemyAndPool& entry, Transform* spawnPos) {
+    Enemy* e = nullptr;
+    for (Enemy* pooled : entry.pool) {
+        if (!pooled->gameObject->activeSelf()) {
+            e = pooled;
+            break;
+        }
+    }
+    if (!e) {
+        if (!entry.enemy) return nullptr;
+        GameObject* copy = Instantiate(entry.enemy->templateId, enemyPoolParent);
+        if (!copy) return nullptr;
+        e = copy->GetComponent<Enemy>();
+        if (!e) {
+            GameObject::Destroy(copy);
+            return nullptr;
+        }
+        entry.pool.push_back(e);
+    }
+    if (spawnPos) {
+        e->transform->SetPositionAndRotation(spawnPos->position(), spawnPos->rotation());
+    }
+    if (!enemy_links::InChallengeLevel()) {
+        // A copy that phased out in a challenge level must not carry its retreat threshold into
+        // a regular level, where it would run away instead of dying.
+        e->softHealth = 0;
+        e->startingHealthMultiplier = 1;
+    }
+    e->gameObject->SetActive(true);
+    return e;
+}
+
+void EnemyManager::ClearActiveEnemies() {
+    for (Enemy* e : activeEnemies) {
+        if (e->gameObject->activeSelf()) e->gameObject->SetActive(false);
+    }
+    activeEnemies.clear();
+}
+
+void EnemyManager::ClearStandbyEnemies() {
+    for (Enemy* e : standbyEnemies) {
+        if (e->gameObject->activeSelf()) e->gameObject->SetActive(false);
+    }
+    standbyEnemies.clear();
+}
+
+void EnemyManager::ClearBodiedEnemy() {
+    for (Enemy* e : bodiedEnemies) {
+        if (e->gameObject->activeSelf()) e->gameObject->SetActive(false);
+    }
+    // Bodies already back in their pools would otherwise be put away again on every clear.
+    bodiedEnemies.clear();
+}
+
+void EnemyManager::AddActiveEnemy(Enemy* e) {
+    activeEnemies.push_back(e);
+}
+
+void EnemyManager::RemoveActiveEnemy(Enemy* e) {
+    auto it = std::find(activeEnemies.begin(), activeEnemies.end(), e);
+    if (it != activeEnemies.end()) activeEnemies.erase(it);
+}
+
+void EnemyManager::AddStandbyEnemy(Enemy* e) {
+    standbyEnemies.push_back(e);
+}
+
+void EnemyManager::AddBodiedEnemy(Enemy* e) {
+    bodiedEnemies.push_back(e);
+}
+
+Enemy* EnemyManager::GetActiveEnemy(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= activeEnemies.size()) return nullptr;
+    return activeEnemies[static_cast<std::size_t>(index)];
+}
+
+void EnemyManager::SetActiveEnemiesAlertState(bool state) {
+    // An alert may start an attack that changes the list; walk a stable count.
+    for (std::size_t i = 0; i < activeEnemies.size(); ++i) activeEnemies[i]->Alert(state);
+}
+
+void EnemyManager::SetActiveEnemiesEngageState(bool state) {
+    for (Enemy* e : activeEnemies) e->isEngaged = state;
+}
+
+void EnemyManager::OffActiveEnemiesAlertUI() {
+    for (Enemy* e : activeEnemies) e->ToggleAlertUI(false);
+}
+
+void EnemyManager::SpawnEnemyDieParticleAt(const Vec3& position) {
+    for (GameObject* fx : enemyDieParticles) {
+        if (!fx->activeSelf()) {
+            fx->transform.SetPosition(position);
+            fx->SetActive(true);
+            return;
+        }
+    }
+    GameObject* fx = Instantiate(enemyDieParticlePrefab, particlePoolParent);
+    if (!fx) return;
+    fx->transform.SetPosition(position);
+    fx->SetActive(true);
+    enemyDieParticles.push_back(fx);
+}
+
+}  // namespace hf::game

@@ -1,0 +1,207 @@
+#include "combat/projectiles/Bullet.h"
+
+#include "combat/enemy/Enemy.h"
+#include "combat/enemy/EnemyCollider.h"
+#include "combat/enemy/EnemyManager.h"
+#include "combat/projectiles/BulletManager.h"
+#include "core/Const.h"
+#include "economy/Player.h"
+#include "economy/UpgradeCanvas.h"
+#include "economy/weapons/WeaponUI.h"
+#include "level/LevelManager.h"
+#include "level/player/PlayerController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace hf::game {
+
+namespace {
+
+bool IsZero(const Vec3& v) {
+    return v.x == 0 && v.y == 0 && v.z == 0;
+}
+
+// Read anew for every hit: the card changes when the player upgrades or equips between levels.
+float EquippedWeaponDamage() {
+    if (UpgradeCanvas::instance == nullptr) return 0;
+    WeaponUI* card = UpgradeCanvas::instance->GetEquippedWeaponUI();
+    if (card == nullptr) return 0;
+    card->DamageCalculation(card->upgradeCount);
+    return card->currentDamageAmt;
+}
+
+void RemovePriority(GameObject* object) {
+    if (LevelManager::instance != nullptr) LevelManager::instance->RemovePriorityTarget(object);
+}
+
+bool LevelOver() {
+    return LevelManager::instance != nullptr && LevelManager::instance->gameOver;
+}
+
+void AlertAllActiveEnemies() {
+    if (EnemyManager::instance != nullptr) EnemyManager::instance->SetActiveEnemiesAlertState(true);
+}
+
+}  // namespace
+
+void Bullet::OnEnable() {
+    flightTime_ = 0;
+    if (trajectory == static_cast<std::int32_t>(TrajectoryStyle::Arc)) {
+        StartArc();
+        return;
+    }
+    if (thisRigidbody == nullptr) return;
+    if (IsZero(travelDir)) travelDir = transform->forward();
+    // Shooters pass a unit direction; it is not normalised here, so a longer one flies faster.
+    thisRigidbody->SetVelocity(travelDir * bulletSpeed);
+}
+
+void Bullet::OnDisable() {
+    // A bullet put away mid-arc (shot down, level reset) must not land later.
+    arcTween.Kill();
+}
+
+void Bullet::StartArc() {
+    Vec3 landing;
+    if (target != nullptr) {
+        landing = target->position();
+    } else if (Enemy* first = EnemyManager::instance != nullptr
+                                  ? EnemyManager::instance->GetActiveEnemy(0)
+                                  : nullptr) {
+        landing = first->transform->position();
+    } else {
+        landing = transform->position() + transform->forward() * kArcFallbackDistance;
+    }
+    arcTween.Kill();
+    // The landing point is fixed now: a grenade does not steer after a moving target.
+    arcTween = DOJump(*transform, landing, bulletArcHeight, 1, bulletSpeed);
+    arcTween.SetEase(Ease::Linear).OnComplete([this] { OnArcLanded(); });
+}
+
+void Bullet::OnArcLanded() {
+    if (BulletManager::instance != nullptr) {
+        BulletManager::instance->SpawnExplosion(shotBy, explosion_kind::kDefault,
+                                                transform->position(), kArcExplosionDelay,
+                                                baseDamage);
+    }
+    RemovePriority(gameObject);
+    gameObject->SetActive(false);
+}
+
+void Bullet::FixedUpdate() {
+    if (trajectory != static_cast<std::int32_t>(TrajectoryStyle::Straight)) return;
+    if (lookRotation && !IsZero(travelDir)) transform->SetRotation(math::LookRotation(travelDir));
+    flightTime_ += Time::deltaTime();
+    if (maxLifetime > 0 && flightTime_ >= maxLifetime) {
+        if (destructable) RemovePriority(gameObject);
+        gameObject->SetActive(false);
+    }
+}
+
+void Bullet::OnCollisionEnter(const Collision& collision) {
+    if (!isActiveAndEnabled() || collision.gameObject == nullptr) return;
+    GameObject& other = *collision.gameObject;
+
+    if (other.CompareTag(Const::TAG_UNTAGGED)) {
+        ImpactStep();
+        return;
+    }
+    if (other.CompareTag(Const::TAG_PLAYER)) {
+        // The soldier's and the squad's own bullets start inside him: they pass.
+        if (shotBy != SHOT_BY_ENEMY) return;
+        DoDamageToPlayer();
+        ImpactStep();
+        return;
+    }
+    if (other.CompareTag(Const::TAG_ENEMY)) {
+        auto* hitBox = other.GetComponent<EnemyCollider>();
+        Enemy* enemy = hitBox != nullptr ? hitBox->enemyScript : nullptr;
+        if (enemy != nullptr) {
+            if (shotBy == SHOT_BY_PLAYER) {
+                DoDamageToEnemy(enemy);
+            } else if (shotBy == SHOT_BY_SQUAD) {
+                SquadDoDamageToEnemy(enemy);
+            }
+        }
+        ImpactStep();
+        return;
+    }
+    if (other.CompareTag(Const::TAG_BULLET)) {
+        if (shotBy != SHOT_BY_PLAYER) return;
+        auto* hit = other.GetComponent<Bullet>();
+        if (hit == nullptr || !hit->destructable) return;
+        hit->baseHealth -= baseDamage;
+        if (hit->baseHealth <= 0) {
+            DOKill(*hit->transform);
+            hit->gameObject->SetActive(false);
+            RemovePriority(hit->gameObject);
+        }
+        ImpactStep();
+        return;
+    }
+    // "Squad" and any other tag: assisting members stand in the line of fire and must not stop it.
+}
+
+void Bullet::ImpactStep() {
+    if (destructable) RemovePriority(gameObject);
+    if (BulletManager::instance != nullptr)
+        BulletManager::instance->SpawnDecal(decalType, transform);
+    // Audio manager: PlayGunImpactSFX(impactSFXId) when impactSFXId >= 0.
+    gameObject->SetActive(false);
+}
+
+void Bullet::DoDamageToPlayer() {
+    const float dodge =
+        Player::instance != nullptr ? Player::instance->dodgeChanceMultiplierUpgrade : 0;
+    if (Random::Value() <= dodge) return;
+    // Audio manager: PlayPlayerHitSFX().
+    const int d = LevelManager::instance != nullptr
+                      ? LevelManager::instance->GetCurrentLevelEnemyDamage()
+                      : 0;
+    // Combat feedback: SpawnPlayerDamageText(d, playingMember position, false).
+    if (PlayerController* player = PlayerController::instance) player->Health(player->Health() - d);
+}
+
+void Bullet::DoDamageToEnemy(Enemy* enemy) {
+    if (LevelOver()) return;
+    const float weapon = EquippedWeaponDamage();
+    const float critChance =
+        Player::instance != nullptr ? Player::instance->criticalChanceMultiplierUpgrade : 0;
+    const bool critical = Random::Value() <= critChance;
+    enemy->Alert(true);
+    const float damage = critical ? weapon * 2 : weapon;
+    enemy->Health(enemy->Health() - damage);
+    // Combat feedback: TakeDamage(damage) on the health bar while the enemy still has one,
+    // SpawnDamageText(damage, hitbox position, critical) and the hit marker at f =
+    // health/maxHealth.
+    if (PlayerController* player = PlayerController::instance;
+        player != nullptr && player->hasEnemyWithSecondShotEvent) {
+        player->bulletsShotCounter += 1;
+        if (player->bulletsShotCounter > 1) {
+            player->hasEnemyWithSecondShotEvent = false;
+            player->RaiseSecondShotEvent();
+        }
+    }
+    if (LevelManager::instance != nullptr &&
+        LevelManager::instance->IsCurrentLevelEnemiesAlertOnceShot()) {
+        AlertAllActiveEnemies();
+    }
+}
+
+void Bullet::SquadDoDamageToEnemy(Enemy* enemy) {
+    if (!enemy->Alert()) AlertAllActiveEnemies();
+    if (LevelOver()) return;
+    const float weapon = EquippedWeaponDamage();
+    // Abilities: the spray rule scales this by CalculatAbilityUpgradeCountMultiplier(double-shot
+    // card) + sprayDamagePercentage; until it exists a squad bullet deals the weapon's damage.
+    const float damage = weapon;
+    enemy->Alert(true);
+    enemy->Health(enemy->Health() - damage);
+    // Combat feedback: TakeDamage(damage) on the health bar, SpawnDamageText(damage, .., false).
+}
+
+}  // namespace hf::game

@@ -1,0 +1,193 @@
+#include "combat/projectiles/BulletManager.h"
+
+#include "combat/projectiles/Bullet.h"
+#include "combat/projectiles/Explosion.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace hf::game {
+
+namespace {
+
+// Templates are built inactive so a new copy wakes only when the spawn activates it, after its
+// flight values are set.
+GameObject* MakeInactive(const std::string& prefab, Transform* parent) {
+    GameObject* made = Instantiate(prefab, parent);
+    if (made == nullptr) return nullptr;
+    if (made->activeSelf()) made->SetActive(false);
+    return made;
+}
+
+void PlaceAt(GameObject* object, const Transform* spawnPos) {
+    if (spawnPos == nullptr) return;
+    object->transform.SetPositionAndRotation(spawnPos->position(), spawnPos->rotation());
+}
+
+void ResetBody(Bullet* bullet) {
+    if (bullet->thisCollider != nullptr) bullet->thisCollider->SetEnabled(false);
+    if (bullet->thisRigidbody != nullptr) {
+        bullet->thisRigidbody->SetAngularVelocity({0, 0, 0});
+        bullet->thisRigidbody->SetVelocity({0, 0, 0});
+    }
+}
+
+}  // namespace
+
+void BulletManager::Awake() {
+    if (instance != nullptr && instance != this) {
+        GameObject::Destroy(gameObject);
+        return;
+    }
+    instance = this;
+    if (transform->parent() == nullptr) SceneManager::DontDestroyOnLoad(gameObject);
+}
+
+void BulletManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+Bullet* BulletManager::SpawnBullet(int bulletType, Transform* spawnPos, Transform* target,
+                                   Vec3 bulletDir) {
+    BulletCartridge* cartridge = nullptr;
+    for (BulletCartridge& c : allBullet) {
+        if (c.bulletType == bulletType) {
+            cartridge = &c;
+            break;
+        }
+    }
+    if (cartridge == nullptr) return nullptr;
+
+    for (Bullet* bullet : cartridge->bulletPool) {
+        if (bullet->gameObject->activeSelf()) continue;
+        PlaceAt(bullet->gameObject, spawnPos);
+        bullet->target = target;
+        bullet->travelDir = bulletDir;
+        ResetBody(bullet);
+        bullet->gameObject->SetActive(true);
+        return bullet;
+    }
+
+    GameObject* made = MakeInactive(cartridge->bulletPrefab, bulletPoolPoint);
+    Bullet* bullet = made != nullptr ? made->GetComponent<Bullet>() : nullptr;
+    if (bullet == nullptr) {
+        if (made != nullptr) GameObject::Destroy(made);
+        Log::Error("combat", "bullet template without a Bullet: " + cartridge->bulletPrefab);
+        return nullptr;
+    }
+    cartridge->bulletPool.push_back(bullet);
+    if (bullet->thisRigidbody != nullptr) bullet->thisRigidbody->SetVelocity({0, 0, 0});
+    made->transform.SetLocalEulerAngles({0, 0, 0});
+    PlaceAt(made, spawnPos);
+    bullet->travelDir = bulletDir;
+    ResetBody(bullet);
+    // An arc needs its destination; a straight bullet ignores it. A reused one gets it either way.
+    bullet->target =
+        bullet->trajectory == static_cast<std::int32_t>(TrajectoryStyle::Arc) ? target : nullptr;
+    made->SetActive(true);
+    return bullet;
+}
+
+GameObject* BulletManager::TakeOrMake(std::vector<GameObject*>& pool, const std::string& prefab,
+                                      Transform* parent) {
+    for (GameObject* object : pool) {
+        if (!object->activeSelf()) return object;
+    }
+    GameObject* made = MakeInactive(prefab, parent);
+    if (made == nullptr) return nullptr;
+    pool.push_back(made);
+    made->transform.SetLocalEulerAngles({0, 0, 0});
+    return made;
+}
+
+GameObject* BulletManager::SpawnMuzzle(int muzzleType, Transform* spawnPos) {
+    if (muzzleType < 0 || muzzleType >= static_cast<int>(allMuzzle.size())) return nullptr;
+    Muzzle& entry = allMuzzle[static_cast<std::size_t>(muzzleType)];
+    GameObject* flash = TakeOrMake(entry.muzzlePool, entry.muzzlePrefab, muzzlePoolPoint);
+    if (flash == nullptr) return nullptr;
+    PlaceAt(flash, spawnPos);
+    flash->SetActive(true);
+    return flash;
+}
+
+GameObject* BulletManager::SpawnDecal(int decalType, Transform* spawnPos) {
+    if (decalType < 0 || decalType >= static_cast<int>(allDecal.size())) return nullptr;
+    Decal& entry = allDecal[static_cast<std::size_t>(decalType)];
+    GameObject* decal = TakeOrMake(entry.decalPool, entry.decalPrefab, decalPoolPoint);
+    if (decal == nullptr) return nullptr;
+    PlaceAt(decal, spawnPos);
+    decal->SetActive(true);
+    return decal;
+}
+
+Explosion* BulletManager::SpawnExplosion(const std::string& shotBy, int explosionType,
+                                         Vec3 spawnPos, float detonateIn, float damage) {
+    Explosion* blast = nullptr;
+    for (Explosion* e : explosionPool) {
+        if (e->type == explosionType && !e->gameObject->activeSelf()) {
+            blast = e;
+            break;
+        }
+    }
+    if (blast == nullptr) {
+        const ExplosionPrefab* prefab = nullptr;
+        for (const ExplosionPrefab& p : explosionPrefab) {
+            if (p.type == explosionType) {
+                prefab = &p;
+                break;
+            }
+        }
+        if (prefab == nullptr) return nullptr;
+        GameObject* made = MakeInactive(prefab->prefab, explosionPoolPoint);
+        blast = made != nullptr ? made->GetComponent<Explosion>() : nullptr;
+        if (blast == nullptr) {
+            if (made != nullptr) GameObject::Destroy(made);
+            Log::Error("combat", "explosion template without an Explosion: " + prefab->prefab);
+            return nullptr;
+        }
+        // The record's kind is the one reuse matches on, whatever the template says.
+        blast->type = prefab->type;
+        explosionPool.push_back(blast);
+    }
+    blast->transform->SetPosition(spawnPos);
+    blast->gameObject->SetActive(true);
+    blast->shotBy = shotBy;
+    blast->Detonate(spawnPos, detonateIn, damage);
+    return blast;
+}
+
+Crosshair* BulletManager::SpawnCrosshair(Transform* /*target*/, Vec3 /*spawnPos*/,
+                                         bool /*follow*/) {
+    // Combat feedback: the crosshair pool (first inactive of crosshairPool or a new copy of
+    // crosshairPrefab under crosshairPoolPoint, with target, spawnPos and follow) goes here.
+    return nullptr;
+}
+
+void BulletManager::ClearActiveCrosshairs() {
+    // Combat feedback: every crosshair of crosshairPool gets follow = false and is hidden.
+}
+
+void BulletManager::DeactivateAll() {
+    for (BulletCartridge& c : allBullet) {
+        for (Bullet* b : c.bulletPool) b->gameObject->SetActive(false);
+    }
+    for (Muzzle& m : allMuzzle) {
+        for (GameObject* g : m.muzzlePool) g->SetActive(false);
+    }
+    for (Decal& d : allDecal) {
+        for (GameObject* g : d.decalPool) g->SetActive(false);
+    }
+    for (Explosion* e : explosionPool) e->gameObject->SetActive(false);
+}
+
+std::size_t BulletManager::PooledCount() const {
+    std::size_t n = explosionPool.size() + crosshairPool.size();
+    for (const BulletCartridge& c : allBullet) n += c.bulletPool.size();
+    for (const Muzzle& m : allMuzzle) n += m.muzzlePool.size();
+    for (const Decal& d : allDecal) n += d.decalPool.size();
+    return n;
+}
+
+}  // namespace hf::game

@@ -1,0 +1,103 @@
+#pragma once
+// The pools of every per-shot object: bullets by kind, muzzle flashes, decals, explosions and
+// crosshairs. Pooled objects are made on demand from their templates, free while inactive, reused
+// first-free in list order, and never destroyed during a run: the pools only grow.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "combat/projectiles/CombatTypes.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace hf {
+class GameObject;
+class Transform;
+}  // namespace hf
+
+namespace hf::game {
+
+class Bullet;
+class Crosshair;
+class Explosion;
+
+class BulletManager : public Component {
+  public:
+    using BulletType = hf::game::BulletType;
+    using MuzzleType = hf::game::MuzzleType;
+    using DecalType = hf::game::DecalType;
+
+    struct BulletCartridge {
+        std::int32_t bulletType = 0;
+        std::string bulletPrefab;  // template id
+        std::vector<Bullet*> bulletPool;
+    };
+    struct Muzzle {
+        std::int32_t muzzleType = 0;
+        std::string muzzlePrefab;
+        std::vector<GameObject*> muzzlePool;
+    };
+    struct Decal {
+        std::int32_t decalType = 0;
+        std::string decalPrefab;
+        std::vector<GameObject*> decalPool;
+    };
+    // An explosion template and the kind its Explosion carries.
+    struct ExplosionPrefab {
+        std::int32_t type = 0;
+        std::string prefab;
+    };
+
+    static inline BulletManager* instance = nullptr;
+
+    Transform* bulletPoolPoint = nullptr;
+    Transform* muzzlePoolPoint = nullptr;
+    Transform* decalPoolPoint = nullptr;
+    Transform* explosionPoolPoint = nullptr;
+    Transform* crosshairPoolPoint = nullptr;
+    std::vector<BulletCartridge> allBullet;
+    std::vector<Muzzle> allMuzzle;
+    std::vector<Decal> allDecal;
+    std::vector<ExplosionPrefab> explosionPrefab;
+    std::int32_t explosionPoolCount = 0;
+    std::string crosshairPrefab;
+    std::int32_t crosshairPoolCount = 5;
+    std::vector<Explosion*> explosionPool;
+    std::vector<Crosshair*> crosshairPool;
+
+    // Singleton rule: the first one becomes `instance` and survives scene loads; a second copy
+    // destroys itself.
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Each returns none for a kind that does not exist; the caller must not use it then.
+    Bullet* SpawnBullet(int bulletType, Transform* spawnPos, Transform* target, Vec3 bulletDir);
+    Bullet* SpawnBullet(BulletType type, Transform* spawnPos, Transform* target, Vec3 bulletDir) {
+        return SpawnBullet(static_cast<int>(type), spawnPos, target, bulletDir);
+    }
+    GameObject* SpawnMuzzle(int muzzleType, Transform* spawnPos);
+    GameObject* SpawnMuzzle(MuzzleType type, Transform* spawnPos) {
+        return SpawnMuzzle(static_cast<int>(type), spawnPos);
+    }
+    GameObject* SpawnDecal(int decalType, Transform* spawnPos);
+    GameObject* SpawnDecal(DecalType type, Transform* spawnPos) {
+        return SpawnDecal(static_cast<int>(type), spawnPos);
+    }
+    Explosion* SpawnExplosion(const std::string& shotBy, int explosionType, Vec3 spawnPos,
+                              float detonateIn, float damage);
+    Crosshair* SpawnCrosshair(Transform* target, Vec3 spawnPos, bool follow);
+    // Level flow calls this at the start of every stage.
+    void ClearActiveCrosshairs();
+
+    // Every pooled object goes back to its pool (a level reset); nothing is freed.
+    void DeactivateAll();
+
+    // Objects made so far, for the steady-state checks.
+    std::size_t PooledCount() const;
+
+  private:
+    GameObject* TakeOrMake(std::vector<GameObject*>& pool, const std::string& prefab,
+                           Transform* parent);
+};
+
+}  // namespace hf::game

@@ -1,0 +1,54 @@
+#include "combat/projectiles/Explosion.h"
+
+#include <span>
+
+#include "combat/enemy/Enemy.h"
+#include "combat/enemy/EnemyManager.h"
+#include "core/Const.h"
+#include "level/player/PlayerController.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+
+namespace hf::game {
+
+void Explosion::Detonate(Vec3 explodePos, float detonateIn, float damage) {
+    // A new detonation replaces a pending one: the pooled blast is being reused.
+    detonateRoutine.Stop();
+    detonateRoutine = StartRoutine(this, DetonateAfter(explodePos, detonateIn, damage));
+}
+
+Routine Explosion::DetonateAfter(Vec3 explodePos, float detonateIn, float damage) {
+    co_await Seconds(detonateIn);
+    Blast(explodePos, damage);
+    co_await Seconds(kLinger);
+    gameObject->SetActive(false);
+}
+
+void Explosion::Blast(const Vec3& explodePos, float damage) {
+    const int found = Physics::OverlapSphere(explodePos, radius, std::span<Collider*>(hits_));
+    for (int i = 0; i < found; ++i) {
+        GameObject* hit = hits_[static_cast<std::size_t>(i)]->gameObject;
+        if (hit->CompareTag(Const::TAG_PLAYER)) {
+            if (auto* player = hit->GetComponent<PlayerController>()) {
+                // Combat feedback: SpawnPlayerDamageText(damage, playingMember position, false).
+                player->Health(player->Health() - static_cast<std::int32_t>(damage));
+            }
+        } else if (hit->CompareTag(Const::TAG_ENEMY)) {
+            // Only the enemy's own body collider counts; its hit boxes would hurt it again.
+            auto* enemy = hit->GetComponent<Enemy>();
+            if (enemy == nullptr) continue;
+            const float distance = glm::length(explodePos - enemy->transform->position());
+            if (!enemy->Alert() && EnemyManager::instance != nullptr) {
+                EnemyManager::instance->SetActiveEnemiesAlertState(true);
+            }
+            // An enemy whose origin lies outside the sphere while a collider reaches in would be
+            // healed by a negative factor; it takes nothing instead.
+            const float falloff = radius > 0 ? std::max(0.0f, 1 - distance / radius) : 0.0f;
+            enemy->Health(enemy->Health() - falloff * damage);
+        }
+    }
+    hits_.fill(nullptr);
+}
+
+}  // namespace hf::game

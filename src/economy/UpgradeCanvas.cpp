@@ -1,0 +1,450 @@
+#include "economy/UpgradeCanvas.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/Const.h"
+#include "core/DataManager.h"
+#include "core/GameManager.h"
+#include "economy/Player.h"
+#include "economy/Util.h"
+#include "economy/bottom/BottomUpgrade.h"
+#include "economy/characters/CharacterSaveFit.h"
+#include "economy/characters/CharacterUI.h"
+#include "economy/upgrade/UpgradeTabController.h"
+#include "economy/weapons/WeaponSaveFit.h"
+#include "economy/weapons/WeaponUI.h"
+#include "level/LevelManager.h"
+#include "level/player/PlayerController.h"
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/StateDump.h"
+#include "platform/storage/Json.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
+#include "services/audio/AudioManager.h"
+#include "squad/SquadManager.h"
+
+namespace hf::game {
+namespace {
+
+constexpr std::string_view kTag = "upgrades";
+constexpr std::string_view kDumpSection = "upgrade";
+
+bool HasSave() {
+    return DataManager::instance && DataManager::instance->currentSaveData.has_value();
+}
+void Enable(Component* component, bool on) {
+    if (component) component->SetEnabled(on);
+}
+float Height(const ui::RectTransform* rect) {
+    return rect ? rect->rect().height : 0.0f;
+}
+
+}  // namespace
+
+void UpgradeCanvas::Awake() {
+    if (instance && instance != this) {
+        GameObject::Destroy(gameObject);
+        return;
+    }
+    instance = this;
+    if (!gameObject->transform.parent()) SceneManager::DontDestroyOnLoad(gameObject);
+    StateDump::Register(std::string(kDumpSection), [](nlohmann::ordered_json& j) {
+        if (UpgradeCanvas::instance) UpgradeCanvas::instance->DumpTo(j);
+    });
+}
+
+void UpgradeCanvas::OnDestroy() {
+    if (instance != this) return;
+    if (subscribed_ && GameManager::instance) {
+        GameManager::instance->onLoadEssentialEvent.Remove(
+            this, &UpgradeCanvas::Instance_onLoadEssentialEvent);
+        GameManager::instance->onGameStartEvent.Remove(this,
+                                                       &UpgradeCanvas::Instance_onGameStartEvent);
+    }
+    if (walletSubscribed_ && Player::instance) {
+        Player::instance->onGoldChanged.Remove(this, &UpgradeCanvas::Instance_onGoldChanged);
+        Player::instance->onGemChanged.Remove(this, &UpgradeCanvas::Instance_onGemChanged);
+    }
+    StateDump::Unregister(kDumpSection);
+    instance = nullptr;
+}
+
+void UpgradeCanvas::Initialize() {
+    if (initialized_) return;
+    initialized_ = true;
+    if (GameManager::instance) {
+        GameManager::instance->onLoadEssentialEvent.Add(
+            this, &UpgradeCanvas::Instance_onLoadEssentialEvent);
+        GameManager::instance->onGameStartEvent.Add(this,
+                                                    &UpgradeCanvas::Instance_onGameStartEvent);
+        subscribed_ = true;
+    }
+    if (Player::instance) {
+        Player::instance->onGoldChanged.Add(this, &UpgradeCanvas::Instance_onGoldChanged);
+        Player::instance->onGemChanged.Add(this, &UpgradeCanvas::Instance_onGemChanged);
+        walletSubscribed_ = true;
+    }
+
+    // The prestige panel is set up here once it exists.
+    if (upgradeTabController) upgradeTabController->Initialize();
+    if (bottomUpgrade) bottomUpgrade->Initilize();
+    // The store and settings panels are set up here once they exist.
+
+    finishButtonRectTransform =
+        finishButton ? ui::RectTransform::Of(finishButton->gameObject) : nullptr;
+    bottomUpgradeRectTransform =
+        bottomUpgrade ? ui::RectTransform::Of(bottomUpgrade->gameObject) : nullptr;
+
+    // The coin, gem and settings buttons open the store and the settings, which do not exist
+    // yet: buttons that open nothing stay out of sight.
+    for (ui::Button* button : {coinButton, gemButton, settingsButton}) {
+        if (button) button->gameObject->SetActive(false);
+    }
+
+    ParkMovingParts();
+}
+
+void UpgradeCanvas::ParkMovingParts() {
+    if (container) container->SetAnchoredPosition({0, Height(container)});
+    if (finishButtonRectTransform) {
+        finishButtonRectTransform->SetAnchoredPosition({-static_cast<float>(Screen::width()), 0});
+    }
+    if (bottomUpgradeRectTransform) {
+        bottomUpgradeRectTransform->SetAnchoredPosition({0, -Height(bottomUpgradeRectTransform)});
+    }
+}
+
+void UpgradeCanvas::ShowUpgrades(bool prestige) {
+    if (upgradeTabController) upgradeTabController->ResetScroll(choosenGunRect, choosenCharRect);
+
+    if (container) {
+        containerTween_.Kill();
+        containerTween_ =
+            ui::DOAnchorPos(*container, {0, 0}, uiInAnimationSpeed).SetEase(uiInAnimationEase);
+    }
+    if (finishButton) finishButton->SetInteractable(true);
+    if (finishButtonRectTransform) {
+        finishTween_.Kill();
+        finishTween_ = ui::DOAnchorPos(*finishButtonRectTransform, {0, 0}, uiInAnimationSpeed)
+                           .SetEase(uiInAnimationEase);
+    }
+    if (bottomUpgradeRectTransform) {
+        bottomTween_.Kill();
+        bottomTween_ = ui::DOAnchorPos(*bottomUpgradeRectTransform, {0, 0}, uiInAnimationSpeed)
+                           .SetEase(uiInAnimationEase);
+    }
+    // The prestige panel checks whether prestige is offered here once it exists.
+
+    Enable(weaponUpgradeScrollRect, true);
+    Enable(characterUpgradeScrollRect, true);
+    Enable(canvas, true);
+
+    if (!prestige && upgradeTabController) upgradeTabController->ChangeToGunTab();
+
+    if (finishButton) {
+        finishButton->onClick.RemoveAllListeners();
+        const bool won = LevelManager::instance && LevelManager::instance->LastLevelWon();
+        if (won) {
+            finishButton->onClick.AddListener(this, &UpgradeCanvas::FinishWon);
+        } else {
+            finishButton->onClick.AddListener(this, &UpgradeCanvas::FinishOther);
+        }
+    }
+    // The weapon tutorials start here, and the developer gold and gem buttons show, once they
+    // exist.
+}
+
+void UpgradeCanvas::CloseUpgrades() {
+    Enable(canvas, false);
+    Enable(weaponUpgradeScrollRect, false);
+    Enable(characterUpgradeScrollRect, false);
+    if (upgradeTabController) upgradeTabController->ChangeToGunTab();
+    // The developer gold and gem buttons hide here once they exist.
+}
+
+void UpgradeCanvas::FinishWon() {
+    LeaveUpgrades(true);
+}
+void UpgradeCanvas::FinishOther() {
+    LeaveUpgrades(false);
+}
+
+void UpgradeCanvas::LeaveUpgrades(bool won) {
+    if (finishButton) finishButton->SetInteractable(false);
+    if (AudioManager::instance) AudioManager::instance->FadeBGMVolume(1, 0.5f);
+
+    if (bottomUpgradeRectTransform) {
+        bottomTween_.Kill();
+        bottomTween_ =
+            ui::DOAnchorPos(*bottomUpgradeRectTransform, {0, -Height(bottomUpgradeRectTransform)},
+                            uiOutAnimationSpeed)
+                .SetEase(uiOutAnimationEase);
+    }
+    if (finishButtonRectTransform) {
+        const float width = static_cast<float>(Screen::width());
+        ui::RectTransform* rect = finishButtonRectTransform;
+        finishTween_.Kill();
+        // Parked on the left once it has left on the right, ready to slide in again.
+        finishTween_ = ui::DOAnchorPos(*rect, {width, 0}, uiOutAnimationSpeed)
+                           .SetEase(uiOutAnimationEase)
+                           .OnComplete([rect, width] {
+                               rect->SetAnchoredPosition({-width, 0});
+                           });
+    }
+    if (container) {
+        containerTween_.Kill();
+        containerTween_ = ui::DOAnchorPos(*container, {0, Height(container)}, uiOutAnimationSpeed)
+                              .SetEase(uiOutAnimationEase)
+                              .OnComplete([this, won] { won ? EndWon() : EndOther(); });
+    } else {
+        won ? EndWon() : EndOther();
+    }
+
+    if (PlayerController* soldier = PlayerController::instance) {
+        soldier->Health(soldier->MaxHealth());
+    }
+    if (AudioManager::instance) AudioManager::instance->PlayPlayButtonSFX();
+}
+
+void UpgradeCanvas::EndWon() {
+    if (SquadManager::instance) SquadManager::instance->DespawnSquad();
+    if (LevelManager* level = LevelManager::instance) {
+        level->SetHoldText(true);
+        level->Progress();
+    }
+    // The prestige panel's justPrestiged is cleared here once it exists.
+    CloseUpgrades();
+}
+
+void UpgradeCanvas::EndOther() {
+    if (SquadManager::instance) SquadManager::instance->DespawnSquad();
+    // After a prestige the level restarts instead (RestartLevel); without the prestige panel no
+    // prestige can have happened, so a lost level is always replayed through Progress.
+    if (LevelManager* level = LevelManager::instance) {
+        level->SetHoldText(true);
+        level->Progress();
+    }
+    CloseUpgrades();
+}
+
+WeaponUI* UpgradeCanvas::GetEquippedWeaponUI() const {
+    if (listOfWeaponUI.empty()) return nullptr;
+    const std::int32_t index = Player::instance ? Player::instance->equippedWeaponIndex : 0;
+    if (index < 0 || static_cast<std::size_t>(index) >= listOfWeaponUI.size()) {
+        return listOfWeaponUI.front();
+    }
+    return listOfWeaponUI[static_cast<std::size_t>(index)];
+}
+
+WeaponUI* UpgradeCanvas::GetPreviousWeaponUI() const {
+    if (listOfWeaponUI.empty()) return nullptr;
+    const std::int32_t equipped = Player::instance ? Player::instance->equippedWeaponIndex : 0;
+    const std::int32_t last = static_cast<std::int32_t>(listOfWeaponUI.size()) - 1;
+    for (std::int32_t i = std::min(equipped - 1, last); i >= 0; --i) {
+        WeaponUI* card = listOfWeaponUI[static_cast<std::size_t>(i)];
+        if (card && card->GetUnlocked()) return card;
+    }
+    return listOfWeaponUI.front();
+}
+
+void UpgradeCanvas::OnWeaponUIOpen() {
+    for (WeaponUI* card : listOfWeaponUI) card->RefreshShineAnimation();
+}
+
+void UpgradeCanvas::OnCharacterUIOpen() {
+    for (CharacterUI* card : listOfCharacterUI) card->RefreshShineAnimation();
+}
+
+void UpgradeCanvas::SetHighlightCharacterUI(CharacterUI* newSelectedUI) {
+    if (!newSelectedUI) return;
+    if (selectedUI) selectedUI->ResetHighlight();
+    selectedUI = newSelectedUI;
+    selectedUI->SetHighlight();
+}
+
+void UpgradeCanvas::Instance_onLoadEssentialEvent() {
+    if (!GameManager::instance) return;
+    BuildWeaponCards(GameManager::instance->gameData.fullWeaponList, HasSave());
+    std::vector<BaseUpgradeClass*> rules;
+    for (const auto& rule : GameManager::instance->baseUpgradesList) rules.push_back(rule.get());
+    BuildCharacterCards(rules);
+}
+
+void UpgradeCanvas::Instance_onGameStartEvent() {
+    const bool hasSave = HasSave();
+    RestoreWeaponCards(hasSave);
+    RestoreCharacterCards(hasSave);
+    WriteWalletLabels();
+}
+
+void UpgradeCanvas::Instance_onGoldChanged(float gold) {
+    if (goldText)
+        goldText->SetText(Util::ChangeBigNumberToString(gold) + std::string(Const::GOLD_SPRITE));
+}
+
+void UpgradeCanvas::Instance_onGemChanged(std::int32_t gem) {
+    if (gemText) gemText->SetText(std::to_string(gem) + std::string(Const::GEM_SPRITE));
+}
+
+void UpgradeCanvas::WriteWalletLabels() {
+    if (!Player::instance) return;
+    Instance_onGoldChanged(Player::instance->Gold());
+    Instance_onGemChanged(Player::instance->Gem());
+}
+
+void UpgradeCanvas::BuildWeaponCards(const std::vector<WeaponData>& weapons, bool hasSave) {
+    if (!listOfWeaponUI.empty()) return;
+    Transform* parent = upgradeScrollRectContent ? upgradeScrollRectContent->transform : transform;
+    listOfWeaponUI.reserve(weapons.size());
+    for (std::size_t i = 0; i < weapons.size(); ++i) {
+        GameObject* go = weaponUIPrefab ? Instantiate(weaponUIPrefab, parent)
+                                        : WeaponUI::Build(parent)->gameObject;
+        WeaponUI* card = go ? go->GetComponent<WeaponUI>() : nullptr;
+        if (!card) {
+            // The index of every later card must still match its weapon, so stop here.
+            Log::Error("weapons", "the weapon card template made no card");
+            return;
+        }
+        go->name = "weaponUI_" + std::to_string(i);
+        listOfWeaponUI.push_back(card);
+        card->PopulateData(weapons[i], i == 0, 0, static_cast<std::int32_t>(i));
+    }
+    if (!hasSave && !listOfWeaponUI.empty()) listOfWeaponUI.front()->SetEquipped(false);
+}
+
+void UpgradeCanvas::RestoreWeaponCards(bool hasSave) {
+    Player* player = Player::instance;
+    if (!hasSave || !player || listOfWeaponUI.empty()) return;
+    FitWeaponSaveToContent(*player, listOfWeaponUI.size());
+    for (std::int32_t index : player->weaponOwned) {
+        listOfWeaponUI[static_cast<std::size_t>(index)]->UnlockWeapon();
+    }
+    const std::vector<std::int32_t>& levels = player->weaponUpgradeCountList;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        listOfWeaponUI[i]->UpdateUpgradeWeapon(levels[i]);
+    }
+    listOfWeaponUI[static_cast<std::size_t>(player->equippedWeaponIndex)]->SetEquipped(false);
+}
+
+void UpgradeCanvas::BuildCharacterCards(const std::vector<BaseUpgradeClass*>& rules) {
+    if (!listOfCharacterUI.empty()) return;
+    Transform* parent =
+        characterScrollRectContent ? characterScrollRectContent->transform : transform;
+    listOfCharacterUI.reserve(rules.size());
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        GameObject* go = characterUIPrefab ? Instantiate(characterUIPrefab, parent)
+                                           : CharacterUI::Build(parent)->gameObject;
+        CharacterUI* card = go ? go->GetComponent<CharacterUI>() : nullptr;
+        if (!card) {
+            // Card i must stay character i (and squad member i), so stop here.
+            Log::Error("characters", "the character card template made no card");
+            return;
+        }
+        go->name = "characterUI_" + std::to_string(i);
+        listOfCharacterUI.push_back(card);
+        card->PopulateData(rules[i], false, static_cast<std::int32_t>(i));
+    }
+}
+
+void UpgradeCanvas::RestoreCharacterCards(bool hasSave) {
+    Player* player = Player::instance;
+    if (!player || listOfCharacterUI.empty()) return;
+    CharacterUI* first = listOfCharacterUI.front();
+    if (!hasSave) {
+        first->UnlockAsFirstUpgrade();
+        player->equippedCharacterIndex = 0;
+        SetHighlightCharacterUI(first);
+        return;
+    }
+
+    std::vector<BaseUpgradeClass*> rules;
+    for (CharacterUI* card : listOfCharacterUI) rules.push_back(card->GetUpgradeClass());
+    FitCharacterSaveToContent(*player, rules);
+    for (std::int32_t index : player->characterUpgradesUnlockedList) {
+        listOfCharacterUI[static_cast<std::size_t>(index)]->LoadUnlockUpgrade();
+    }
+    if (player->characterUpgradesUnlockedList.empty()) {
+        // Character 0 is free from the first launch on; a save without it would leave nobody to
+        // play.
+        Log::Info("characters", "no unlocked character in the save: character 0 unlocked");
+        const std::int32_t savedCount = player->characterUpgradesCountList.front();
+        first->UnlockAsFirstUpgrade();
+        player->characterUpgradesCountList.front() = savedCount;
+    }
+    const std::vector<std::int32_t>& counts = player->characterUpgradesCountList;
+    for (std::size_t j = 0; j < counts.size() && j < listOfCharacterUI.size(); ++j) {
+        listOfCharacterUI[j]->UpdateUpgrade(counts[j]);
+    }
+
+    std::int32_t equipped = player->equippedCharacterIndex;
+    const bool valid = equipped >= 0 &&
+                       static_cast<std::size_t>(equipped) < listOfCharacterUI.size() &&
+                       listOfCharacterUI[static_cast<std::size_t>(equipped)]->GetUnlocked();
+    if (!valid) {
+        const std::int32_t fallback = player->characterUpgradesUnlockedList.empty()
+                                          ? 0
+                                          : player->characterUpgradesUnlockedList.front();
+        Log::Info("characters", "equipped character " + std::to_string(equipped) +
+                                    " is not unlocked: character " + std::to_string(fallback) +
+                                    " selected");
+        equipped = fallback;
+        player->equippedCharacterIndex = fallback;
+    }
+    SetHighlightCharacterUI(listOfCharacterUI[static_cast<std::size_t>(equipped)]);
+}
+
+bool UpgradeCanvas::IsShown() const {
+    return canvas && canvas->enabled();
+}
+
+bool UpgradeCanvas::IsCharacterTabShowing() const {
+    return canvas && canvas->isVisible() && upgradeTabController &&
+           upgradeTabController->IsCharacterTabShowing();
+}
+
+void UpgradeCanvas::DumpTo(nlohmann::ordered_json& j) const {
+    j["open"] = IsShown();
+    const bool characters = upgradeTabController && upgradeTabController->IsCharacterTabShowing();
+    j["tab"] = characters ? "characters" : "guns";
+    nlohmann::ordered_json weapons = nlohmann::ordered_json::array();
+    for (const WeaponUI* card : listOfWeaponUI) {
+        nlohmann::ordered_json w;
+        w["index"] = card->weaponIndex;
+        w["locked"] = !card->GetUnlocked();
+        w["level"] = card->upgradeCount;
+        w["price"] =
+            FloatToJson(card->GetUnlocked() ? card->currentUpgradeGoldAmt : card->UnlockPrice());
+        w["equipped"] =
+            Player::instance && Player::instance->equippedWeaponIndex == card->weaponIndex;
+        weapons.push_back(std::move(w));
+    }
+    j["weapons"] = std::move(weapons);
+    nlohmann::ordered_json chars = nlohmann::ordered_json::array();
+    for (const CharacterUI* card : listOfCharacterUI) {
+        nlohmann::ordered_json c;
+        c["index"] = card->upgradeIndex;
+        c["locked"] = !card->GetUnlocked();
+        c["level"] = card->upgradeClass ? card->upgradeClass->upgradeCount : 0;
+        c["price"] = card->GetUnlocked() ? card->NextUpgradePrice() : card->UnlockPrice();
+        c["selected"] = card == selectedUI;
+        chars.push_back(std::move(c));
+    }
+    j["characters"] = std::move(chars);
+    if (bottomUpgrade) {
+        nlohmann::ordered_json b;
+        b["goldDropPrice"] = FloatToJson(bottomUpgrade->currentGoldUpgradeCost);
+        b["offlineIncomePrice"] = FloatToJson(bottomUpgrade->currentOfflineUpgradeCost);
+        b["hpPrice"] = bottomUpgrade->currentHPUpgradeCost;
+        b["hpMaxed"] = Player::instance ? Player::instance->hpClass.isMaxedOut() : false;
+        j["bottom"] = std::move(b);
+    }
+}
+
+}  // namespace hf::game

@@ -1,0 +1,396 @@
+#include "economy/characters/CharacterUI.h"
+
+#include <algorithm>
+#include <string>
+
+#include "content/sprites/SpriteArt.h"
+#include "core/Const.h"
+#include "economy/Player.h"
+#include "economy/UpgradeCanvas.h"
+#include "economy/Util.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteSheet.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
+#include "services/audio/AudioManager.h"
+#include "squad/SquadManager.h"
+
+namespace hf::game {
+namespace {
+
+constexpr std::string_view kTag = "characters";
+
+std::int32_t Gem() {
+    return Player::instance ? Player::instance->Gem() : 0;
+}
+
+void Show(GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+template <class T>
+void Show(T* component, bool on) {
+    if (component) component->gameObject->SetActive(on);
+}
+void SetText(ui::Text* label, const std::string& text) {
+    if (label) label->SetText(text);
+}
+void SetSprite(ui::Image* image, int sprite) {
+    if (image) image->SetSprite(sprite);
+}
+
+std::string GemLabel(std::int32_t amount) {
+    return std::to_string(amount) + std::string(Const::GEM_SPRITE);
+}
+
+std::string ReplaceValue(std::string format, const std::string& value) {
+    for (std::size_t at = format.find("{0}"); at != std::string::npos;
+         at = format.find("{0}", at + value.size())) {
+        format.replace(at, 3, value);
+    }
+    return format;
+}
+
+bool IsGoldRule(const BaseUpgradeClass* rule) {
+    return dynamic_cast<const GoldUpgradeClass*>(rule) != nullptr;
+}
+
+// Appends `index` once and writes `count` at its slot, growing the list when a short save left
+// it shorter than the cards.
+void RecordInWallet(Player& player, std::int32_t index, std::int32_t count, bool unlockedNow) {
+    const auto slot = static_cast<std::size_t>(index);
+    if (player.characterUpgradesCountList.size() <= slot) {
+        player.characterUpgradesCountList.resize(slot + 1, 0);
+    }
+    player.characterUpgradesCountList[slot] = count;
+    if (!unlockedNow) return;
+    std::vector<std::int32_t>& list = player.characterUpgradesUnlockedList;
+    if (std::find(list.begin(), list.end(), index) == list.end()) list.push_back(index);
+}
+
+}  // namespace
+
+std::int32_t CharacterUI::UnlockPrice() const {
+    if (!upgradeClass || upgradeClass->upgradeCost.empty()) return -1;
+    return upgradeClass->upgradeCost.front();
+}
+
+std::int32_t CharacterUI::NextUpgradePrice() const {
+    if (!unlocked || !upgradeClass || upgradeClass->isMaxedOut() ||
+        upgradeClass->upgradeCount < 0) {
+        return -1;
+    }
+    return upgradeClass->GetUpgradePrice();
+}
+
+std::string CharacterUI::Name() const {
+    if (upgradeClass && !upgradeClass->descs.characterName.empty()) {
+        return upgradeClass->descs.characterName;
+    }
+    return "character " + std::to_string(upgradeIndex);
+}
+
+void CharacterUI::PopulateData(BaseUpgradeClass* rule, bool isUnlocked,
+                               std::int32_t upgradedIndex) {
+    characterRectTransform = ui::RectTransform::Of(gameObject);
+    if (flashIMG) flashIMG->raycastTarget = false;
+    if (!wired_) {
+        if (selectCharacterButton) {
+            selectCharacterButton->onClick.AddListener(this, &CharacterUI::SelectCharacter);
+        }
+        if (buyButton) buyButton->onClick.AddListener(this, &CharacterUI::UnlockCharacter);
+        if (upgradeButton) upgradeButton->onClick.AddListener(this, &CharacterUI::UpgradeCharacter);
+        wired_ = true;
+    }
+    if (!subscribed_ && Player::instance) {
+        Player::instance->onGemChanged.Add(this, &CharacterUI::Instance_onGemChanged);
+        subscribed_ = true;
+    }
+
+    unlocked = isUnlocked;
+    upgradeClass = rule;
+    upgradeIndex = upgradedIndex;
+    Show(levelText, unlocked);
+    if (!rule) {
+        // Without a rule there is nothing to sell; the card stays a locked, inert frame.
+        Log::Error(kTag,
+                   "character card " + std::to_string(upgradedIndex) + " has no upgrade rule");
+        SetSprite(bGIMG, characterLockedSprite);
+        SetButtonStates();
+        if (buyButton) buyButton->SetInteractable(false);
+        return;
+    }
+    if (upgradeIMG) {
+        const ui::SpriteSheet* sheet = ui::SpriteSheet::current();
+        int sprite = sheet ? sheet->Find(rule->upgradeSprite) : -1;
+        // Characters without a drawn icon of their own share the faces by index.
+        if (sprite < 0) sprite = kSpriteFace0 + std::clamp(upgradedIndex, 0, 4);
+        upgradeIMG->SetSprite(sprite);
+    }
+    SetText(upgradeText, rule->descs.characterName);
+
+    UpdateAbilityText();
+
+    SetSprite(bGIMG, unlocked ? characterUnlockedSprite : characterLockedSprite);
+    // The press animations of the button poppers are suppressed here while locked once the UI
+    // effects exist.
+    const std::int32_t unlockPrice = UnlockPrice();
+    SetText(buyPriceText, unlockPrice < 0 ? levelMaxStr : GemLabel(unlockPrice));
+    SetButtonStates();
+
+    UpdateButtonIntertable();
+    UpdateUpgrade(0);
+}
+
+void CharacterUI::UpdateUpgrade(std::int32_t upgradeCount) {
+    if (!upgradeClass) return;
+    const std::int32_t n = upgradeCount;
+    if (IsGoldRule(upgradeClass) || n > 0) Show(levelText, true);
+
+    upgradeClass->upgradeCount = n;
+    upgradeClass->DoFunction();
+    UpdateButtonIntertable();
+
+    if (upgradeClass->isMaxedOut()) {
+        Show(upgradeButton, false);
+        SetText(levelText, levelMaxStr);
+    } else {
+        const std::int32_t level = IsGoldRule(upgradeClass) ? n + 1 : n;
+        SetText(levelText, levelStr + std::to_string(level));
+    }
+    SetText(upgradeDescText,
+            ReplaceValue(upgradeClass->descs.characterPassiveDesc, PassiveValueText(n)));
+}
+
+std::string CharacterUI::PassiveValueText(std::int32_t n) {
+    BaseUpgradeClass& rule = *upgradeClass;
+    if (dynamic_cast<DoubleShotUpgradeClass*>(&rule)) {
+        // The interval text is read back from the wallet, so a preview must apply the next count
+        // for a moment and then put the real one back.
+        if (n > 0) return UpgradeValueText(rule);
+        rule.upgradeCount = n + 1;
+        std::string text = UpgradeValueText(rule);
+        rule.upgradeCount = n;
+        rule.DoFunction();
+        return text;
+    }
+    rule.DoFunction();
+    if (IsGoldRule(&rule) || n > 0) return UpgradeValueText(rule);
+    rule.upgradeCount = n + 1;
+    std::string text = UpgradeValueText(rule);
+    rule.upgradeCount = n;
+    return text;
+}
+
+void CharacterUI::UpdateAbilityText() {
+    // Every ability's strength comes from the abilities manager's damage percentages; until it
+    // exists there is no true number to show, so the ability description stays hidden.
+    SetText(upgradeAbilityDescText, "");
+    Show(descGO, false);
+}
+
+void CharacterUI::UnlockCharacterUpgrade() {
+    if (upgradeClass) upgradeClass->upgradeCount = 1;
+    unlocked = true;
+    SetButtonStates();
+    const std::int32_t next = NextUpgradePrice();
+    SetButtonAffordable(upgradeButton, next >= 0 && Gem() >= next);
+    UpdateButtonIntertable();
+    SetSprite(bGIMG, characterUnlockedSprite);
+    if (SquadManager::instance) SquadManager::instance->ShowAvailableSquadMember();
+}
+
+void CharacterUI::LoadUnlockUpgrade() {
+    unlocked = true;
+    Show(useIMG, true);
+    UnlockCharacterUpgrade();
+    UpdateUpgrade(0);
+}
+
+void CharacterUI::UnlockAsFirstUpgrade() {
+    UnlockCharacterUpgrade();
+    UpdateUpgrade(0);
+    SetText(levelText, levelStr + "1");
+    Show(levelText, true);
+    if (Player::instance && upgradeClass) {
+        RecordInWallet(*Player::instance, upgradeIndex, upgradeClass->upgradeCount, true);
+    }
+}
+
+void CharacterUI::SetButtonStates() {
+    Show(buyButton, !unlocked);
+    Show(buyPriceText, !unlocked);
+    Show(upgradeButton, unlocked);
+    Show(upgradePriceText, unlocked);
+    if (selectCharacterButton) selectCharacterButton->SetInteractable(unlocked);
+}
+
+void CharacterUI::UpdateButtonIntertable() {
+    if (selectCharacterButton) selectCharacterButton->SetInteractable(unlocked);
+    const std::int32_t next = NextUpgradePrice();
+    if (unlocked && next >= 0) {
+        SetText(upgradePriceText, GemLabel(next));
+        const bool selected =
+            Player::instance && upgradeIndex == Player::instance->equippedCharacterIndex;
+        if (!selected) Show(useIMG, true);
+    }
+    ApplyInteractability(Gem());
+}
+
+void CharacterUI::ApplyInteractability(std::int32_t gemAmt) {
+    if (unlocked) {
+        const std::int32_t next = NextUpgradePrice();
+        SetButtonAffordable(upgradeButton, next >= 0 && gemAmt >= next);
+    } else {
+        const std::int32_t price = UnlockPrice();
+        SetButtonAffordable(buyButton, price >= 0 && gemAmt >= price);
+    }
+}
+
+void CharacterUI::SetHighlight() {
+    if (UpgradeCanvas::instance) UpgradeCanvas::instance->choosenCharRect = characterRectTransform;
+    Show(useIMG, false);
+    Show(equipIMG, true);
+    if (selectCharacterButton) selectCharacterButton->SetInteractable(false);
+    SetSprite(bGIMG, characterEquippedSprite);
+}
+
+void CharacterUI::ResetHighlight() {
+    Show(useIMG, true);
+    Show(equipIMG, false);
+    if (selectCharacterButton) selectCharacterButton->SetInteractable(true);
+    SetSprite(bGIMG, characterUnlockedSprite);
+}
+
+void CharacterUI::FlashBG() {
+    if (!flashIMG) return;
+    tween::CompleteTarget(flashIMG);
+    flashIMG->SetColor(Color::White());
+    ui::DOColor(*flashIMG, alpha, 0.5f);
+}
+
+void CharacterUI::RefreshShineAnimation() {
+    if (!gameObject->activeInHierarchy()) return;
+    StopRoutine(shineRoutine);
+    shineRoutine = Util::QuickDelayedTask(
+        this, [this] { Show(unlocked ? upgradeShineController : buyShineController, false); },
+        [this] {
+            if (unlocked) {
+                const std::int32_t next = NextUpgradePrice();
+                Show(upgradeShineController, next >= 0 && Gem() >= next);
+            } else {
+                const std::int32_t price = UnlockPrice();
+                Show(buyShineController, price >= 0 && Gem() >= price);
+            }
+        },
+        Time::deltaTime());
+}
+
+void CharacterUI::ToggleUpgradeParticle(bool state) {
+    StopRoutine(upgradeParticleRoutine);
+    Show(upgradeParticle, !state);
+    if (!gameObject->activeInHierarchy()) {
+        Show(upgradeParticle, state);
+        return;
+    }
+    upgradeParticleRoutine = StartRoutine(this, UpgradeParticleToggle(state));
+}
+
+Routine CharacterUI::UpgradeParticleToggle(bool state) {
+    // Off for a moment, then on: a particle effect that is switched back on plays from its start.
+    co_await Seconds(0.0025f);
+    Show(upgradeParticle, state);
+}
+
+void CharacterUI::SelectCharacter() {
+    if (!unlocked) {
+        Log::Info(kTag, Name() + " must be unlocked before it is selected");
+        return;
+    }
+    if (AudioManager::instance) AudioManager::instance->PlayEquipSFX();
+    if (Player::instance) Player::instance->equippedCharacterIndex = upgradeIndex;
+    if (UpgradeCanvas::instance) UpgradeCanvas::instance->SetHighlightCharacterUI(this);
+}
+
+void CharacterUI::UnlockCharacter() {
+    Player* player = Player::instance;
+    if (!player || !upgradeClass) return;
+    if (unlocked) {
+        Log::Info(kTag, Name() + " is already unlocked");
+        return;
+    }
+    const std::int32_t price = UnlockPrice();
+    if (price < 0) {
+        Log::Info(kTag, Name() + " has no unlock price");
+        return;
+    }
+    FlashBG();
+    if (player->Gem() < price) {
+        // The wallet writes the refusal; the character must not be handed out for free.
+        player->UseGem(price);
+        return;
+    }
+    player->UseGem(price);
+    UnlockCharacterUpgrade();
+    UpdateUpgrade(1);
+    RecordInWallet(*player, upgradeIndex, upgradeClass->upgradeCount, true);
+    // The unlock of characterName is reported to analytics ("UnlockSoldier") here once it exists.
+    Show(unlockParticle, true);
+    if (AudioManager::instance) AudioManager::instance->PlayButtonUnlockSFX();
+}
+
+void CharacterUI::UpgradeCharacter() {
+    Player* player = Player::instance;
+    if (!player || !upgradeClass) return;
+    if (!unlocked) {
+        Log::Info(kTag, Name() + " must be unlocked before it is upgraded");
+        return;
+    }
+    const std::int32_t price = NextUpgradePrice();
+    if (price < 0) {
+        Log::Info(kTag, Name() + " is at its highest level");
+        return;
+    }
+    FlashBG();
+    if (player->Gem() < price) {
+        player->UseGem(price);
+        return;
+    }
+    player->UseGem(price);
+    UpdateUpgrade(upgradeClass->upgradeCount + 1);
+    RecordCount();
+    ToggleUpgradeParticle(true);
+    UpdateAbilityText();
+    if (AudioManager::instance) AudioManager::instance->PlayButtonUpgradeSFX();
+}
+
+void CharacterUI::RecordCount() {
+    if (Player::instance && upgradeClass) {
+        RecordInWallet(*Player::instance, upgradeIndex, upgradeClass->upgradeCount, false);
+    }
+}
+
+void CharacterUI::SetButtonAffordable(ui::Button* button, bool affordable) {
+    if (button) button->SetInteractable(affordable);
+    // The button popper's press animation follows `!affordable` once the UI effects exist.
+}
+
+void CharacterUI::Instance_onGemChanged(std::int32_t gemAmt) {
+    UpgradeCanvas* screen = UpgradeCanvas::instance;
+    if (screen && screen->IsCharacterTabShowing()) RefreshShineAnimation();
+    ApplyInteractability(gemAmt);
+}
+
+void CharacterUI::OnDestroy() {
+    if (subscribed_ && Player::instance) {
+        Player::instance->onGemChanged.Remove(this, &CharacterUI::Instance_onGemChanged);
+    }
+    subscribed_ = false;
+}
+
+}  // namespace hf::game

@@ -1,0 +1,12 @@
+#include "economy/weapons/WeaponObject.h"
+
+#include "core/Const.h"
+#include "platform/anim/Animator.h"
+
+namespace hf::game {
+
+void WeaponObject::ResetTrigger() {
+    if (weaponAnim) weaponAnim->ResetTrigger(Const::MODEL_SHOOT);
+}
+
+}  // namespace hf::game

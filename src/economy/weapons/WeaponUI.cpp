@@ -1,0 +1,358 @@
+#include "economy/weapons/WeaponUI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "content/sprites/SpriteArt.h"
+#include "core/Const.h"
+#include "economy/Player.h"
+#include "economy/UpgradeCanvas.h"
+#include "economy/Util.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteSheet.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
+
+namespace hf::game {
+namespace {
+
+constexpr std::string_view kTag = "weapons";
+
+float Gold() {
+    return Player::instance ? Player::instance->Gold() : 0.0f;
+}
+float Discount() {
+    return Player::instance ? Player::instance->weaponDiscountMultiplierUpgrade : 1.0f;
+}
+float DamageMultiplier() {
+    return Player::instance ? Player::instance->weaponDamageMultiplierUpgrade : 1.0f;
+}
+bool CanAfford(float gold, float price) {
+    return gold >= std::ceil(price);
+}
+
+void Show(GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+template <class T>
+void Show(T* component, bool on) {
+    if (component) component->gameObject->SetActive(on);
+}
+
+std::string GoldLabel(float amount) {
+    return Util::ChangeBigNumberToString(amount) + std::string(Const::GOLD_SPRITE);
+}
+std::string DamageLabel(float amount) {
+    return std::string(Const::DMG_SPRITE) + Util::FixedText(amount);
+}
+
+}  // namespace
+
+float WeaponUI::UnlockPrice() const {
+    return weaponData.unlockPrice * Discount();
+}
+
+void WeaponUI::PopulateData(const WeaponData& data, bool isUnlocked, std::int32_t count,
+                            std::int32_t index) {
+    weaponUIRectTransform = ui::RectTransform::Of(gameObject);
+    if (flashIMG) flashIMG->raycastTarget = false;
+
+    if (!subscribed_ && Player::instance) {
+        Player::instance->onGoldChanged.Add(this, &WeaponUI::Instance_onGoldChanged);
+        Player::instance->onWeaponDiscountAdded.Add(this,
+                                                    &WeaponUI::Instance_onWeaponDiscountAdded);
+        Player::instance->onWeaponDamageMultiplierIncrease.Add(
+            this, &WeaponUI::Instance_onWeaponDamageMultiplierIncrease);
+        subscribed_ = true;
+    }
+
+    unlocked = isUnlocked;
+    weaponData = data;
+    SetWeaponUnlocked(isUnlocked);
+    weaponIndex = index;
+    upgradeCount = count;
+    if (weaponIMG) {
+        const ui::SpriteSheet* sheet = ui::SpriteSheet::current();
+        int sprite = sheet ? sheet->Find(data.weaponSprite) : -1;
+        // Weapons without a drawn picture of their own share the silhouettes by index.
+        if (sprite < 0) sprite = kSpriteWeapon0 + std::clamp(index, 0, 7);
+        weaponIMG->SetSprite(sprite);
+    }
+    if (weaponText) weaponText->SetText(data.weaponName);
+    Show(equippedIMG, false);
+
+    UpgradeCalculation(upgradeCount);
+
+    // The press animations of the button poppers are suppressed here once the UI effects exist.
+    RefreshBuyLabel();
+    const float upgradeLabel =
+        upgradeCount <= 0 ? data.upgradePrice * Discount() : currentUpgradeGoldAmt;
+    if (upgradePriceText) upgradePriceText->SetText(GoldLabel(upgradeLabel));
+    if (damageText) damageText->SetText(DamageLabel(data.damage * DamageMultiplier()));
+
+    if (!wired_) {
+        if (buyButton) buyButton->onClick.AddListener(this, &WeaponUI::BuyWeapon);
+        if (upgradeButton) upgradeButton->onClick.AddListener(this, &WeaponUI::UpgradeWeapon);
+        if (equipButton) equipButton->onClick.AddListener(this, &WeaponUI::EquipWeapon);
+        wired_ = true;
+    }
+
+    if (unlocked) {
+        SetButtonAffordable(upgradeButton, CanAfford(Gold(), currentUpgradeGoldAmt));
+    } else {
+        SetButtonAffordable(buyButton, CanAfford(Gold(), UnlockPrice()));
+    }
+    RefreshShineAnimation();
+}
+
+void WeaponUI::UnlockWeapon() {
+    upgradeCount = 0;
+    SetWeaponUnlocked(true);
+    SetButtonAffordable(upgradeButton, CanAfford(Gold(), currentUpgradeGoldAmt));
+}
+
+void WeaponUI::SetWeaponUnlocked(bool state) {
+    unlocked = state;
+    if (equipButton) equipButton->SetInteractable(state);
+    Show(buyButton, !state);
+    Show(buyPriceText, !state);
+    Show(upgradeButton, state);
+    Show(upgradePriceText, state);
+    if (state) {
+        if (weaponBackground) weaponBackground->SetSprite(weaponUnlockedSprite);
+        if (weaponText) weaponText->SetColor(unlockedWeaponTextColor);
+        if (damageText) damageText->SetColor(Color::White());
+    } else {
+        if (weaponBackground) weaponBackground->SetSprite(weaponLockedSprite);
+        if (weaponText) weaponText->SetColor(haveMoneyNotUnlockedTextColor);
+        // Half of the owned look's full alpha, not of the current one: locking a card twice (a
+        // prestige after a reset) must not fade the label further each time.
+        if (damageText) damageText->SetColor(damageText->color().WithAlpha(0.5f));
+    }
+}
+
+void WeaponUI::SetEquipped(bool reset) {
+    UpgradeCanvas* screen = UpgradeCanvas::instance;
+    if (!reset && screen && Player::instance) {
+        const std::int32_t current = Player::instance->equippedWeaponIndex;
+        if (current >= 0 && static_cast<std::size_t>(current) < screen->listOfWeaponUI.size()) {
+            if (WeaponUI* card = screen->listOfWeaponUI[static_cast<std::size_t>(current)]) {
+                card->SetUnequipped();
+            }
+        }
+    }
+    if (screen) screen->choosenGunRect = weaponUIRectTransform;
+    if (equipButton) equipButton->SetInteractable(false);
+    Show(equippedIMG, true);
+    if (Player::instance) Player::instance->equippedWeaponIndex = weaponIndex;
+    if (weaponBackground) weaponBackground->SetSprite(weaponEquippedSprite);
+}
+
+void WeaponUI::SetUnequipped() {
+    if (weaponBackground) weaponBackground->SetSprite(weaponUnlockedSprite);
+    if (equipButton) equipButton->SetInteractable(true);
+    Show(equippedIMG, false);
+}
+
+void WeaponUI::UpdateUpgradeWeapon(std::int32_t count) {
+    upgradeCount = count;
+    UpdateDamage();
+    UpdateUpgradePrice();
+}
+
+void WeaponUI::UpdateUpgradeWeapon() {
+    ++upgradeCount;
+    UpdateDamage();
+    UpdateUpgradePrice();
+}
+
+void WeaponUI::ResetWeapon() {
+    upgradeCount = 0;
+    UpdateDamage();
+    SetWeaponUnlocked(false);
+    UpdateUpgradePrice();
+    Instance_onGoldChanged(Gold());
+}
+
+float WeaponUI::DamageCalculation(std::int32_t count) {
+    const float perLevel = weaponData.damageMultiplier * static_cast<float>(count);
+    const float base = weaponData.damage + perLevel;
+    currentDamageAmt = base * DamageMultiplier();
+    return currentDamageAmt;
+}
+
+float WeaponUI::UpgradeCalculation(std::int32_t count) {
+    const float growth =
+        Util::GrowthPow(Const::WEAPON_UPGRADE_MULTIPLIER, static_cast<float>(count));
+    const float grown = weaponData.upgradePrice * growth;
+    const float discounted = Util::RoundHalfEven(grown) * Discount();
+    currentUpgradeGoldAmt = Util::RoundHalfEven(discounted);
+    return currentUpgradeGoldAmt;
+}
+
+void WeaponUI::UpdateDamage() {
+    DamageCalculation(upgradeCount);
+    if (damageText) damageText->SetText(DamageLabel(currentDamageAmt));
+}
+
+void WeaponUI::UpdateUpgradePrice() {
+    UpgradeCalculation(upgradeCount);
+    if (upgradePriceText) upgradePriceText->SetText(GoldLabel(currentUpgradeGoldAmt));
+    SetButtonAffordable(upgradeButton, CanAfford(Gold(), currentUpgradeGoldAmt));
+}
+
+void WeaponUI::FlashBG() {
+    if (!flashIMG) return;
+    tween::CompleteTarget(flashIMG);
+    flashIMG->SetColor(Color::White());
+    ui::DOColor(*flashIMG, alpha, 0.5f);
+}
+
+void WeaponUI::RefreshShineAnimation() {
+    if (!gameObject->activeInHierarchy()) return;
+    StopRoutine(shineRoutine);
+    shineRoutine = Util::QuickDelayedTask(
+        this, [this] { Show(unlocked ? upgradeShineController : buyShineController, false); },
+        [this] {
+            const bool affordable = unlocked ? CanAfford(Gold(), currentUpgradeGoldAmt)
+                                             : CanAfford(Gold(), UnlockPrice());
+            Show(unlocked ? upgradeShineController : buyShineController, affordable);
+        },
+        Time::deltaTime());
+}
+
+void WeaponUI::ToggleUpgradeParticle(bool state) {
+    StopRoutine(upgradeParticleRoutine);
+    Show(upgradeParticle, !state);
+    if (!gameObject->activeInHierarchy()) {
+        Show(upgradeParticle, state);
+        return;
+    }
+    upgradeParticleRoutine = StartRoutine(this, UpgradeParticleToggle(state));
+}
+
+Routine WeaponUI::UpgradeParticleToggle(bool state) {
+    // Off for a moment, then on: a particle effect that is switched back on plays from its start.
+    co_await Seconds(0.0025f);
+    Show(upgradeParticle, state);
+}
+
+void WeaponUI::BuyWeapon() {
+    Player* player = Player::instance;
+    if (!player) return;
+    if (unlocked) {
+        Log::Info(kTag, weaponData.weaponName + " is already owned");
+        return;
+    }
+    FlashBG();
+    const float price = UnlockPrice();
+    if (!CanAfford(player->Gold(), price)) {
+        // The wallet writes the refusal; the weapon must not be handed out for free.
+        player->UseGold(price);
+        return;
+    }
+    player->UseGold(price);
+    UnlockWeapon();
+    if (std::find(player->weaponOwned.begin(), player->weaponOwned.end(), weaponIndex) ==
+        player->weaponOwned.end()) {
+        player->weaponOwned.push_back(weaponIndex);
+    }
+    SetEquipped(false);
+    Show(unlockParticle, true);
+    // The unlock sound plays here once the audio manager exists.
+    if (std::find(player->weaponOwnedBefore.begin(), player->weaponOwnedBefore.end(),
+                  weaponIndex) == player->weaponOwnedBefore.end()) {
+        player->weaponOwnedBefore.push_back(weaponIndex);
+        // The first unlock of weaponName is reported to analytics ("UnlockGun") here.
+    }
+    // The buy-a-weapon tutorial step is closed here once tutorials exist.
+}
+
+void WeaponUI::UpgradeWeapon() {
+    Player* player = Player::instance;
+    if (!player) return;
+    if (!unlocked) {
+        Log::Info(kTag, weaponData.weaponName + " must be bought before it is upgraded");
+        return;
+    }
+    FlashBG();
+    if (!CanAfford(player->Gold(), currentUpgradeGoldAmt)) {
+        player->UseGold(currentUpgradeGoldAmt);
+        return;
+    }
+    player->UseGold(currentUpgradeGoldAmt);
+    ++upgradeCount;
+    UpdateDamage();
+    UpdateUpgradePrice();
+    const auto slot = static_cast<std::size_t>(weaponIndex);
+    if (player->weaponUpgradeCountList.size() <= slot) {
+        player->weaponUpgradeCountList.resize(slot + 1, 0);
+    }
+    player->weaponUpgradeCountList[slot] = upgradeCount;
+    ToggleUpgradeParticle(true);
+    // The upgrade sound plays here, and the upgrade tutorial step is closed, once they exist.
+}
+
+void WeaponUI::EquipWeapon() {
+    if (!unlocked) {
+        Log::Info(kTag, weaponData.weaponName + " must be bought before it is equipped");
+        return;
+    }
+    // The equip sound plays here once the audio manager exists.
+    SetEquipped(false);
+}
+
+void WeaponUI::RefreshBuyLabel() {
+    if (buyPriceText) buyPriceText->SetText(GoldLabel(UnlockPrice()));
+}
+
+void WeaponUI::SetButtonAffordable(ui::Button* button, bool affordable) {
+    if (button) button->SetInteractable(affordable);
+    // The button popper's press animation follows `!affordable` (outsideForce) once UI effects
+    // exist.
+}
+
+void WeaponUI::Instance_onGoldChanged(float goldAmt) {
+    UpgradeCanvas* screen = UpgradeCanvas::instance;
+    if (screen && screen->canvas && screen->canvas->isVisible()) RefreshShineAnimation();
+    if (unlocked) {
+        SetButtonAffordable(upgradeButton, CanAfford(goldAmt, currentUpgradeGoldAmt));
+    } else {
+        const bool affordable = CanAfford(goldAmt, UnlockPrice());
+        SetButtonAffordable(buyButton, affordable);
+        if (weaponText) {
+            weaponText->SetColor(affordable ? haveMoneyNotUnlockedTextColor
+                                            : noMoneyNotUnlockedTextColor);
+        }
+    }
+}
+
+void WeaponUI::Instance_onWeaponDiscountAdded() {
+    RefreshBuyLabel();
+    UpdateUpgradePrice();
+}
+
+void WeaponUI::Instance_onWeaponDamageMultiplierIncrease() {
+    UpdateDamage();
+}
+
+void WeaponUI::OnDestroy() {
+    if (subscribed_ && Player::instance) {
+        Player::instance->onGoldChanged.Remove(this, &WeaponUI::Instance_onGoldChanged);
+        Player::instance->onWeaponDiscountAdded.Remove(this,
+                                                       &WeaponUI::Instance_onWeaponDiscountAdded);
+        Player::instance->onWeaponDamageMultiplierIncrease.Remove(
+            this, &WeaponUI::Instance_onWeaponDamageMultiplierIncrease);
+    }
+    subscribed_ = false;
+}
+
+}  // namespace hf::game

@@ -1,0 +1,111 @@
+#pragma once
+// One weapon card of the upgrade screen. The card owns the weapon's price and damage formulas,
+// so every consumer of weapon damage asks the equipped card instead of computing it again:
+// a changed multiplier then reaches the very next shot.
+#include <cstdint>
+
+#include "economy/GameData.h"
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/routine/Routine.h"
+
+namespace hf {
+class GameObject;
+class Animator;
+}  // namespace hf
+namespace hf::ui {
+class Button;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace hf::ui
+
+namespace hf::game {
+
+class WeaponUI : public Component {
+  public:
+    std::int32_t weaponIndex = 0;
+    std::int32_t upgradeCount = 0;
+    Color noMoneyNotUnlockedTextColor{1, 1, 1, 0.5f};
+    Color haveMoneyNotUnlockedTextColor{1, 1, 1, 0.5f};
+    Color unlockedWeaponTextColor = Color::White();
+    WeaponData weaponData;
+    Color alpha{1, 1, 1, 0};
+    float currentUpgradeGoldAmt = 0;
+    float currentDamageAmt = 0;
+    bool unlocked = false;
+
+    // Widgets, wired by the card's builder.
+    ui::Image* weaponIMG = nullptr;
+    ui::Text* weaponText = nullptr;
+    ui::Text* damageText = nullptr;
+    ui::Image* weaponBackground = nullptr;
+    ui::Image* flashIMG = nullptr;
+    ui::Button* upgradeButton = nullptr;
+    ui::Text* upgradePriceText = nullptr;
+    ui::Button* buyButton = nullptr;
+    ui::Text* buyPriceText = nullptr;
+    ui::Button* equipButton = nullptr;
+    ui::Image* equippedIMG = nullptr;
+    GameObject* unlockParticle = nullptr;
+    GameObject* upgradeParticle = nullptr;
+    int weaponUnlockedSprite = -1;
+    int weaponEquippedSprite = -1;
+    int weaponLockedSprite = -1;
+    GameObject* buyShineController = nullptr;
+    GameObject* upgradeShineController = nullptr;
+    GameObject* buyButtonPopper = nullptr;
+    GameObject* upgradeButtonPopper = nullptr;
+    Animator* buyButtonPopperAnimator = nullptr;
+    Animator* upgradeButtonPopperAnimator = nullptr;
+    ui::RectTransform* weaponUIRectTransform = nullptr;
+    RoutineHandle upgradeParticleRoutine;
+    RoutineHandle shineRoutine;
+
+    void PopulateData(const WeaponData& data, bool isUnlocked, std::int32_t count,
+                      std::int32_t index);
+    void UnlockWeapon();
+    void SetWeaponUnlocked(bool state);
+    void SetEquipped(bool reset);
+    void SetUnequipped();
+    void UpdateUpgradeWeapon(std::int32_t count);
+    void UpdateUpgradeWeapon();
+    void ResetWeapon();
+    bool GetUnlocked() const { return unlocked; }
+    const WeaponData& GetWeaponData() const { return weaponData; }
+    float DamageCalculation(std::int32_t count);
+    float UpgradeCalculation(std::int32_t count);
+    void UpdateDamage();
+    void UpdateUpgradePrice();
+    void FlashBG();
+    void RefreshShineAnimation();
+    void ToggleUpgradeParticle(bool state);
+
+    // The card's buttons.
+    void BuyWeapon();
+    void UpgradeWeapon();
+    void EquipWeapon();
+
+    // The discounted unlock price, unrounded (the wallet rounds it up when spending).
+    float UnlockPrice() const;
+
+    void Instance_onGoldChanged(float goldAmt);
+    void Instance_onWeaponDiscountAdded();
+    void Instance_onWeaponDamageMultiplierIncrease();
+
+    void OnDestroy() override;
+
+    // A card object under `parent` with its widgets named after the fields above ("buyButton",
+    // "buyButton/buyPriceText", ...); the upgrade screen's card template.
+    static WeaponUI* Build(Transform* parent);
+
+  private:
+    void RefreshBuyLabel();
+    void SetButtonAffordable(ui::Button* button, bool affordable);
+    Routine UpgradeParticleToggle(bool state);
+
+    bool subscribed_ = false;
+    bool wired_ = false;
+};
+
+}  // namespace hf::game

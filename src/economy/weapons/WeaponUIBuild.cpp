@@ -1,0 +1,123 @@
+#include <string>
+
+#include "content/sprites/SpriteArt.h"
+#include "economy/Util.h"
+#include "economy/weapons/WeaponUI.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace hf::game {
+namespace {
+
+constexpr float kCardWidth = 500;
+constexpr float kCardHeight = 180;
+
+GameObject* Child(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size) {
+    GameObject* go = GameObject::Create(name, parent);
+    ui::RectTransform::Of(go)->Set(anchor, anchor, {0.5f, 0.5f}, position, size);
+    return go;
+}
+
+ui::Text* Label(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
+                float fontSize, ui::TextAnchor align) {
+    auto* text = Child(name, parent, anchor, position, size)->AddComponent<ui::Text>();
+    text->SetFontSize(fontSize);
+    text->SetAlignment(align);
+    text->raycastTarget = false;
+    return text;
+}
+
+ui::Button* MakeButton(const char* name, Transform* parent, Vec2 position, int sprite) {
+    GameObject* go = Child(name, parent, {1, 0.5f}, position, {150, 64});
+    auto* image = go->AddComponent<ui::Image>();
+    image->SetSprite(sprite);
+    image->SetType(ui::ImageType::Sliced);
+    auto* button = go->AddComponent<ui::Button>();
+    button->SetTargetGraphic(image);
+    Util::SetDisabledSprite(button, kSpriteButtonDisabled);
+    return button;
+}
+
+}  // namespace
+
+WeaponUI* WeaponUI::Build(Transform* parent) {
+    ConstructionScope scope;
+    GameObject* root = GameObject::Create("weaponUI", parent);
+    ui::RectTransform::Of(root)->SetSizeDelta({kCardWidth, kCardHeight});
+    auto* layout = root->AddComponent<ui::LayoutElement>();
+    layout->preferredHeight = kCardHeight;
+    layout->preferredWidth = kCardWidth;
+    auto* card = root->AddComponent<WeaponUI>();
+    Transform* t = &root->transform;
+
+    card->weaponUnlockedSprite = kSpritePanel;
+    card->weaponEquippedSprite = kSpriteButtonBlue;
+    card->weaponLockedSprite = kSpritePanelDark;
+    card->weaponBackground = root->AddComponent<ui::Image>();
+    card->weaponBackground->SetSprite(kSpritePanelDark);
+    card->weaponBackground->SetType(ui::ImageType::Sliced);
+    card->weaponUIRectTransform = ui::RectTransform::Of(root);
+
+    card->weaponIMG =
+        Child("weaponIMG", t, {0, 0.5f}, {90, 10}, {150, 75})->AddComponent<ui::Image>();
+    card->weaponIMG->raycastTarget = false;
+    card->weaponText =
+        Label("weaponText", t, {0.5f, 1}, {-20, -28}, {260, 40}, 28, ui::TextAnchor::MiddleLeft);
+    card->damageText =
+        Label("damageText", t, {0.5f, 0}, {-20, 32}, {260, 40}, 26, ui::TextAnchor::MiddleLeft);
+
+    card->buyButton = MakeButton("buyButton", t, {-90, 36}, kSpriteButtonGreen);
+    card->buyPriceText = Label("buyPriceText", &card->buyButton->gameObject->transform,
+                               {0.5f, 0.5f}, {0, 0}, {140, 56}, 24, ui::TextAnchor::MiddleCenter);
+    card->upgradeButton = MakeButton("upgradeButton", t, {-90, 36}, kSpriteButtonOrange);
+    card->upgradePriceText =
+        Label("upgradePriceText", &card->upgradeButton->gameObject->transform, {0.5f, 0.5f}, {0, 0},
+              {140, 56}, 24, ui::TextAnchor::MiddleCenter);
+    card->equipButton = MakeButton("equipButton", t, {-90, -40}, kSpriteButtonBlue);
+    Label("equipText", &card->equipButton->gameObject->transform, {0.5f, 0.5f}, {0, 0}, {140, 56},
+          24, ui::TextAnchor::MiddleCenter)
+        ->SetText("EQUIP");
+
+    card->equippedIMG =
+        Child("equippedIMG", t, {0, 1}, {40, -30}, {48, 48})->AddComponent<ui::Image>();
+    card->equippedIMG->SetSprite(kSpriteCircle);
+    card->equippedIMG->SetColor(Color::Green());
+    card->equippedIMG->raycastTarget = false;
+
+    auto shine = [](const char* name, ui::Button* on) {
+        GameObject* go = GameObject::Create(name, &on->gameObject->transform);
+        ui::RectTransform::Of(go)->StretchToParent();
+        auto* image = go->AddComponent<ui::Image>();
+        image->SetSprite(kSpriteWhiteSquare);
+        image->SetColor({1, 1, 1, 0.25f});
+        image->raycastTarget = false;
+        go->SetActive(false);
+        return go;
+    };
+    card->buyShineController = shine("buyShineController", card->buyButton);
+    card->upgradeShineController = shine("upgradeShineController", card->upgradeButton);
+    // The button poppers are UI effects that come with their own component; until then the
+    // buttons are their own poppers without a press animation.
+    card->buyButtonPopper = card->buyButton->gameObject;
+    card->upgradeButtonPopper = card->upgradeButton->gameObject;
+
+    card->unlockParticle = GameObject::Create("unlockParticle", t);
+    card->unlockParticle->SetActive(false);
+    card->upgradeParticle = GameObject::Create("upgradeParticle", t);
+    card->upgradeParticle->SetActive(false);
+
+    GameObject* flash = GameObject::Create("flashIMG", t);
+    ui::RectTransform::Of(flash)->StretchToParent();
+    card->flashIMG = flash->AddComponent<ui::Image>();
+    card->flashIMG->SetSprite(kSpriteWhiteSquare);
+    card->flashIMG->SetColor(card->alpha);
+    card->flashIMG->raycastTarget = false;
+    return card;
+}
+
+}  // namespace hf::game

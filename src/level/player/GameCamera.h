@@ -1,0 +1,41 @@
+#pragma once
+// The main in-level camera: glides to each stage's pose, leans towards the targeted enemy while
+// the screen is held and shakes when the soldier is hit.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/tween/Tween.h"
+
+namespace hf {
+class Camera;
+class Transform;
+}  // namespace hf
+
+namespace hf::game {
+
+class GameCamera : public Component {
+  public:
+    Camera* gameCam = nullptr;
+    float focusIntensity = 0.6f;
+    float shakeDuration = 0.3f;
+    float shakeIntensity = 0.25f;
+    bool movingToNext = false;
+    bool focusing = false;
+    Vec3 savedPos{0, 0, 0};
+    Vec3 savedRot{0, 0, 0};
+    Tween focusTween;
+    Tween deFocusTween;
+    Tween shakeTween;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void MoveToNext(const Vec3& targetPos, const Vec3& targetRot, float speed, float delay);
+    void FocusCamera(bool focus, Transform* focusTarget);
+    void ShakeCamera();
+
+  private:
+    Tween moveTween_;
+    Tween rotTween_;
+};
+
+}  // namespace hf::game

@@ -1,0 +1,154 @@
+#include "EnemyFixture.h"
+#include "platform/anim/Ragdoll.h"
+
+namespace hf::game::test {
+namespace {
+
+using Lifecycle = EnemyStage;
+
+TEST_F(Lifecycle, DeathAtExactlyZeroIsReportedOnceIntoARagdoll) {
+    Enemy* a = Start(Spawn("enemy_rifle", 0, {{0, 0, 10}}));
+    Enemy* b = Start(Spawn("enemy_rifle", 0, {{3, 0, 10}}));
+    a->Alert(true);
+    a->Health(0);
+    EXPECT_TRUE(a->isDead);
+    EXPECT_EQ(a->deathReports, 1);
+    EXPECT_TRUE(a->ragdoll->isRagdoll());
+    ASSERT_EQ(manager->bodiedEnemies.size(), 1u);
+    a->Health(-5);
+    EXPECT_EQ(a->deathReports, 1);
+    ASSERT_EQ(manager->activeEnemies.size(), 1u);
+    EXPECT_EQ(manager->activeEnemies[0], b);
+}
+
+TEST_F(Lifecycle, AnEnemyThatIsNotAlertKeepsAnyHealth) {
+    Enemy* e = Start(Spawn("enemy_rifle", 0, {{0, 0, 10}}));
+    e->Health(-1);
+    EXPECT_FALSE(e->isDead);
+    EXPECT_EQ(e->deathReports, 0);
+}
+
+// Level flow used to drop the first active enemy on every kill, so an explosion killing the
+// second left the dead one as the target and the stage unwinnable.
+TEST_F(Lifecycle, TheEnemyThatDiedLeavesTheActiveListNotTheFirst) {
+    Enemy* first = Start(Spawn("enemy_rifle", 0, {{0, 0, 10}}));
+    Enemy* second = Start(Spawn("enemy_heavy", 0, {{3, 0, 10}}));
+    Enemy* third = Start(Spawn("enemy_smg", 0, {{6, 0, 10}}));
+    second->Alert(true);
+    second->Health(0);
+    ASSERT_EQ(manager->activeEnemies.size(), 2u);
+    EXPECT_EQ(manager->GetActiveEnemy(0), first);
+    EXPECT_EQ(manager->GetActiveEnemy(1), third);
+    EXPECT_EQ(manager->GetActiveEnemy(2), nullptr);
+}
+
+TEST_F(Lifecycle, PhaseOutRunsOffAndIsReportedOnceAfterASecondWithoutRagdoll) {
+    Enemy* keep = Start(Spawn("enemy_rifle", 0, {{-3, 0, 10}}));
+    Enemy* e = Start(Spawn("enemy_rifle", 0, {{0, 0, 10}, {0, 0, 25}}));
+    e->softHealth = e->health * 0.5f;
+    e->Alert(true);
+    e->Health(e->softHealth);  // equal counts (>=)
+    EXPECT_TRUE(e->isDead);
+    EXPECT_FALSE(e->alert);
+    Run(0.8);
+    EXPECT_EQ(e->deathReports, 0);
+    EXPECT_TRUE(e->gameObject->activeSelf());
+    Run(1.0);
+    EXPECT_EQ(e->deathReports, 1);
+    EXPECT_FALSE(e->gameObject->activeSelf());
+    EXPECT_FALSE(e->ragdoll->isRagdoll());
+    EXPECT_TRUE(manager->bodiedEnemies.empty());
+    ASSERT_EQ(manager->activeEnemies.size(), 1u);
+    EXPECT_EQ(manager->activeEnemies[0], keep);
+    const int shots = e->totalShots;
+    e->Health(-10);
+    Run(3);
+    EXPECT_EQ(e->deathReports, 1);
+    EXPECT_EQ(e->totalShots, shots) << "a retreating enemy fires no more";
+}
+
+TEST_F(Lifecycle, ASoftHealthOfZeroNeverPhasesOut) {
+    Enemy* e = Start(Spawn("enemy_rifle", 0, {{0, 0, 10}, {0, 0, 25}}));
+    e->softHealth = 0;
+    e->Alert(true);
+    e->Health(0.5f);
+    EXPECT_FALSE(e->isDead);
+}
+
+// A phase-out whose run is over within the second used to report nothing, and the stage
+// never ended.
+TEST_F(Lifecycle, AShortPhaseOutRunReportsWhenTheMoveCompletes) {
+    Start(Spawn("enemy_rifle", 0, {{-3, 0, 10}}));
+    Enemy* e = Start(Spawn("enemy_rifle", 0, {{0, 0, 10}, {0, 0, 10.6f}}));
+    e->softHealth = e->health;
+    e->Alert(true);
+    e->Health(e->health - 1);
+    Run(0.6);
+    EXPECT_EQ(e->deathReports, 1);
+    EXPECT_FALSE(e->gameObject->activeSelf());
+    EXPECT_EQ(manager->activeEnemies.size(), 1u);
+    Run(2);
+    EXPECT_EQ(e->deathReports, 1);
+}
+
+// A copy that phased out in a challenge level and came back to a regular level after a prestige
+// kept its threshold and ran away instead of dying.
+TEST_F(Lifecycle, ARegularSpawnClearsAChallengeRetreatThreshold) {
+    player->EndGame(1);
+    Enemy* e = Start(Spawn("enemy_rifle", 0, {{0, 0, 10}, {0, 0, 10.2f}}));
+    e->softHealth = e->health * 0.9f;
+    e->startingHealthMultiplier = 0.4f;
+    e->Alert(true);
+    e->Health(e->health * 0.5f);
+    Run(1);
+    ASSERT_FALSE(e->gameObject->activeSelf());
+    manager->ClearActiveEnemies();
+
+    player->EndGame(0);
+    Enemy* again = Start(Spawn("enemy_rifle", 0, {{0, 0, 10}}));
+    ASSERT_EQ(again, e) << "the pooled copy is reused";
+    EXPECT_EQ(again->softHealth, 0);
+    EXPECT_EQ(again->startingHealthMultiplier, 1);
+    again->Alert(true);
+    again->Health(0);
+    EXPECT_TRUE(again->ragdoll->isRagdoll()) << "dies instead of running";
+}
+
+TEST_F(Lifecycle, PoolsReuseFreeCopiesAndGrowOnlyWhenAllAreActive) {
+    Transform* at = Point({0, 0, 5});
+    Enemy* a = manager->SpawnEnemy("enemy_heavy", at);
+    Enemy* b = manager->SpawnEnemy("enemy_heavy", at);
+    EXPECT_NE(a, b);
+    Enemy* ref = manager->FindTemplate("enemy_heavy");
+    auto entry = std::find_if(manager->enemyAndPool.begin(), manager->enemyAndPool.end(),
+                              [ref](const EnemyAndPool& p) { return p.enemy == ref; });
+    ASSERT_NE(entry, manager->enemyAndPool.end());
+    EXPECT_EQ(entry->pool.size(), 2u);
+    a->gameObject->SetActive(false);
+    EXPECT_EQ(manager->SpawnEnemy("enemy_heavy", at), a);
+    EXPECT_EQ(entry->pool.size(), 2u);
+    // An unknown template falls back to the first entry's.
+    Enemy* other = manager->SpawnEnemy("nobody", at);
+    EXPECT_EQ(other->templateId, manager->enemyAndPool.front().enemy->templateId);
+}
+
+TEST_F(Lifecycle, ARespawnAfterDeathStandsUpAnimatedAndCanDieAgain) {
+    Enemy* e = Start(Spawn("enemy_rifle", 0, {{0, 0, 10}}));
+    e->Alert(true);
+    e->Health(0);
+    Run(0.5);
+    manager->ClearActiveEnemies();
+    manager->ClearBodiedEnemy();
+    Enemy* again = Start(Spawn("enemy_rifle", 0, {{0, 0, 10}}));
+    ASSERT_EQ(again, e);
+    Run(0.1);
+    EXPECT_FALSE(e->ragdoll->isRagdoll());
+    EXPECT_TRUE(e->anim->enabled());
+    EXPECT_FALSE(e->isDead);
+    e->Alert(true);
+    e->Health(0);
+    EXPECT_EQ(e->deathReports, 1);
+}
+
+}  // namespace
+}  // namespace hf::game::test

@@ -1,0 +1,204 @@
+// Arcs, explosions and the pools they come from.
+#include "ProjectileFixture.h"
+
+namespace hf::game::test {
+namespace {
+
+Explosion* ActiveExplosion(BulletManager* m) {
+    for (Explosion* e : m->explosionPool) {
+        if (e->gameObject->activeSelf()) return e;
+    }
+    return nullptr;
+}
+
+TEST_F(ProjectileTest, ArcWithNoTargetAndNoEnemyLandsFifteenUnitsAheadAndExplodes) {
+    // Facing +x, so "ahead" is not the default axis.
+    Bullet* b =
+        manager->SpawnBullet(bullet_kind::kArc, Muzzle({1, 0, 2}, {0, 90, 0}), nullptr, {0, 0, 0});
+    ASSERT_NE(b, nullptr);
+    b->shotBy = "Enemy";
+    RunSeconds(b->bulletSpeed + 0.05);
+    EXPECT_FALSE(b->gameObject->activeSelf());
+    Explosion* blast = ActiveExplosion(manager);
+    ASSERT_NE(blast, nullptr);
+    const Vec3 p = blast->transform->position();
+    EXPECT_NEAR(p.x, 16, 1e-3f);
+    EXPECT_NEAR(p.y, 0, 1e-3f);
+    EXPECT_NEAR(p.z, 2, 1e-3f);
+    EXPECT_EQ(blast->shotBy, "Enemy");
+}
+
+TEST_F(ProjectileTest, ArcLandsWhereItsTargetWasWhenItWasFired) {
+    Transform* target = Muzzle({4, 0, 9});
+    Bullet* b = manager->SpawnBullet(bullet_kind::kArc, Muzzle({0, 0, 0}), target, {0, 0, 1});
+    engine->Step(1.0f / 60);
+    target->SetPosition({-20, 0, 0});  // the arc does not steer
+    RunSeconds(b->bulletSpeed);
+    Explosion* blast = ActiveExplosion(manager);
+    ASSERT_NE(blast, nullptr);
+    EXPECT_NEAR(glm::length(blast->transform->position() - Vec3{4, 0, 9}), 0, 1e-3f);
+}
+
+TEST_F(ProjectileTest, ArcShotDownBeforeLandingNeverExplodes) {
+    Bullet* b = manager->SpawnBullet(bullet_kind::kArc, Muzzle({0, 0, 0}), nullptr, {0, 0, 1});
+    RunSeconds(b->bulletSpeed / 2);
+    b->gameObject->SetActive(false);
+    RunSeconds(b->bulletSpeed);
+    EXPECT_EQ(ActiveExplosion(manager), nullptr);
+    EXPECT_TRUE(manager->explosionPool.empty());
+}
+
+struct FalloffCase {
+    const char* name;
+    float distanceOverRadius;
+    float expectedFactor;
+};
+
+class ExplosionFalloffTest : public ProjectileTest,
+                             public ::testing::WithParamInterface<FalloffCase> {};
+
+TEST_P(ExplosionFalloffTest, DamageFallsOffWithDistanceFromTheEnemy) {
+    const FalloffCase& c = GetParam();
+    const float radius = content.explosions.front().radius;
+    Enemy* enemy = MakeEnemy({c.distanceOverRadius * radius, 0, 0});
+    Steps(1);
+    manager->SpawnExplosion("Player", explosion_kind::kDefault, {0, 0, 0}, 0, 100);
+    Steps(2);
+    EXPECT_NEAR(1000 - enemy->Health(), 100 * c.expectedFactor, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Explosion, ExplosionFalloffTest,
+    ::testing::Values(FalloffCase{"AtTheCentre", 0, 1}, FalloffCase{"Halfway", 0.5f, 0.5f},
+                      // Origin past the edge while the capsule reaches in: nothing, not a heal.
+                      FalloffCase{"OriginOutside", 1.1f, 0}, FalloffCase{"FarAway", 3, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProjectileTest, ExplosionSeesOnlyTenColliders) {
+    std::vector<Enemy*> enemies;
+    for (int i = 0; i < 15; ++i) {
+        enemies.push_back(MakeEnemy({0.1f * static_cast<float>(i), 0, 0}));
+    }
+    Steps(1);
+    manager->SpawnExplosion("Squad", explosion_kind::kDefault, {0, 0, 0}, 0, 50);
+    Steps(2);
+    int hurt = 0;
+    for (Enemy* e : enemies) hurt += e->Health() < 1000 ? 1 : 0;
+    EXPECT_EQ(hurt, Explosion::kOverlapBuffer);
+}
+
+TEST_F(ProjectileTest, ExplosionHurtsTheSoldierWhoeverFiredIt) {
+    PlayerController* soldier = MakeSoldier({0, 0, 1});
+    Steps(1);
+    manager->SpawnExplosion("Player", explosion_kind::kDefault, {0, 0, 0}, 0.2f, 12.7f);
+    Steps(5);
+    EXPECT_EQ(soldier->Health(), 100);  // the fuse is still burning
+    RunSeconds(0.2);
+    EXPECT_EQ(soldier->Health(), 100 - 12);
+}
+
+TEST_F(ProjectileTest, ExplosionReturnsToItsPoolAndIsReused) {
+    Explosion* first =
+        manager->SpawnExplosion("Enemy", explosion_kind::kDefault, {0, 0, 0}, 0.1f, 1);
+    ASSERT_NE(first, nullptr);
+    RunSeconds(0.1 + Explosion::kLinger + 0.05);
+    EXPECT_FALSE(first->gameObject->activeSelf());
+    EXPECT_EQ(manager->SpawnExplosion("Enemy", explosion_kind::kDefault, {0, 0, 0}, 0.1f, 1),
+              first);
+    EXPECT_EQ(manager->explosionPool.size(), 1u);
+    EXPECT_EQ(manager->SpawnExplosion("Enemy", 99, {0, 0, 0}, 0, 1), nullptr);
+}
+
+TEST_F(ProjectileTest, BulletPoolGrowsOnlyWhenEveryBulletIsInFlight) {
+    Wall({0, 0, 3});
+    Steps(1);
+    // Steady fire into a wall: every shot lands before the next, so one bullet serves them all.
+    for (int i = 0; i < 20; ++i) {
+        Fire(bullet_kind::kPlayer, "Player", {0, 0, 0}, {0, 0, 1});
+        Steps(3);
+    }
+    EXPECT_EQ(manager->allBullet[0].bulletPool.size(), 1u);
+    // All in flight at once: each spawn adds one.
+    for (int i = 0; i < 3; ++i) Fire(bullet_kind::kPlayer, "Player", {0, 0, 0}, {0, 0, -1});
+    EXPECT_EQ(manager->allBullet[0].bulletPool.size(), 3u);
+    EXPECT_EQ(manager->SpawnBullet(42, Muzzle({0, 0, 0}), nullptr, {0, 0, 1}), nullptr);
+}
+
+TEST_F(ProjectileTest, SpawnedBulletWaitsWithItsColliderOffUntilTheShooterEnablesIt) {
+    Bullet* b = manager->SpawnBullet(bullet_kind::kEnemy, Muzzle({0, 0, 0}), nullptr, {0, 0, 1});
+    EXPECT_FALSE(b->thisCollider->enabled());
+    EXPECT_TRUE(b->gameObject->activeSelf());
+    EXPECT_NEAR(b->thisRigidbody->velocity().z, b->bulletSpeed, 1e-4f);
+}
+
+TEST_F(ProjectileTest, MuzzleAndDecalKindsOutsideTheListsGiveNothing) {
+    const int muzzles = static_cast<int>(manager->allMuzzle.size());
+    const int decals = static_cast<int>(manager->allDecal.size());
+    for (int kind : {-1, muzzles})
+        EXPECT_EQ(manager->SpawnMuzzle(kind, Muzzle({0, 0, 0})), nullptr);
+    for (int kind : {-1, decals}) EXPECT_EQ(manager->SpawnDecal(kind, Muzzle({0, 0, 0})), nullptr);
+    EXPECT_EQ(manager->PooledCount(), 0u);
+}
+
+// Flashes put themselves away when their particles end; decals when their timer runs out. Either
+// way the next spawn reuses the same object.
+TEST_F(ProjectileTest, PooledEffectsReturnToTheirPoolsByThemselves) {
+    Transform* at = Muzzle({1, 2, 3});
+    GameObject* flash = manager->SpawnMuzzle(MuzzleType::Muzzle_0, at);
+    ASSERT_NE(flash, nullptr);
+    EXPECT_NEAR(flash->transform.position().y, 2, 1e-5f);
+    RunSeconds(content.muzzles[0].particles.duration + content.muzzles[0].particles.startLifetime +
+               0.1);
+    EXPECT_FALSE(flash->activeSelf());
+    EXPECT_EQ(manager->SpawnMuzzle(MuzzleType::Muzzle_0, at), flash);
+
+    GameObject* decal = manager->SpawnDecal(DecalType::Decal_0, at);
+    ASSERT_NE(decal, nullptr);
+    RunSeconds(content.decals[0].timer - 0.1);
+    EXPECT_TRUE(decal->activeSelf());
+    RunSeconds(0.2);
+    EXPECT_FALSE(decal->activeSelf());
+    EXPECT_EQ(manager->SpawnDecal(DecalType::Decal_0, at), decal);
+    EXPECT_EQ(manager->allMuzzle[0].muzzlePool.size(), 1u);
+    EXPECT_EQ(manager->allDecal[0].decalPool.size(), 1u);
+}
+
+TEST_F(ProjectileTest, SecondBulletManagerDestroysItself) {
+    BulletManager* first = BulletManager::instance;
+    BuildBulletManager(content);
+    Steps(1);
+    EXPECT_EQ(BulletManager::instance, first);
+}
+
+TEST(ProjectileContentTest, BadNumbersAreReportedWithTheirPath) {
+    ProjectileContent out;
+    std::vector<std::string> problems;
+    const char* text = R"({"bullets": [{"id": "b", "bulletType": 12, "bulletSpeed": 1,
+        "colliderRadius": 0.1, "colour": [1, 1, 1]}],
+        "muzzles": [], "decals": [], "effects": [], "explosions": []})";
+    EXPECT_FALSE(LoadProjectileContent(text, "projectiles.json", out, problems));
+    auto has = [&](const std::string& prefix) {
+        for (const std::string& p : problems) {
+            if (p.rfind(prefix, 0) == 0) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(has("projectiles.json: /bullets/0/bulletType: ")) << problems.front();
+    EXPECT_TRUE(has("projectiles.json: /bullets/0/colour: unknown key"));
+    EXPECT_TRUE(has("projectiles.json: /muzzles: "));
+}
+
+TEST(ProjectileContentTest, GameContentHasEveryTemplateTheGameSpawns) {
+    const ProjectileContent content = GameProjectiles();
+    for (std::string_view id : kProjectileTemplateIds) {
+        bool found = content.FindBullet(id) != nullptr;
+        for (const auto* list : {&content.muzzles, &content.decals, &content.effects}) {
+            for (const EffectLook& e : *list) found = found || e.id == id;
+        }
+        for (const ExplosionLook& x : content.explosions) found = found || x.id == id;
+        EXPECT_TRUE(found) << id;
+    }
+}
+
+}  // namespace
+}  // namespace hf::game::test

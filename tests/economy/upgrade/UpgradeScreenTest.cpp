@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "UpgradeScreenFixture.h"
+#include "level/LevelManager.h"
+#include "platform/core/StateDump.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiScripting.h"
+
+namespace hf::game {
+namespace {
+
+class UpgradeScreenTest : public testing::UpgradeScreenFixture {
+  protected:
+    Vec2 ContainerPos() const { return screen->container->anchoredPosition(); }
+    Vec2 FinishPos() const { return screen->finishButtonRectTransform->anchoredPosition(); }
+    Vec2 BottomPos() const { return screen->bottomUpgradeRectTransform->anchoredPosition(); }
+    UpgradeTabController* tabs() { return screen->upgradeTabController; }
+};
+
+TEST_F(UpgradeScreenTest, SlidesInFromParkedPlacesAndOutAgain) {
+    Launch();
+    // Parked: the top above the screen, the finish button left of it, the panel below it.
+    EXPECT_EQ(ContainerPos(), Vec2(0, 250));
+    EXPECT_EQ(FinishPos(), Vec2(-540, 0));
+    EXPECT_EQ(BottomPos(), Vec2(0, -210));
+    EXPECT_FALSE(screen->IsShown());
+
+    screen->ShowUpgrades(false);
+    EXPECT_TRUE(screen->IsShown());
+    EXPECT_TRUE(screen->weaponUpgradeScrollRect->enabled());
+    Frames(10);
+    EXPECT_NE(ContainerPos(), Vec2(0, 0));  // still on its way
+    Frames(30);
+    EXPECT_EQ(ContainerPos(), Vec2(0, 0));
+    EXPECT_EQ(FinishPos(), Vec2(0, 0));
+    EXPECT_EQ(BottomPos(), Vec2(0, 0));
+
+    screen->finishButton->onClick.Invoke();
+    EXPECT_FALSE(screen->finishButton->interactable());
+    Frames(40);
+    EXPECT_EQ(ContainerPos(), Vec2(0, 250));
+    EXPECT_EQ(BottomPos(), Vec2(0, -210));
+    // Out to the right, then parked on the left for the next slide-in.
+    EXPECT_EQ(FinishPos(), Vec2(-540, 0));
+    EXPECT_FALSE(screen->IsShown());
+    EXPECT_FALSE(screen->weaponUpgradeScrollRect->enabled());
+}
+
+TEST_F(UpgradeScreenTest, TabsSwitchCardsBottomPageAndButtons) {
+    Launch();
+    screen->ShowUpgrades(false);
+    const struct {
+        void (UpgradeTabController::*change)();
+        bool characters;
+    } steps[] = {{&UpgradeTabController::ChangeToCharacterTab, true},
+                 {&UpgradeTabController::ChangeToGunTab, false},
+                 {&UpgradeTabController::ChangeToCharacterTab, true}};
+    for (const auto& s : steps) {
+        (tabs()->*s.change)();
+        EXPECT_EQ(screen->IsCharacterTabShowing(), s.characters);
+        EXPECT_EQ(tabs()->gunsTabGO->activeSelf(), !s.characters);
+        EXPECT_EQ(tabs()->gunsTabButton->interactable(), s.characters);
+        EXPECT_EQ(tabs()->characterTabButton->interactable(), !s.characters);
+        EXPECT_EQ(screen->bottomUpgrade->squadTab->activeSelf(), s.characters);
+        EXPECT_EQ(screen->bottomUpgrade->gunTab->activeSelf(), !s.characters);
+    }
+    // After a prestige the open tab stays; after a level the guns tab opens.
+    screen->ShowUpgrades(true);
+    EXPECT_TRUE(screen->IsCharacterTabShowing());
+    screen->ShowUpgrades(false);
+    EXPECT_FALSE(screen->IsCharacterTabShowing());
+}
+
+TEST_F(UpgradeScreenTest, TabButtonsAreClickableAndWhatLeadsNowhereIsHidden) {
+    Launch();
+    screen->ShowUpgrades(false);
+    Frames(40);
+    std::string error;
+    ASSERT_TRUE(
+        ui::UiScripting::Click("UpgradeCanvas/container/upgradeTabController/"
+                               "characterTabButton",
+                               error))
+        << error;
+    EXPECT_TRUE(screen->IsCharacterTabShowing());
+    for (const char* path :
+         {"UpgradeCanvas/container/upgradeTabController/storeTabButton",
+          "UpgradeCanvas/container/coinButton", "UpgradeCanvas/container/gemButton",
+          "UpgradeCanvas/container/settingsButton"}) {
+        EXPECT_FALSE(ui::UiScripting::Click(path, error)) << path;
+    }
+    EXPECT_FALSE(tabs()->prestigeAlert->activeSelf());
+}
+
+TEST_F(UpgradeScreenTest, WalletLabelsFollowTheWallet) {
+    PlayerData record;
+    record.playerGold = 1234;
+    record.playerGem = 7;
+    Launch(&record);
+    EXPECT_EQ(screen->goldText->text(), "1,234 <sprite=1>");
+    EXPECT_EQ(screen->gemText->text(), "7 <sprite=0>");
+    player->AddGem(3);
+    EXPECT_EQ(screen->gemText->text(), "10 <sprite=0>");
+}
+
+TEST_F(UpgradeScreenTest, ResetScrollBringsTheEquippedCardIntoView) {
+    game->gameData.fullWeaponList.resize(8, game->gameData.fullWeaponList[0]);
+    player->weaponUpgradeCountList.resize(8, 0);
+    PlayerData record;
+    record.weaponOwnedList = {7};
+    record.weaponUpgradeCount = std::vector<std::int32_t>(8, 0);
+    record.equippedWeaponIndex = 7;
+    Launch(&record);
+    screen->ShowUpgrades(false);
+    Frames(2);  // lay out the cards
+    screen->ShowUpgrades(false);
+    Frames(1);
+    const ui::Rect view = screen->weaponUpgradeScrollRect->viewport->screenRect();
+    const ui::Rect card = screen->choosenGunRect->screenRect();
+    EXPECT_GE(card.center().y, view.yMin());
+    EXPECT_LE(card.center().y, view.yMax());
+}
+
+class FinishButtonTest : public UpgradeScreenTest {
+  protected:
+    void SetUp() override {
+        UpgradeScreenTest::SetUp();
+        level = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+        LevelManager::LevelProgress first, second;
+        first.setIndex = 0;
+        second.setIndex = 3;
+        level->levelProgress = {first, second};
+        Launch();
+    }
+    LevelManager* level = nullptr;
+};
+
+TEST_F(FinishButtonTest, AfterAWinTheSlideOutStartsTheNextLevel) {
+    // The state level flow leaves after winning level 0.
+    level->lastLevelWon = true;
+    level->confirmedNextLevel = true;
+    level->currentLevel = 1;
+    level->currentAccumulatedGold = 40;
+    screen->ShowUpgrades(false);
+    Frames(40);
+    std::string error;
+    ASSERT_TRUE(ui::UiScripting::Click("UpgradeCanvas/finishButton", error)) << error;
+    EXPECT_EQ(level->currentSet, 0);  // nothing moves before the screen is gone
+    Frames(40);
+    EXPECT_EQ(level->currentLevel, 1);
+    EXPECT_EQ(level->currentSet, 3);
+    EXPECT_EQ(level->currentAccumulatedGold, 0);
+    EXPECT_FALSE(screen->IsShown());
+    EXPECT_FALSE(ui::UiScripting::Click("UpgradeCanvas/finishButton", error));
+}
+
+TEST_F(FinishButtonTest, AfterADefeatTheLevelIsReplayedFromItsFirstStage) {
+    level->lastLevelWon = false;
+    level->confirmedNextLevel = false;
+    level->currentLevel = 0;
+    level->currentSequence = 2;
+    screen->ShowUpgrades(false);
+    Frames(40);
+    screen->finishButton->onClick.Invoke();
+    Frames(40);
+    EXPECT_EQ(level->currentLevel, 0);
+    EXPECT_EQ(level->currentSequence, 0);
+    EXPECT_FALSE(screen->IsShown());
+}
+
+TEST_F(UpgradeScreenTest, DumpNamesScreenTabCardsAndPrices) {
+    Launch();
+    screen->ShowUpgrades(false);
+    screen->upgradeTabController->ChangeToCharacterTab();
+    const nlohmann::ordered_json dump = StateDump::Collect().at("upgrade");
+    EXPECT_EQ(dump.at("open"), true);
+    EXPECT_EQ(dump.at("tab"), "characters");
+    ASSERT_EQ(dump.at("weapons").size(), 2u);
+    EXPECT_EQ(dump.at("weapons")[1].at("locked"), true);
+    EXPECT_EQ(dump.at("weapons")[1].at("price"), 500);
+    ASSERT_EQ(dump.at("characters").size(), 5u);
+    EXPECT_EQ(dump.at("characters")[0].at("selected"), true);
+    EXPECT_EQ(dump.at("characters")[0].at("price"), 10);
+    EXPECT_EQ(dump.at("characters")[1].at("price"), 30);
+    EXPECT_EQ(dump.at("bottom").at("goldDropPrice"), 100);
+    EXPECT_EQ(dump.at("bottom").at("hpPrice"), 5);
+}
+
+}  // namespace
+}  // namespace hf::game

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "combat/enemy/Enemy.h"
+#include "combat/enemy/EnemyManager.h"
+#include "content/GameParts.h"
+#include "economy/Player.h"
+#include "level/LevelIndicatorUI.h"
+#include "level/LevelManager.h"
+#include "level/LevelManagerConnector.h"
+#include "level/player/PlayerController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace hf::game {
+namespace {
+
+// A level manager connected to one hand-made set whose stages have no authored enemies: each
+// test puts its own enemies on the active list, so the flow is seen apart from enemy behaviour.
+class LevelFlow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Log::ClearCapture();
+        const int scene = SceneManager::GetActiveScene().buildIndex;
+        wallet = GameObject::Create("Player")->AddComponent<Player>();
+        level = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+        level->levelProgress = {{"One", 0, scene, 0, {1, 1}, 100},
+                                {"Two", 1, scene, 0, {2, 1}, 200}};
+        level->endGameLevelProgress = {{"Challenge", 1, scene, 0, {1, 1}, 500},
+                                       {"Challenge B", 0, scene, 0, {1, 1}, 600}};
+        level->loseMinRewardMultiplier = 0.25f;
+        enemies = GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
+        BuildPlayerObjects();
+        soldier = PlayerController::instance;
+
+        connector = GameObject::Create("Connector")->AddComponent<LevelManagerConnector>();
+        LevelSetData set;
+        set.name = "Yard";
+        set.setPiece = GameObject::Create("Yard");
+        for (int i = 0; i < kStages; ++i) {
+            LevelSequence stage;
+            stage.playerStartPoint = Point("start", {0, 0, -4});
+            stage.playerHidePoint = Point("hide", {0, 0, 0});
+            stage.playerShootPoint = Point("shoot", {1, 0, 0});
+            stage.enemyDamage = 5 + i;
+            set.sequence.push_back(stage);
+        }
+        connector->levelSetData.push_back(set);
+        // The connector hands itself over on its first frame, as a loaded scene's would.
+        engine.RunFrames(1);
+        Log::ClearCapture();
+    }
+
+    Transform* Point(const char* name, Vec3 at) {
+        GameObject* o = GameObject::Create(name);
+        o->transform.SetLocalPosition(at);
+        return &o->transform;
+    }
+
+    // Puts `n` enemies on the active list, as the stage's spawning would.
+    std::vector<Enemy*> AddEnemies(int n) {
+        std::vector<Enemy*> made;
+        for (int i = 0; i < n; ++i) {
+            Enemy* e = GameObject::Create("Enemy" + std::to_string(i))->AddComponent<Enemy>();
+            enemies->AddActiveEnemy(e);
+            made.push_back(e);
+        }
+        return made;
+    }
+
+    void KillAll() {
+        while (!enemies->activeEnemies.empty() && !level->gameOver) {
+            level->ReportDeath(false, enemies->activeEnemies.front());
+        }
+    }
+
+    static constexpr int kStages = 3;
+    Engine engine;
+    Player* wallet = nullptr;
+    LevelManager* level = nullptr;
+    EnemyManager* enemies = nullptr;
+    PlayerController* soldier = nullptr;
+    LevelManagerConnector* connector = nullptr;
+};
+
+TEST_F(LevelFlow, FirstDeathOffersReviveReviveRestoresHealthWithTheSameEnemiesSecondDeathLoses) {
+    wallet->goldDropMulplier = 1.2f;
+    level->DoLevelSequence(0, 0);
+    const std::vector<Enemy*> alive = AddEnemies(2);
+    ASSERT_NE(soldier, nullptr);
+    soldier->Health(3);
+
+    level->ReportDeath(true);
+    EXPECT_TRUE(level->gameOver);
+    EXPECT_FALSE(level->lastLevelWon);
+    EXPECT_TRUE(level->revived);
+    EXPECT_FALSE(level->enemyOpenFire);
+    EXPECT_FLOAT_EQ(level->currentAccumulatedGold, 100 * 0.25f * 1.2f);  // 30
+    EXPECT_TRUE(Log::Contains("GAME OVER", "level"));
+    EXPECT_EQ(Log::Count("Revive offered"), 1u);
+
+    // A report while the stage is over changes nothing.
+    level->ReportDeath(false, alive[0]);
+    EXPECT_EQ(enemies->activeEnemies.size(), 2u);
+
+    level->Revive();
+    EXPECT_FALSE(level->gameOver);
+    engine.RunFor(0.6);
+    EXPECT_EQ(soldier->Health(), soldier->MaxHealth());
+    EXPECT_EQ(enemies->activeEnemies, alive);
+
+    level->ReportDeath(true);
+    EXPECT_TRUE(level->gameOver);
+    EXPECT_EQ(Log::Count("Revive offered"), 1u);
+    EXPECT_TRUE(Log::Contains("Level lost"));
+}
+
+TEST_F(LevelFlow, AMiddleStageWinStartsTheNextAtOnceAndTheLastWinPaysTheLevel) {
+    wallet->enemyGoldDropMultiplier = 1.5f;
+    wallet->goldDropMulplier = 2.0f;
+    wallet->currentLevelDeathCount = 2;
+    level->DoLevelSequence(0, 0);
+    ASSERT_NE(soldier, nullptr);
+    soldier->Health(4);
+
+    for (int stage = 0; stage < kStages - 1; ++stage) {
+        AddEnemies(2);
+        KillAll();
+        EXPECT_FALSE(level->gameOver) << stage;
+        EXPECT_EQ(level->currentSequence, stage + 1);
+        EXPECT_FALSE(level->confirmedNextLevel);
+        EXPECT_EQ(level->GetCurrentLevelEnemyDamage(), 5 + stage + 1);
+        EXPECT_EQ(soldier->Health(), 4);  // no healing between stages
+    }
+    EXPECT_EQ(level->currentLevel, 0);
+
+    AddEnemies(1);
+    KillAll();
+    EXPECT_TRUE(level->gameOver);
+    EXPECT_TRUE(level->lastLevelWon);
+    EXPECT_TRUE(level->confirmedNextLevel);
+    EXPECT_EQ(level->currentLevel, 1);
+    EXPECT_EQ(level->currentSequence, 0);
+    EXPECT_EQ(wallet->currentLevelDeathCount, 0);
+    // Level 0's reward, not level 1's: the pay is set before the counter moves.
+    EXPECT_FLOAT_EQ(level->currentAccumulatedGold, 100 * 1.5f * 2.0f);
+    EXPECT_TRUE(Log::Contains("Level won"));
+    for (LevelIndicatorUI* marker : level->indicatorUI) {
+        EXPECT_TRUE(marker->completedUI->activeSelf());
+    }
+}
+
+TEST_F(LevelFlow, AnEnemyKilledOutOfOrderLeavesTheListAndTheStageCanStillBeWon) {
+    level->DoLevelSequence(0, kStages - 1);
+    std::vector<Enemy*> e = AddEnemies(3);
+
+    // An explosion kills the last enemy while the first is the target.
+    level->ReportDeath(false, e[2]);
+    ASSERT_EQ(enemies->activeEnemies.size(), 2u);
+    EXPECT_EQ(enemies->activeEnemies[0], e[0]);
+    EXPECT_EQ(enemies->activeEnemies[1], e[1]);
+
+    // A second report of the same death finds nothing to remove.
+    level->ReportDeath(false, e[2]);
+    EXPECT_EQ(enemies->activeEnemies.size(), 2u);
+
+    level->ReportDeath(false, e[0]);
+    level->ReportDeath(false, e[1]);
+    EXPECT_TRUE(level->gameOver);
+    EXPECT_TRUE(level->lastLevelWon);
+
+    // A death reported on an empty list is ignored.
+    level->DoLevelSequence(0, 0);
+    level->ReportDeath(false, e[0]);
+    EXPECT_FALSE(level->gameOver);
+}
+
+TEST_F(LevelFlow, ProgressMovesOnIntoTheChallengeLevelsAndWrapsTheirList) {
+    struct Case {
+        const char* what;
+        int currentLevel;
+        int endGame;
+        bool confirmed;
+        bool won;
+        int sequence;
+        int wantLevel;
+        int wantSequence;
+        int wantEndGame;
+        bool wantBeatenLine;
+    };
+    const Case cases[] = {
+        {"last regular level won", 2, 0, true, true, 0, 1, 0, 1, true},
+        {"next regular level", 1, 0, true, true, 0, 1, 0, 0, false},
+        {"last challenge level won", 2, 1, true, true, 0, 0, 0, 1, false},
+        {"next challenge level", 1, 1, true, true, 0, 1, 0, 1, false},
+        {"stage won", 0, 0, false, true, 0, 0, 1, 0, false},
+        {"defeat replays from stage 0", 0, 0, false, false, 0, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        Log::ClearCapture();
+        level->currentLevel = c.currentLevel;
+        wallet->EndGame(c.endGame);
+        level->confirmedNextLevel = c.confirmed;
+        level->lastLevelWon = c.won;
+        level->currentSequence = c.sequence;
+        level->currentAccumulatedGold = 77;
+        level->Progress();
+        EXPECT_EQ(level->currentLevel, c.wantLevel) << c.what;
+        EXPECT_EQ(level->currentSequence, c.wantSequence) << c.what;
+        EXPECT_EQ(wallet->endGame, c.wantEndGame) << c.what;
+        EXPECT_EQ(Log::Contains("YOU BEATEN THE GAME! (for now)", "level"), c.wantBeatenLine)
+            << c.what;
+        EXPECT_FALSE(level->gameOver) << c.what;  // a stage was started
+        if (c.confirmed) {
+            EXPECT_EQ(level->currentAccumulatedGold, 0) << c.what;
+        }
+    }
+}
+
+TEST_F(LevelFlow, AStageOutsideTheSetIsClampedAndAMissingSetStartsNothing) {
+    level->DoLevelSequence(0, 7);
+    EXPECT_EQ(level->currentSequence, kStages - 1);
+    EXPECT_TRUE(Log::Contains("Stage 7 is past the 3 stages of set 0; using stage 2"));
+
+    level->gameOver = true;
+    level->DoLevelSequence(4, 0);
+    EXPECT_TRUE(level->gameOver);
+    EXPECT_TRUE(Log::Contains("No set 4 in this scene; stage not started"));
+
+    level->connector = nullptr;
+    level->DoLevelSequence(0, 0);
+    EXPECT_TRUE(level->gameOver);
+    EXPECT_FALSE(level->IsAllSequenceForThisLevelCompleted());
+    EXPECT_FALSE(level->IsCurrentLevelEnemiesAlertOnceShot());
+}
+
+}  // namespace
+}  // namespace hf::game

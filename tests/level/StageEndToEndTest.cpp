@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "combat/enemy/EnemyManager.h"
+#include "core/GameBoot.h"
+#include "economy/Player.h"
+#include "level/LevelManager.h"
+#include "level/player/PlayerController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/ui/UiScripting.h"
+
+namespace hf::game {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real game from a fresh data folder, booted as the runner boots it, played by holding.
+class StageEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("hf-stage-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        DataFolder::SetOverride(dir_);
+        engine_ = std::make_unique<Engine>();
+        std::vector<std::string> problems;
+        ASSERT_TRUE(RegisterGame({}, problems)) << (problems.empty() ? "" : problems[0]);
+        StartGame();
+    }
+    void TearDown() override {
+        engine_.reset();
+        DataFolder::ClearOverride();
+        fs::remove_all(dir_);
+    }
+    // Runs until `done` or `seconds` of game time passed; true when `done` was reached.
+    template <class F>
+    bool RunUntil(F done, double seconds) {
+        for (double t = 0; t < seconds; t += 1.0 / 60.0) {
+            if (done()) return true;
+            engine_->Step(1.0f / 60.0f);
+        }
+        return done();
+    }
+    fs::path dir_;
+    std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(StageEndToEnd, HoldingWinsTheFirstStageThenTheEnemiesWinTheLevel) {
+    ASSERT_TRUE(
+        RunUntil([] { return LevelManager::instance && LevelManager::instance->connector; }, 10));
+    LevelManager* level = LevelManager::instance;
+    EXPECT_EQ(level->currentLevel, 0);
+    EXPECT_EQ(level->currentSequence, 0);
+    engine_->RunFor(2.0);  // the run into cover
+
+    std::string error;
+    ASSERT_TRUE(ui::UiScripting::Hold(error)) << error;
+    ASSERT_TRUE(RunUntil([&] { return level->currentSequence == 1; }, 60));
+    // The next stage started at once: no screen, the stage is running, health is not refilled.
+    EXPECT_FALSE(level->gameOver);
+    EXPECT_TRUE(level->lastLevelWon);
+    EXPECT_FALSE(level->confirmedNextLevel);
+    PlayerController* soldier = PlayerController::instance;
+    ASSERT_NE(soldier, nullptr);
+    const int healthAtSecondStage = soldier->Health();
+    engine_->Step(1.0f / 60.0f);
+    EXPECT_LE(soldier->Health(), healthAtSecondStage);
+
+    // Standing out in the open the soldier is shot down: one death, and the defeat pay is set.
+    // The stage set-up blocked the surface, so the finger goes down again once he is in cover.
+    Log::ClearCapture();
+    // One hit from death, so the first enemy bullet that reaches him ends it.
+    ASSERT_TRUE(ui::UiScripting::Release(error)) << error;
+    engine_->RunFor(2.0);
+    soldier->Health(1);
+    ASSERT_TRUE(ui::UiScripting::Hold(error)) << error;
+    ASSERT_TRUE(RunUntil([&] { return level->gameOver; }, 240));
+    EXPECT_FALSE(level->lastLevelWon);
+    EXPECT_EQ(soldier->Health(), 0);
+    EXPECT_EQ(Log::Count("GAME OVER"), 1u);
+    const float pay = level->levelProgress[0].reward * level->loseMinRewardMultiplier *
+                      Player::instance->goldDropMulplier;
+    EXPECT_FLOAT_EQ(level->currentAccumulatedGold, pay);
+    engine_->RunFor(2.0);
+    EXPECT_EQ(Log::Count("GAME OVER"), 1u);
+}
+
+}  // namespace
+}  // namespace hf::game

@@ -1,0 +1,121 @@
+#include "SoldierFixture.h"
+#include "platform/render/Camera.h"
+
+namespace hf::game::testing {
+namespace {
+
+TEST_F(SoldierTest, CamerasRegisterThemselvesWithTheGame) {
+    ASSERT_NE(game->gameCam, nullptr);
+    ASSERT_NE(game->bulletCam, nullptr);
+    EXPECT_EQ(Camera::main(), game->gameCam->gameCam);
+    EXPECT_FALSE(game->bulletCam->myCam->enabled());
+}
+
+TEST_F(SoldierTest, TheStageMoveGlidesToThePoseAfterItsDelay) {
+    GameCamera* cam = game->gameCam;
+    cam->MoveToNext({0, 8, -6}, {30, 0, 0}, 0.5f, 0.25f);
+    EXPECT_TRUE(cam->movingToNext);
+    RunFor(0.2f);
+    ExpectNear(cam->transform->position(), {0, 0, 0});
+    RunFor(0.6f);
+    EXPECT_FALSE(cam->movingToNext);
+    ExpectNear(cam->transform->position(), {0, 8, -6});
+    ExpectNear(cam->transform->eulerAngles(), {30, 0, 0}, 1e-2f);
+}
+
+TEST_F(SoldierTest, TheCameraLeansOnceTowardsTheTargetAndBackOnRelease) {
+    GameCamera* cam = game->gameCam;
+    cam->focusIntensity = 2;
+    cam->MoveToNext({0, 0, 0}, {0, 0, 0}, 0.01f, 0);
+    RunFor(0.1f);
+    input->Press();  // leans at the first active enemy, straight ahead along +z
+    RunFor(0.4f);
+    ExpectNear(cam->transform->position(), {0, 0, 2});
+    cam->FocusCamera(true, shoot);  // a second lean without a release is ignored
+    RunFor(0.4f);
+    ExpectNear(cam->transform->position(), {0, 0, 2});
+    input->PointerUpFunc();
+    RunFor(0.6f);
+    ExpectNear(cam->transform->position(), {0, 0, 0});
+}
+
+TEST_F(SoldierTest, DamageShakesTheCameraAndHealingDoesNot) {
+    GameCamera* cam = game->gameCam;
+    cam->MoveToNext({0, 5, 0}, {0, 0, 0}, 0.01f, 0);
+    RunFor(0.1f);
+    soldier->Health(10);
+    EXPECT_FALSE(cam->shakeTween.IsActive());
+    soldier->Health(9);
+    EXPECT_TRUE(cam->shakeTween.IsActive());
+    RunFor(cam->shakeDuration / 2);
+    EXPECT_GT(glm::length(cam->transform->position() - Vec3(0, 5, 0)), 1e-4f);
+    RunFor(cam->shakeDuration);
+    ExpectNear(cam->transform->position(), {0, 5, 0});
+}
+
+TEST_F(SoldierTest, TheBulletCameraStartsOnEitherSideOfTheStagePose) {
+    BulletCamera* cam = game->bulletCam;
+    cam->camPos = {2, 3, -4};
+    cam->camRot = {10, 40, 0};
+    cam->SetBulletCamStartingPoint(true);
+    ExpectNear(cam->transform->position(), {2, 3, -4});
+    ExpectNear(cam->transform->localEulerAngles(), {10, 40, 0}, 1e-2f);
+    cam->SetBulletCamStartingPoint(false);
+    ExpectNear(cam->transform->position(), {-2, 3, -4});
+    ExpectNear(cam->transform->localEulerAngles(), {10, 320, 0}, 1e-2f);
+}
+
+// How the followed bullet goes away: pooled (deactivated), destroyed, or the camera itself goes.
+enum class Ending { BulletDeactivated, BulletDestroyed, CameraDeactivated };
+
+class BulletTimeTest : public SoldierTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(BulletTimeTest, SlowMotionLastsWhileTheBulletIsFollowedAndNormalSpeedReturns) {
+    BulletCamera* cam = game->bulletCam;
+    game->gameNormalSpeed = 1;
+    game->gameBulletTimeSpeed = 0.35f;
+    GameObject* bullet = GameObject::Create("bullet");
+    bullet->transform.SetPosition({0, 1, 30});
+    cam->FollowBullet(&bullet->transform);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.35f);
+    RunFor(0.5f);
+    EXPECT_TRUE(cam->myCam->enabled());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.35f);
+    EXPECT_LT(glm::length(cam->transform->position() - Vec3(0, 1, 30)), 29.0f);
+
+    switch (GetParam()) {
+        case Ending::BulletDeactivated:
+            bullet->SetActive(false);
+            break;
+        case Ending::BulletDestroyed:
+            GameObject::Destroy(bullet);
+            break;
+        case Ending::CameraDeactivated:
+            cam->gameObject->SetActive(false);
+            break;
+    }
+    RunFor(0.1f);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(cam->myCam->enabled());
+    EXPECT_FALSE(cam->IsFollowing());
+    EXPECT_EQ(cam->target, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, BulletTimeTest,
+                         ::testing::Values(Ending::BulletDeactivated, Ending::BulletDestroyed,
+                                           Ending::CameraDeactivated));
+
+TEST_F(SoldierTest, TheFinalCountdownCountsTheShotsForTheLastBlow) {
+    soldier->playerDamageRef = 2;
+    soldier->ItsTheFinalCountdown(7.5f);
+    EXPECT_TRUE(soldier->itsTheFinalCountdown);
+    EXPECT_EQ(soldier->countUntilLastHit, 3);
+    soldier->playerDamageRef = 0;  // no division by zero
+    soldier->ItsTheFinalCountdown(4);
+    EXPECT_EQ(soldier->countUntilLastHit, 4);
+    input->KillInteraction();
+    EXPECT_EQ(soldier->countUntilLastHit, 0);
+}
+
+}  // namespace
+}  // namespace hf::game::testing
