@@ -1,0 +1,86 @@
+#pragma once
+// The screen-space overlay that owns the floating damage numbers (over enemies and over the
+// soldier) and the hit markers. All three are pooled here: a free member is reused first, a new
+// one is made from its template only when every member is busy, and none is ever freed.
+#include <string>
+#include <vector>
+
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/tween/Ease.h"
+
+namespace hf::ui {
+class Canvas;
+}
+
+namespace hf::game {
+
+class DamageText;
+class HitMarker;
+
+class IngameFloatUICanvas : public Component {
+  public:
+    // The one canvas of the run; the screen manager's `inGameFloatUICanvas` points here too.
+    static inline IngameFloatUICanvas* instance = nullptr;
+
+    float damageTextOffSet = 60;
+    float damageHeight = 150;
+    Ease damageFontScaleGraph = Ease::OutBounce;
+    float fontScaleTime = 0.5f;
+    float fontFloatTime = 1;
+    Color damageColor{1, 0.92f, 0.35f, 1};
+    Color damageCritColor{1, 0, 0, 1};
+    float damageSize = 40;
+    float damageCritSize = 64;
+    float damagePlayerTextOffSet = 90;
+    float damagePlayerHeight = 150;
+    Ease damagePlayerFontScaleGraph = Ease::OutBounce;
+    float fontPlayerScaleTime = 0.5f;
+    float fontPlayerFloatTime = 1;
+    Color damagePlayerColor{1, 0.3f, 0.25f, 1};
+    Color damagePlayerCritColor{1, 0, 0, 1};
+    float damagePlayerSize = 44;
+    float damagePlayerCritSize = 64;
+    // Template ids.
+    std::string damageTextPrefab = "ui_damage_text";
+    std::string playerTextPrefab = "ui_player_damage_text";
+    std::string hitMarkerPrefab = "ui_hit_marker";
+    // Side of the next number's jitter; enemy and soldier numbers share it.
+    bool left = true;
+    std::vector<DamageText*> damageTextList;
+    std::vector<DamageText*> damagePlayerTextList;
+    std::vector<HitMarker*> hitMarkerList;
+
+    // The overlay canvas on this object.
+    ui::Canvas* canvas = nullptr;
+
+    void Awake() override;
+    void OnDestroy() override;
+    // Start-up hook of the screen manager: makes sure it reaches this canvas.
+    void Initialize();
+
+    void SpawnDamageText(float damage, const Vec3& worldPos, bool crit);
+    void SpawnPlayerDamageText(float damage, const Vec3& worldPos, bool crit);
+    HitMarker* SpawnHitMarker(const Vec3& worldPos, float healthPercentage);
+    void PoolDamageText(DamageText* text);
+    void PoolPlayerDamageText(DamageText* text);
+
+    // Numbers on screen now (both pools), for the state dump and tests.
+    int ActiveDamageTextCount() const;
+
+    // A pooled member was destroyed with its parent; the pools must not keep it.
+    void Forget(const DamageText* text);
+    void Forget(const HitMarker* marker);
+
+  private:
+    struct Look {
+        float offset, size, critSize;
+        Color color, critColor;
+    };
+    void Spawn(std::vector<DamageText*>& pool, const std::string& prefab, const Look& look,
+               float damage, const Vec3& worldPos, bool crit, bool player);
+    void RegisterDump();
+};
+
+}  // namespace hf::game

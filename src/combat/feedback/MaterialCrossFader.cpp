@@ -1,0 +1,51 @@
+#include "combat/feedback/MaterialCrossFader.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace hf::game {
+
+void MaterialCrossFader::CrossFadeMaterial() {
+    if (fadeRoutine.IsRunning()) {
+        fadeRoutine.Stop();
+        for (MeshRenderer* r : renderers) {
+            if (r) r->material().SetColor("_Color", Color::White());
+        }
+    }
+    fadeVal = initialFadeIntensity;
+    // Routines only run on active components; an inactive body shows nothing anyway.
+    if (!isActiveAndEnabled()) return;
+    fadeRoutine = StartRoutine(this, Fade());
+}
+
+void MaterialCrossFader::CollectRenderers() {
+    renderers.clear();
+    gameObject->GetComponentsInChildren(renderers, true);
+}
+
+void MaterialCrossFader::OnDisable() {
+    fadeRoutine.Stop();
+    fadeVal = 0;
+    SetBlend(0);
+}
+
+void MaterialCrossFader::SetBlend(float value) {
+    for (MeshRenderer* r : renderers) {
+        if (r) r->material().SetFloat("_Blend", value);
+    }
+}
+
+Routine MaterialCrossFader::Fade() {
+    while (fadeVal > 0) {
+        // Never below 0: a negative blend would push the shader past its base colour.
+        fadeVal = std::max(0.0f, fadeVal - std::clamp(Time::deltaTime() * fadeSpeed, 0.0f, 1.0f));
+        SetBlend(fadeVal);
+        co_await NextFrame();
+    }
+    SetBlend(0);
+}
+
+}  // namespace hf::game

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "combat/enemy/Enemy.h"
+#include "combat/enemy/EnemyManager.h"
+#include "combat/enemy/ShootAlertUI.h"
+#include "combat/feedback/Crosshair.h"
+#include "combat/feedback/FeedbackFixture.h"
+#include "combat/feedback/MaterialCrossFader.h"
+#include "platform/core/StateDump.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/RectTransform.h"
+
+namespace hf::game::testing {
+namespace {
+
+class FlashAndAlertTest : public FeedbackFixture {};
+
+TEST_F(FlashAndAlertTest, HitFlashFallsBackToZeroAndASecondHitRestartsIt) {
+    GameObject* body = GameObject::Create("Body");
+    GameObject::Create("Arm", &body->transform)->AddComponent<MeshRenderer>();
+    body->AddComponent<MeshRenderer>();
+    auto* fader = body->AddComponent<MaterialCrossFader>();
+    fader->CollectRenderers();
+    ASSERT_EQ(fader->renderers.size(), 2u);
+    fader->fadeSpeed = 3;
+    fader->initialFadeIntensity = 1;
+
+    fader->CrossFadeMaterial();
+    Seconds(0.2);
+    const float mid = fader->renderers[1]->material().GetFloat("_Blend");
+    EXPECT_GT(mid, 0.2f);
+    EXPECT_LT(mid, 0.6f);
+    fader->renderers[0]->material().SetColor("_Color", Color{0.5f, 0.5f, 0.5f, 1});
+    fader->CrossFadeMaterial();
+    EXPECT_EQ(fader->renderers[0]->material().GetColor("_Color"), Color::White());
+    EXPECT_GT(fader->renderers[0]->material().GetFloat("_Blend"), mid) << "restarted from the top";
+
+    Seconds(0.5);
+    for (MeshRenderer* r : fader->renderers) EXPECT_FLOAT_EQ(r->material().GetFloat("_Blend"), 0);
+    EXPECT_FALSE(fader->fadeRoutine.IsRunning());
+}
+
+TEST_F(FlashAndAlertTest, BodyPooledMidFlashComesBackUnflashed) {
+    GameObject* body = GameObject::Create("Body");
+    auto* renderer = body->AddComponent<MeshRenderer>();
+    auto* fader = body->AddComponent<MaterialCrossFader>();
+    fader->renderers = {renderer};
+    fader->CrossFadeMaterial();
+    Frames(2);
+    ASSERT_GT(renderer->material().GetFloat("_Blend"), 0);
+    body->SetActive(false);
+    body->SetActive(true);
+    EXPECT_FLOAT_EQ(renderer->material().GetFloat("_Blend"), 0);
+}
+
+TEST_F(FlashAndAlertTest, AlertSignShowsOnceHidesAndIsListedInTheDump) {
+    auto* manager = GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
+    manager->enemyAlertBarOffSet = 2.5f;
+    GameObject* body = GameObject::Create("enemy_rifle (3)");
+    Enemy* enemy = body->AddComponent<Enemy>();
+    GameObject* signObject = GameObject::Create("AlertSign", &body->transform);
+    enemy->alertUI = signObject->AddComponent<ShootAlertUI>();
+    manager->activeEnemies.push_back(enemy);
+    camera->transform->SetPosition({0, 2, -10});
+
+    auto signs = [] { return StateDump::Collect()["feedback"]["alertSigns"]; };
+    EXPECT_TRUE(signs().empty());
+    enemy->alertUI->ToggleAlertUI(true);
+    EXPECT_TRUE(enemy->alertUI->isActive);
+    EXPECT_EQ(signObject->transform.localPosition(), Vec3(0, 2.5f, 0));
+    ASSERT_EQ(signs().size(), 1u);
+    EXPECT_EQ(signs()[0], "enemy_rifle (3)");
+    // Faces the camera: its forward points at the camera.
+    const Vec3 toCam =
+        glm::normalize(camera->transform->position() - signObject->transform.position());
+    EXPECT_NEAR(glm::dot(signObject->transform.forward(), toCam), 1.0f, 1e-4f);
+
+    enemy->alertUI->ToggleAlertUI(false);
+    EXPECT_FALSE(enemy->alertUI->isActive);
+    EXPECT_TRUE(signs().empty());
+    manager->activeEnemies.clear();
+}
+
+TEST_F(FlashAndAlertTest, FollowingCrosshairTracksItsTargetUntilItsLifetimeEnds) {
+    GameObject* made = Instantiate(Crosshair::kTemplateId);
+    ASSERT_NE(made, nullptr);
+    auto* crosshair = made->GetComponent<Crosshair>();
+    made->SetActive(false);
+    GameObject* target = GameObject::Create("Target");
+    target->transform.SetPosition({1, 1, 10});
+    crosshair->lifetime = 0.5f;
+    crosshair->Show(&target->transform, {0, 0, 10}, true);
+    Frames(1);
+    const Vec3 want = camera->WorldToScreenPoint({1, 1, 10});
+    EXPECT_NEAR(crosshair->marker->transform->position().x, want.x, 0.01f);
+    EXPECT_NEAR(crosshair->marker->transform->position().y, want.y, 0.01f);
+    Seconds(0.6);
+    EXPECT_FALSE(made->activeSelf());
+    EXPECT_FALSE(crosshair->follow);
+}
+
+}  // namespace
+}  // namespace hf::game::testing

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "combat/feedback/DamageText.h"
+#include "combat/feedback/FeedbackFixture.h"
+#include "combat/feedback/HitMarker.h"
+#include "platform/core/StateDump.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace hf::game::testing {
+namespace {
+
+class FloatingFeedbackTest : public FeedbackFixture {};
+
+TEST_F(FloatingFeedbackTest, NumberShowsItsDamageGrowsInItsStyleAndReturnsToThePoolReset) {
+    struct Case {
+        const char* name;
+        float damage;
+        bool crit;
+        const char* text;
+    };
+    const Case cases[] = {{"normal", 12, false, "-12"}, {"critical", 24, true, "-24"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        floating->SpawnDamageText(c.damage, {0, 1, 10}, c.crit);
+        DamageText* number = floating->damageTextList.back();
+        ui::Text* label = number->damageText;
+        EXPECT_EQ(label->text(), c.text);
+        Frames(2);
+        EXPECT_TRUE(drawn().ShowsText(c.text));
+        // A critical number shrinks from its large size; a normal one grows from nothing.
+        if (c.crit) {
+            EXPECT_GT(label->fontSize(), floating->damageSize);
+            EXPECT_EQ(label->color(), floating->damageCritColor);
+        } else {
+            EXPECT_LT(label->fontSize(), floating->damageSize);
+            EXPECT_EQ(label->color(), floating->damageColor);
+        }
+        Seconds(floating->fontScaleTime + 0.05);
+        EXPECT_FLOAT_EQ(label->fontSize(), floating->damageSize);
+        EXPECT_TRUE(number->gameObject->activeSelf());
+        Seconds(floating->fontFloatTime);
+        EXPECT_FALSE(number->gameObject->activeSelf()) << "back in its pool after the float";
+        EXPECT_FLOAT_EQ(label->fontSize(), floating->damageSize);
+        EXPECT_EQ(label->color(), floating->damageColor);
+        EXPECT_FALSE(drawn().ShowsText(c.text));
+    }
+    EXPECT_EQ(floating->damageTextList.size(), 1u) << "the second number reused the first";
+}
+
+TEST_F(FloatingFeedbackTest, NumbersFloatUpAndAlternateSidesStartingLeft) {
+    const Vec3 at{0, 1, 10};
+    const float placedX = camera->WorldToScreenPoint(at).x;
+    floating->SpawnDamageText(5, at, false);
+    floating->SpawnPlayerDamageText(5, at, false);  // the soldier's numbers share the flag
+    floating->SpawnDamageText(5, at, false);
+    DamageText* first = floating->damageTextList[0];
+    DamageText* second = floating->damagePlayerTextList[0];
+    DamageText* third = floating->damageTextList[1];
+    const float startY = first->transform->position().y;
+    EXPECT_LE(first->transform->position().x - placedX, -11);
+    EXPECT_GE(first->transform->position().x - placedX, -20);
+    EXPECT_GE(second->transform->position().x - placedX, 10);
+    EXPECT_LE(second->transform->position().x - placedX, 19);
+    EXPECT_LT(third->transform->position().x, placedX);
+    Seconds(0.9);
+    EXPECT_GT(first->transform->position().y, startY + floating->damageHeight * 0.8f);
+}
+
+TEST_F(FloatingFeedbackTest, PoolsStopGrowingInSteadyPlay) {
+    HitMarker* marker = floating->SpawnHitMarker({0, 1, 10}, 1);
+    ASSERT_NE(marker, nullptr);
+    std::size_t warm = 0;
+    for (int i = 0; i < 60; ++i) {  // four numbers a second for 15 s
+        floating->SpawnDamageText(3, {0, 1, 10}, i % 5 == 0);
+        marker->DoFunction(0.5f);  // an enemy replays the marker of its first hit
+        Seconds(0.25);
+        if (i == 12) warm = floating->damageTextList.size();
+    }
+    EXPECT_LE(warm, 5u);
+    EXPECT_EQ(floating->damageTextList.size(), warm);
+    EXPECT_EQ(floating->hitMarkerList.size(), 1u);
+    EXPECT_LE(floating->ActiveDamageTextCount(), 5);
+}
+
+TEST_F(FloatingFeedbackTest, HitMarkerTurnsRedAtLowHealthTicksHigherAndFadesAway) {
+    struct Case {
+        float health;
+        bool red;
+    };
+    const Case cases[] = {{1.0f, false}, {0.36f, false}, {0.35f, true}, {0.1f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.health);
+        HitMarker* marker = floating->SpawnHitMarker({0, 1, 10}, c.health);
+        ASSERT_NE(marker, nullptr);
+        ui::Image* image = marker->hitMarkerIMG;
+        EXPECT_TRUE(marker->IsShowing());
+        EXPECT_EQ(image->color(), c.red ? Color(1, 0, 0, 1) : Color::White());
+        ASSERT_FALSE(backend().played().empty());
+        EXPECT_EQ(backend().played().back().clip, "hitMarkerSFX");
+        EXPECT_FLOAT_EQ(backend().played().back().pitch, 2 - c.health);
+        Seconds(0.2);
+        EXPECT_GT(image->transform->localScale().x, marker->smallScale) << "pops bigger";
+        Seconds(0.25 + marker->holdTime + marker->fadeTime);
+        EXPECT_FALSE(marker->IsShowing());
+        EXPECT_FLOAT_EQ(image->alpha(), 1);
+        EXPECT_EQ(image->transform->localScale(), Vec3(marker->smallScale));
+    }
+}
+
+TEST_F(FloatingFeedbackTest, HitMarkerHidesAtOnceWhenItsEnemyDies) {
+    HitMarker* marker = floating->SpawnHitMarker({0, 1, 10}, 0.2f);
+    Seconds(0.5);
+    ASSERT_TRUE(marker->IsShowing());
+    marker->OnEnemyDeath();
+    EXPECT_FALSE(marker->IsShowing());
+    EXPECT_FLOAT_EQ(marker->hitMarkerIMG->alpha(), 1);
+    Seconds(1);  // the killed animation must not come back to hide or fade it later
+    marker->DoFunction(0.9f);
+    Frames(1);
+    EXPECT_TRUE(marker->IsShowing());
+    EXPECT_FLOAT_EQ(marker->hitMarkerIMG->alpha(), 1);
+}
+
+TEST_F(FloatingFeedbackTest, DumpCountsTheNumbersOnScreen) {
+    floating->SpawnDamageText(1, {0, 1, 10}, false);
+    floating->SpawnPlayerDamageText(1, {0, 1, 10}, true);
+    auto j = StateDump::Collect();
+    ASSERT_TRUE(j.contains("feedback"));
+    EXPECT_EQ(j["feedback"]["damageNumbers"], 2);
+    Seconds(1.6);
+    EXPECT_EQ(StateDump::Collect()["feedback"]["damageNumbers"], 0);
+}
+
+}  // namespace
+}  // namespace hf::game::testing
