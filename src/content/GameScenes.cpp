@@ -3,9 +3,11 @@
 #include "content/GameParts.h"
 #include "content/setpieces/SetPieceBuilder.h"
 
+#include "combat/feedback/FeedbackCanvases.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/SplashSceneManager.h"
+#include "core/screens/ScreenCanvases.h"
 #include "economy/CurrencyCanvas.h"
 #include "economy/CurrencyManager.h"
 #include "economy/Player.h"
@@ -14,6 +16,7 @@
 #include "level/LevelManagerConnector.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "services/audio/AudioManager.h"
 
 namespace hf::game {
 
@@ -33,6 +36,7 @@ void BuildGameScene(const GameContent& content, const GameData& gameData) {
     game->gameData = gameData;
 
     GameObject::Create("DataManager")->AddComponent<DataManager>();
+    GameObject::Create("AudioManager")->AddComponent<AudioManager>();
 
     LevelManager* level = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     level->levelProgress = content.levels.levelProgress;
@@ -51,8 +55,11 @@ void BuildGameScene(const GameContent& content, const GameData& gameData) {
     BuildPlayerObjects();
     BuildCombatManagers();
     BuildProjectileManagers();
+    BuildFeedbackCanvases();
     BuildWeaponManagers();
     BuildSquadManagers();
+    // The screens last: the screen manager takes the canvases made above.
+    BuildScreenCanvases();
 }
 
 GameObject* BuildMapScene(const MapSceneContent& map) {

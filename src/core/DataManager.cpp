@@ -1,5 +1,8 @@
 #include "core/DataManager.h"
 
+#include "services/audio/AudioManager.h"
+#include "squad/SquadManager.h"
+
 #include "core/Const.h"
 #include "core/GameManager.h"
 #include "core/SaveDataJson.h"
@@ -77,10 +80,12 @@ hf::game::SaveData DataManager::Collect() {
         data.levelData.currentChallengeLevel = lm->currentChallengeLevel;
         data.levelData.highestChallengeLevel = lm->highestChallengeLevel;
     }
-    // The squad roster's usedSquadList goes into levelData.usedSquadIndex once the roster exists.
+    if (SquadManager* sm = SquadManager::instance)
+        data.levelData.usedSquadIndex = sm->usedSquadList;
     if (Player* p = Player::instance) p->WriteTo(data.playerData);
-    // Audio's bgmMuted/sfxMuted and each tutorial's Done flag, in list order, join here once
-    // those managers exist; until then the defaults are written.
+    if (AudioManager* a = AudioManager::instance) a->WriteTo(data.audioData);
+    // Each tutorial's Done flag, in list order, joins here once the tutorials exist; until then
+    // the defaults are written.
     return data;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/DataManager.h"
 #include "core/SaveDataJson.h"
+#include "core/screens/UIManager.h"
 #include "economy/CurrencyCanvas.h"
 #include "economy/CurrencyManager.h"
 #include "economy/Player.h"
@@ -15,6 +16,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/StateDump.h"
 #include "platform/core/Time.h"
+#include "services/audio/AudioManager.h"
+#include "services/reward/AdsManager.h"
 #include "squad/SquadManager.h"
 
 namespace hf::game {
@@ -65,14 +68,20 @@ void GameManager::Start() {
 
     BuildUpgradeRules();
 
-    // Managers, each once, in this order. Audio and the reward gate are set up first here.
+    // Managers, each once, in this order.
+    if (AudioManager::instance) AudioManager::instance->Initialize();
+    if (AdsManager::instance) AdsManager::instance->Initialize();
     if (CurrencyManager::instance) CurrencyManager::instance->Initialize();
     // The abilities manager is set up here.
     if (LevelManager::instance) LevelManager::instance->Initialize();
-    // The screen manager's slot: until it exists, the parts it sets up (the currency canvas and
-    // the upgrade screen's cards) are set up in its place.
-    if (CurrencyCanvas::instance) CurrencyCanvas::instance->Initialize();
-    if (UpgradeCanvas::instance) UpgradeCanvas::instance->Initialize();
+    // The screen manager sets up the upgrade screen, the currency canvas, the result screen and
+    // the floating combat texts; without it (small test scenes) the two first are set up here.
+    if (UIManager::instance) {
+        UIManager::instance->Initialize();
+    } else {
+        if (CurrencyCanvas::instance) CurrencyCanvas::instance->Initialize();
+        if (UpgradeCanvas::instance) UpgradeCanvas::instance->Initialize();
+    }
     if (SquadManager::instance) SquadManager::instance->Initialize();
     if (WeaponManager::instance) WeaponManager::instance->Initialize();
     if (Player::instance) Player::instance->Initialize(hpUpgradeRule);
@@ -139,9 +148,15 @@ void GameManager::LoadIntoScene(int sceneIndex, int styleIndex, Action action) {
     loadAsyncRoutine = {};
     loadingOperation.reset();
 
-    // The screen manager shows the transition of styleIndex here (2: white fade, 1: circle wipe,
-    // 0: loading screen).
-    (void)styleIndex;
+    if (UIManager* ui = UIManager::instance) {
+        if (styleIndex == 2) {
+            ui->ToggleWhiteFadeTransitionUI(true, nullptr);
+        } else if (styleIndex == 1) {
+            ui->ToggleCircleTransitionUI(true, nullptr);
+        } else if (styleIndex == 0) {
+            ui->ToggleLoadingUI(true);
+        }
+    }
 
     afterLoadAction = std::move(action);
     if (!SceneManager::IsRegistered(sceneIndex)) {
@@ -155,7 +170,8 @@ void GameManager::LoadIntoScene(int sceneIndex, int styleIndex, Action action) {
 Routine GameManager::WatchSceneLoad() {
     co_await Seconds(1.0f);
     while (!(loadingOperation && loadingOperation->isDone())) co_await NextFrame();
-    // The screen manager hides its loading screen here, whatever style was shown.
+    // The loading screen goes whatever style was shown; a wipe or fade stays for its owner.
+    if (UIManager::instance) UIManager::instance->ToggleLoadingUI(false);
     if (afterLoadAction) afterLoadAction();
     loadAsyncRoutine = {};
     loadingOperation.reset();

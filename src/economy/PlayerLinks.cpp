@@ -3,6 +3,9 @@
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "economy/Player.h"
+
+#include "economy/UpgradeCanvas.h"
+#include "economy/bottom/BottomUpgrade.h"
 #include "level/LevelManager.h"
 
 namespace hf::game {
@@ -45,7 +48,11 @@ void Player::OnPlayerProgressLevel() {
 
 // The bottom-upgrade panel recomputes its prices and buttons after a prestige; until the panel
 // exists there is nothing to refresh.
-void Player::NotifyBottomPanelOfPrestige() {}
+void Player::NotifyBottomPanelOfPrestige() {
+    if (UpgradeCanvas* u = UpgradeCanvas::instance; u && u->bottomUpgrade) {
+        u->bottomUpgrade->OnPlayerPrestige();
+    }
+}
 
 // A new highest level goes to analytics ("NewHighLevel") once the analytics service exists.
 void Player::ReportNewHighLevel(std::int32_t /*level*/) {}

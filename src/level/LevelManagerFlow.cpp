@@ -6,6 +6,7 @@
 #include "combat/enemy/EnemyManager.h"
 #include "combat/projectiles/BulletManager.h"
 #include "core/GameManager.h"
+#include "core/screens/UIManager.h"
 #include "economy/Player.h"
 #include "level/LevelManager.h"
 #include "level/LevelManagerConnector.h"
@@ -13,15 +14,24 @@
 #include "level/player/GameCamera.h"
 #include "level/player/InputController.h"
 #include "level/player/PlayerController.h"
+#include "level/result/ResultCanvas.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "services/audio/AudioManager.h"
 #include "squad/SquadManager.h"
 #include "squad/SquadMember.h"
 
 namespace hf::game {
+
+namespace {
+// The result screen belongs to the screen manager; small test scenes have neither.
+ResultCanvas* Result() {
+    return UIManager::instance ? UIManager::instance->resultCanvas : nullptr;
+}
+}  // namespace
 
 namespace {
 constexpr std::string_view kTag = "level";
@@ -69,7 +79,7 @@ void LevelManager::DoLevelSequence(int setIndex, int sequenceIndex) {
 
     gameOver = false;
     if (sequenceIndex == 0) revived = false;
-    // The result screen's doubledReward is cleared here.
+    if (ResultCanvas* r = Result()) r->doubledReward = false;
     currentSet = setIndex;
     enemyOpenFire = false;
     currentSequence = sequenceIndex;
@@ -219,7 +229,7 @@ void LevelManager::OnArrivedInCover() {
     // Tutorial 6 runs here once tutorials exist (it needs a prestige and its prepared flag).
     if (Player::instance && Player::instance->EndGame() && currentChallengeLevel == 0 &&
         currentSequence == 0) {
-        // The screen manager opens the challenge info panel here.
+        if (UIManager::instance) UIManager::instance->ShowChallengeInfo();
         Log::Info(kTag, "Challenge levels begin");
     }
 }
@@ -235,7 +245,7 @@ void LevelManager::ReportDeath(bool isPlayer, Enemy* deadEnemy) {
         lastLevelWon = false;
         gameOver = true;
         Log::Warning(kTag, "GAME OVER");
-        // The player-death sound plays here.
+        if (AudioManager::instance) AudioManager::instance->PlayPlayerDieSFX();
         if (PlayerController* player = PlayerController::instance) {
             player->OnPlayerDeath();
             if (SquadMember* body = player->playingMember) {
@@ -252,11 +262,11 @@ void LevelManager::ReportDeath(bool isPlayer, Enemy* deadEnemy) {
         currentAccumulatedGold = reward * loseMinRewardMultiplier * goldDrop;
         if (!revived) {
             revived = true;
-            // The result screen offers the revive here (ToggleReviveUI(true)).
+            if (ResultCanvas* r = Result()) r->ToggleReviveUI(true);
             Log::Info(kTag, "Revive offered");
             return;
         }
-        // The result screen opens on the defeat here (ToggleResultUI(true, 0)).
+        if (ResultCanvas* r = Result()) r->ToggleResultUI(true, 0);
         Log::Info(kTag, "Level lost");
         return;
     }
@@ -317,8 +327,11 @@ void LevelManager::ReportDeath(bool isPlayer, Enemy* deadEnemy) {
     currentSequence = 0;
     LeaveCameraFocus();
     if (SquadManager::instance) SquadManager::instance->ClearSquadUsage();
-    // The level-win sound plays and the music fades out over 0.5 s here.
-    // The result screen opens on the win here (ToggleResultUI(true, 0)).
+    if (AudioManager* a = AudioManager::instance) {
+        a->PlayLevelWinSFX();
+        a->FadeBGMVolume(0, 0.5f);
+    }
+    if (ResultCanvas* r = Result()) r->ToggleResultUI(true, 0);
     Log::Info(kTag, "Level won");
 }
 
@@ -390,10 +403,10 @@ void LevelManager::RestartLevel() {
 }
 
 Routine LevelManager::RestartLevelRoutine() {
-    // The screen manager shows the loading screen here.
+    if (UIManager::instance) UIManager::instance->ToggleLoadingUI(true);
     if (SquadManager::instance) SquadManager::instance->ClearSquadUsage();
     co_await Seconds(kRestartPause);
-    // The screen manager hides the loading screen here.
+    if (UIManager::instance) UIManager::instance->ToggleLoadingUI(false);
     if (SquadManager* squad = SquadManager::instance) {
         if (PlayerController::instance && Player::instance) {
             squad->SpawnSquadMember(Player::instance->equippedCharacterIndex,
@@ -413,7 +426,7 @@ Routine LevelManager::ReviveRoutine() {
     revived = true;
     gameOver = false;
     co_await Seconds(kReviveDelay);
-    // The after-revive sound plays here.
+    if (AudioManager::instance) AudioManager::instance->PlayAfterReviveSFX();
     if (PlayerController* player = PlayerController::instance) {
         player->Health(PlayerMaxHealth());
         player->ReviveTransition();

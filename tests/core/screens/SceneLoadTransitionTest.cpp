@@ -36,7 +36,7 @@ class SceneLoadTransitionTest : public ::testing::Test {
     UIManager* ui = nullptr;
 };
 
-TEST_F(SceneLoadTransitionTest, DISABLED_LoadingScreenIsShownDuringTheLoadAndHiddenAfter) {
+TEST_F(SceneLoadTransitionTest, LoadingScreenIsShownDuringTheLoadAndHiddenAfter) {
     int after = 0;
     GameManager::instance->LoadIntoScene(8, 0, [&after] { ++after; });
     EXPECT_TRUE(ui->IsLoadingShown());
@@ -48,7 +48,7 @@ TEST_F(SceneLoadTransitionTest, DISABLED_LoadingScreenIsShownDuringTheLoadAndHid
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 8);
 }
 
-TEST_F(SceneLoadTransitionTest, DISABLED_WipeAndFadeStayUpAfterTheLoadUntilTheirOwnerCloses) {
+TEST_F(SceneLoadTransitionTest, WipeAndFadeStayUpAfterTheLoadUntilTheirOwnerCloses) {
     const struct {
         int style;
         bool (UIManager::*shown)() const;
