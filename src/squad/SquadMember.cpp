@@ -1,5 +1,8 @@
 #include "squad/SquadMember.h"
 
+#include "combat/feedback/MaterialCrossFader.h"
+#include "services/audio/AudioManager.h"
+
 #include <string>
 
 #include "combat/enemy/Enemy.h"
@@ -98,7 +101,7 @@ void SquadMember::FireFrom(Transform* from, bool withSpread) {
         lastShotBullet = bullet;
     }
     TriggerWeaponAnim("IDLE");
-    // The weapon's gun sound (sfxId) plays here once the audio manager exists.
+    if (AudioManager::instance) AudioManager::instance->PlayGunSFX(equippedWeapon->sfxId);
 }
 
 void SquadMember::TriggerAnim(std::string_view name) {
@@ -175,7 +178,7 @@ void SquadMember::Despawn() {
 
 void SquadMember::GotHit() {
     if (!matCrossFader) return;
-    // The body's hit flash (the cross-fader's fade) starts here once combat feedback exists.
+    matCrossFader->CrossFadeMaterial();
 }
 
 void SquadMember::OnDisable() {

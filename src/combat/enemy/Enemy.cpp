@@ -3,6 +3,10 @@
 #include "combat/enemy/EnemyLinks.h"
 #include "combat/enemy/EnemyManager.h"
 #include "combat/enemy/ShootAlertUI.h"
+#include "combat/feedback/HealthBarManager.h"
+#include "combat/feedback/HealthBarUI.h"
+#include "combat/feedback/HitMarker.h"
+#include "combat/feedback/MaterialCrossFader.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Ragdoll.h"
 #include "platform/core/GameObject.h"
@@ -11,6 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "services/audio/AudioManager.h"
 
 namespace hf::game {
 
@@ -23,6 +28,21 @@ constexpr float kPhaseOutRunSeconds = 1;
 void Enemy::Awake() {
     // The pose the clips give before the first frame is the one a ragdoll returns to.
     if (!ragdollRegistered) RegisterDefaultRagdollValue();
+    if (!matCrossFader) {
+        matCrossFader = gameObject->GetComponent<MaterialCrossFader>();
+        if (!matCrossFader) {
+            matCrossFader = gameObject->AddComponent<MaterialCrossFader>();
+            matCrossFader->CollectRenderers();
+        }
+    }
+    if (!healthBarAnchor) {
+        // Above the head, where the bar floats (it brings its own scale).
+        GameObject* anchor = GameObject::Create("healthBarAnchor", transform);
+        const float height =
+            EnemyManager::instance ? EnemyManager::instance->enemyAlertBarOffSet : 2.3f;
+        anchor->transform.SetLocalPosition(Vec3{0, height + 0.35f, 0});
+        healthBarAnchor = &anchor->transform;
+    }
 }
 
 void Enemy::OnDisable() {
@@ -36,8 +56,9 @@ void Enemy::Health(float value) {
     const bool wasDead = isDead;
     health = value;
     if (wasDead) return;
-    // The hit flash and the first-level tutorial hook belong to combat feedback and tutorials;
-    // the tutorial counts as prepared until it exists, so the hook never fires.
+    if (matCrossFader && gameObject->activeInHierarchy()) matCrossFader->CrossFadeMaterial();
+    // The first-level tutorial hook belongs to the tutorials; the tutorial counts as prepared
+    // until they exist, so the hook never fires.
     if (softHealth > 0 && softHealth >= health) {
         PhaseOut();
         return;
@@ -77,13 +98,13 @@ void Enemy::InitializeAI() {
     reloadRoutine = {};
     deathReports = 0;
     phaseOutTimer_ = 0;
-    // The health bar comes with combat feedback; it is asked for here once that exists.
     maxHealth = health;
     if (enemy_links::InChallengeLevel() && enemy_links::CurrentSequence() >= 1) {
         // A phase-by-phase enemy comes back with the share of health it retreated with.
         const float missing = (1 - startingHealthMultiplier) * health;
         health -= missing;
     }
+    ShowHealthBar();
     SelectBehaviour();
 }
 
@@ -121,7 +142,9 @@ void Enemy::Shoot() {
     enemy_links::FireEnemyBullet(bulletType, muzzle, enemy_links::PlayerHitbox(), direction, true);
     ++shotsFired;
     ++totalShots;
-    // The gun sound (weaponSfxId) plays here, unless the level is over, once audio exists.
+    if (AudioManager::instance && !enemy_links::LevelOver()) {
+        AudioManager::instance->PlayGunSFX(weaponSfxId);
+    }
     if (shotsFired >= shotsTillReload) {
         TriggerAnim("AIM");
         // Leaving the shooting clip early skips its end event, and a behaviour waiting for the
@@ -149,7 +172,7 @@ void Enemy::PhaseOut() {
     alertAction = {};
     ToggleAlertUI(false);
     DOKill(*transform);
-    // The health bar goes back to its pool here once combat feedback exists.
+    ReturnHealthBar();
     myTween.Kill();
     // A retreating enemy must not finish a burst or start the next one on its way out.
     preShootRoutine.Stop();
@@ -194,12 +217,13 @@ void Enemy::Die() {
     isDead = true;
     isEngaged = false;
     DOKill(*transform);
-    // Health bar and hit marker are told here once combat feedback exists.
+    ReturnHealthBar();
+    if (hitMarker) hitMarker->OnEnemyDeath();
     preShootRoutine.Stop();
     reloadRoutine.Stop();
     SubscribeSecondBullet(false);
     ToggleAlertUI(false);
-    // The enemy die sound plays here once audio exists.
+    if (AudioManager::instance) AudioManager::instance->PlayEnemyDieSFX();
     ReportToLevel();
     if (EnemyManager::instance)
         EnemyManager::instance->SpawnEnemyDieParticleAt(transform->position());
@@ -267,12 +291,35 @@ void Enemy::SubscribeSecondBullet(bool on) {
 }
 
 Tween Enemy::TurnTo(const Vec3& point) {
-    // The health bar would be turned to the camera on every update here (CheckHPUIPos).
     return DOLookAt(*transform, point, rotateSpeed).SetSpeedBased();
 }
 
 Tween Enemy::MoveTo(const Vec3& point) {
     return DOMove(*transform, point, pathingSpeed).SetSpeedBased();
+}
+
+}  // namespace hf::game
+
+namespace hf::game {
+
+void Enemy::ShowHealthBar() {
+    HealthBarManager* bars = HealthBarManager::instance;
+    if (!bars || !healthBarAnchor) return;
+    if (healthBar) {
+        healthBar->InitizeHealthUI(maxHealth, maxHealth > 0 ? health / maxHealth : 0.0f);
+        return;
+    }
+    healthBar = bars->SpawnEnemyHealthBarUI(maxHealth, healthBarAnchor);
+    if (healthBar && maxHealth > 0 && health < maxHealth) {
+        healthBar->InitizeHealthUI(maxHealth, health / maxHealth);
+    }
+}
+
+void Enemy::ReturnHealthBar() {
+    if (healthBar && HealthBarManager::instance) {
+        HealthBarManager::instance->PoolEnemyHealthBar(healthBar, this);
+    }
+    healthBar = nullptr;
 }
 
 }  // namespace hf::game

@@ -28,6 +28,9 @@ class Canvas;
 namespace hf::game {
 
 class ShootAlertUI;
+class HealthBarUI;
+class HitMarker;
+class MaterialCrossFader;
 class EnemySwitch;
 
 class Enemy : public Component {
@@ -42,6 +45,12 @@ class Enemy : public Component {
     Rigidbody* myRb = nullptr;
     ui::Canvas* healthCanvas = nullptr;
     ShootAlertUI* alertUI = nullptr;
+    // Combat feedback: the floating health bar (pooled, lent while the enemy is up), the hit
+    // marker of the current hits, and the hit flash of its body.
+    HealthBarUI* healthBar = nullptr;
+    HitMarker* hitMarker = nullptr;
+    MaterialCrossFader* matCrossFader = nullptr;
+    Transform* healthBarAnchor = nullptr;
     Rigidbody* heldRagdollItem = nullptr;
     Rigidbody* addForceRb = nullptr;
     std::vector<Collider*> ragdollCollider;
@@ -107,6 +116,9 @@ class Enemy : public Component {
     void OnDisable() override;
 
     void InitializeAI();
+    // The floating health bar, lent from the feedback pool while the enemy is up.
+    void ShowHealthBar();
+    void ReturnHealthBar();
     void TriggerAnim(std::string_view triggerName);
     void PreTriggerShoot();
     void Shoot();

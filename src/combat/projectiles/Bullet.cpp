@@ -3,6 +3,9 @@
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyCollider.h"
 #include "combat/enemy/EnemyManager.h"
+#include "combat/feedback/HealthBarUI.h"
+#include "combat/feedback/HitMarker.h"
+#include "combat/feedback/IngameFloatUICanvas.h"
 #include "combat/projectiles/BulletManager.h"
 #include "core/Const.h"
 #include "economy/Player.h"
@@ -16,6 +19,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "services/audio/AudioManager.h"
+#include "squad/SquadMember.h"
 
 namespace hf::game {
 
@@ -146,11 +151,29 @@ void Bullet::OnCollisionEnter(const Collision& collision) {
     // "Squad" and any other tag: assisting members stand in the line of fire and must not stop it.
 }
 
+// Feedback only: the damage was dealt already.
+void Bullet::ShowHit(Enemy* enemy, float damage, bool critical) {
+    if (enemy->healthBar) enemy->healthBar->TakeDamage(damage);
+    IngameFloatUICanvas* floats = IngameFloatUICanvas::instance;
+    if (!floats) return;
+    const Vec3 at = enemy->hitbox ? enemy->hitbox->position() : enemy->transform->position();
+    floats->SpawnDamageText(damage, at, critical);
+    if (enemy->isDead) return;
+    const float f = enemy->MaxHealth() > 0 ? enemy->Health() / enemy->MaxHealth() : 0.0f;
+    if (enemy->hitMarker && enemy->hitMarker->gameObject->activeInHierarchy()) {
+        enemy->hitMarker->DoFunction(f);
+    } else {
+        enemy->hitMarker = floats->SpawnHitMarker(at, f);
+    }
+}
+
 void Bullet::ImpactStep() {
     if (destructable) RemovePriority(gameObject);
     if (BulletManager::instance != nullptr)
         BulletManager::instance->SpawnDecal(decalType, transform);
-    // Audio manager: PlayGunImpactSFX(impactSFXId) when impactSFXId >= 0.
+    if (impactSFXId >= 0 && AudioManager::instance) {
+        AudioManager::instance->PlayGunImpactSFX(impactSFXId);
+    }
     gameObject->SetActive(false);
 }
 
@@ -158,12 +181,17 @@ void Bullet::DoDamageToPlayer() {
     const float dodge =
         Player::instance != nullptr ? Player::instance->dodgeChanceMultiplierUpgrade : 0;
     if (Random::Value() <= dodge) return;
-    // Audio manager: PlayPlayerHitSFX().
+    if (AudioManager::instance) AudioManager::instance->PlayPlayerHitSFX();
     const int d = LevelManager::instance != nullptr
                       ? LevelManager::instance->GetCurrentLevelEnemyDamage()
                       : 0;
-    // Combat feedback: SpawnPlayerDamageText(d, playingMember position, false).
-    if (PlayerController* player = PlayerController::instance) player->Health(player->Health() - d);
+    if (PlayerController* player = PlayerController::instance) {
+        if (IngameFloatUICanvas::instance && player->playingMember) {
+            IngameFloatUICanvas::instance->SpawnPlayerDamageText(
+                static_cast<float>(d), player->playingMember->transform->position(), false);
+        }
+        player->Health(player->Health() - d);
+    }
 }
 
 void Bullet::DoDamageToEnemy(Enemy* enemy) {
@@ -175,9 +203,7 @@ void Bullet::DoDamageToEnemy(Enemy* enemy) {
     enemy->Alert(true);
     const float damage = critical ? weapon * 2 : weapon;
     enemy->Health(enemy->Health() - damage);
-    // Combat feedback: TakeDamage(damage) on the health bar while the enemy still has one,
-    // SpawnDamageText(damage, hitbox position, critical) and the hit marker at f =
-    // health/maxHealth.
+    ShowHit(enemy, damage, critical);
     if (PlayerController* player = PlayerController::instance;
         player != nullptr && player->hasEnemyWithSecondShotEvent) {
         player->bulletsShotCounter += 1;
@@ -201,7 +227,7 @@ void Bullet::SquadDoDamageToEnemy(Enemy* enemy) {
     const float damage = weapon;
     enemy->Alert(true);
     enemy->Health(enemy->Health() - damage);
-    // Combat feedback: TakeDamage(damage) on the health bar, SpawnDamageText(damage, .., false).
+    ShowHit(enemy, damage, false);
 }
 
 }  // namespace hf::game

@@ -64,6 +64,7 @@ class Bullet : public Component {
 
     // Decal, impact sound, back to the pool.
     void ImpactStep();
+    void ShowHit(Enemy* enemy, float damage, bool critical);
 
   private:
     float flightTime_ = 0;

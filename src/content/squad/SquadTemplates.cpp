@@ -1,5 +1,7 @@
 #include "content/squad/SquadTemplates.h"
 
+#include "combat/feedback/MaterialCrossFader.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -135,6 +137,9 @@ GameObject* BuildSquadMember(const SquadCharacterDef& character, std::int32_t in
     GameObject* health = GameObject::Create("HealthCanvas", &root->transform);
     health->transform.SetLocalPosition({0, 2.1f * character.build.y, 0});
     m->healthCanvas = health;
+    // The body flashes white when hit.
+    m->matCrossFader = root->AddComponent<MaterialCrossFader>();
+    m->matCrossFader->CollectRenderers();
     m->originalWeaponIndex = character.originalWeaponIndex;
     m->abilityType = character.abilityType;
     m->squadButtonSprite = kSpriteFace0 + index;

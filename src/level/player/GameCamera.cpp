@@ -1,5 +1,9 @@
 #include "level/player/GameCamera.h"
 
+#include "combat/enemy/Enemy.h"
+#include "combat/enemy/EnemyManager.h"
+#include "combat/feedback/HealthBarUI.h"
+
 #include "core/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -43,8 +47,12 @@ void GameCamera::MoveToNext(const Vec3& targetPos, const Vec3& targetRot, float 
                     .SetEase(Ease::InSine)
                     .OnComplete([this] {
                         movingToNext = false;
-                        // Enemies re-place their floating health bars here once combat feedback
-                        // exists.
+                        // Floating health bars face the camera's new pose.
+                        if (EnemyManager* em = EnemyManager::instance) {
+                            for (Enemy* e : em->activeEnemies) {
+                                if (e && e->healthBar) e->healthBar->RepositionHPBar();
+                            }
+                        }
                     });
 }
 

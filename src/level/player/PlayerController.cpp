@@ -1,6 +1,8 @@
 #include "level/player/PlayerController.h"
 
+#include "combat/feedback/HealthBarManager.h"
 #include "platform/core/StateDump.h"
+#include "squad/SquadMember.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,10 +46,10 @@ void PlayerController::Awake() {
         out["health"] = p->health;
         out["maxHealth"] = p->MaxHealth();
         out["position"] = {pos.x, pos.y, pos.z};
-        out["shooting"] = p->assignedShootPoint &&
-                          glm::length(pos - p->assignedShootPoint->position()) < 0.05f;
-        out["inCover"] = p->assignedHidePoint &&
-                         glm::length(pos - p->assignedHidePoint->position()) < 0.05f;
+        out["shooting"] =
+            p->assignedShootPoint && glm::length(pos - p->assignedShootPoint->position()) < 0.05f;
+        out["inCover"] =
+            p->assignedHidePoint && glm::length(pos - p->assignedHidePoint->position()) < 0.05f;
         out["bulletsShot"] = p->bulletsShotCounter;
     });
 }
@@ -64,8 +66,9 @@ void PlayerController::Health(std::int32_t value) {
         health = std::max<std::int32_t>(0, value);
         soldier::UpdateHealthBar(health, false);
         soldier::BodyGotHit(playingMember);
-        // The floating health bar above the character (and its canvas camera) is combat
-        // feedback's: shown here once it exists.
+        if (HealthBarManager::instance && playingMember && playingMember->healthCanvas) {
+            HealthBarManager::instance->ShowPlayerHealth(&playingMember->healthCanvas->transform);
+        }
         if (GameManager::instance && GameManager::instance->gameCam) {
             GameManager::instance->gameCam->ShakeCamera();
         }
