@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/SplashSceneManager.h"
 #include "core/screens/ScreenCanvases.h"
+#include "core/screens/ScreenWidgets.h"
 #include "economy/CurrencyCanvas.h"
 #include "economy/CurrencyManager.h"
 #include "economy/Player.h"
@@ -16,6 +17,9 @@
 #include "level/LevelManagerConnector.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "services/audio/AudioManager.h"
 
 namespace hf::game {
@@ -115,12 +119,37 @@ GameObject* BuildMapScene(const MapSceneContent& map) {
     return root;
 }
 
+// The first thing a player sees: the title over the game's own icons, while the game loads.
+namespace {
+void BuildSplashCanvas() {
+    ui::Canvas* canvas = screens::MakeCanvas("SplashCanvas", nullptr, 0);
+    Transform* root = canvas->transform;
+    screens::MakeFullScreenImage("background", root, Color{0.07f, 0.08f, 0.11f, 1});
+    screens::MakePanel("stripe", root, {0, 140}, {1080, 260}, -1, Color{0.13f, 0.15f, 0.2f, 1});
+    ui::Text* title = screens::MakeLabel("title", root, {0, 170}, {1000, 200}, 150, "HOLDFIRE");
+    title->SetBold(true);
+    ui::Text* tagline = screens::MakeLabel("tagline", root, {0, 40}, {1000, 80}, 44,
+                                           "Hold to fire. Let go to duck.");
+    tagline->SetColor(Color{0.98f, 0.76f, 0.2f, 1});
+    // Gem, gold, heart and damage: what the game is about, at a glance.
+    const int icons[] = {0, 1, 2, 3};
+    for (int i = 0; i < 4; ++i) {
+        screens::MakePanel("icon" + std::to_string(i), root,
+                           {static_cast<float>(i) * 170.0f - 255.0f, -220}, {120, 120}, icons[i]);
+    }
+    ui::Text* hint = screens::MakeLabel("hint", root, {0, -700}, {1000, 60}, 36,
+                                        "Mouse, finger or Space to shoot");
+    hint->SetColor(Color{0.7f, 0.74f, 0.82f, 1});
+}
+}  // namespace
+
 void RegisterGameScenes(const GameContent& content, const GameData& gameData) {
     SceneManager::Register(kSplashScene, "Splash", [](Scene&) {
         SplashSceneManager* splash =
             GameObject::Create("SplashSceneManager")->AddComponent<SplashSceneManager>();
         splash->nextScene = kGameScene;
         splash->delay = kSplashDelay;
+        BuildSplashCanvas();
     });
     SceneManager::Register(kGameScene, "Game",
                            [&content, &gameData](Scene&) { BuildGameScene(content, gameData); });

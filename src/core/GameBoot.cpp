@@ -1,5 +1,7 @@
 #include "core/GameBoot.h"
 
+#include "content/sprites/SpriteArt.h"
+
 #include "content/GameContent.h"
 #include "content/GameParts.h"
 #include "content/GameScenes.h"
@@ -35,6 +37,8 @@ bool RegisterGame(const BootOptions& options, std::vector<std::string>& problems
     RegisterSquadTemplates(current, problems);
     if (problems.size() != before) return false;
     RegisterGameScenes(current, BootGameData());
+    // Images and the rich-text icons draw from the sheet drawn in code (and set as current).
+    GameSprites();
     return true;
 }
 
