@@ -26,7 +26,10 @@ const NullAudioBackend::Voice* NullAudioBackend::Find(VoiceHandle h) const {
 
 VoiceHandle NullAudioBackend::Play(const AudioClip& clip, const VoiceParams& params) {
     if (clip.empty()) return {};
-    if (played_.size() >= kMaxRecords) played_.erase(played_.begin());
+    // Dropping the older half at once keeps recording O(1) per sound on long runs.
+    if (played_.size() >= kMaxRecords) {
+        played_.erase(played_.begin(), played_.begin() + kMaxRecords / 2);
+    }
     played_.push_back({clip.name, params.volume, params.pitch, params.loop, params.muted, clock_});
     for (std::uint32_t i = 0; i < voices_.size(); ++i) {
         Voice& v = voices_[i];

@@ -34,7 +34,7 @@ class NullAudioBackend final : public AudioBackend {
     int activeVoices() const override;
 
     float masterVolume() const { return masterVolume_; }
-    // Everything started, oldest first (bounded: the oldest records are dropped past 4096).
+    // Everything started, oldest first (bounded: past 4096 the older half is dropped).
     const std::vector<PlayRecord>& played() const { return played_; }
     int CountPlayed(const std::string& clipName) const;
     void ClearRecords() { played_.clear(); }

@@ -158,6 +158,7 @@ void Engine::FlushDestroyed() {
             if (c->destroyed_) continue;
             Deactivate(c, true);
             c->destroyed_ = true;
+            ++c->gameObject->componentsVersion_;
             if (c->awoken_) c->OnDestroy();
             startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), c),
                               startQueue_.end());

@@ -96,6 +96,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, std::uint8_t hooks) {
     c->hooks_ = hooks;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     Engine::current().OnAttached(raw);
 }
 

@@ -99,6 +99,8 @@ class GameObject {
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Grows whenever a component is added or removed, so lookups can be cached.
+    std::uint32_t componentsVersion() const { return componentsVersion_; }
 
   private:
     friend class Transform;
@@ -111,6 +113,7 @@ class GameObject {
     void SetRootSiblingIndex(int index);
 
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t componentsVersion_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;

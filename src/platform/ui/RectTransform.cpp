@@ -9,15 +9,6 @@
 
 namespace hf::ui {
 
-namespace {
-// A root overlay canvas covers the screen; its rectangle comes from the screen, not its values.
-const Canvas* RootOverlay(const GameObject* go) {
-    const Canvas* c = go->GetComponent<Canvas>();
-    if (c && c->renderMode == RenderMode::ScreenSpaceOverlay && c->isRootCanvas()) return c;
-    return nullptr;
-}
-}  // namespace
-
 RectTransform* RectTransform::Of(GameObject* object) {
     if (!object) return nullptr;
     if (auto* rt = object->GetComponent<RectTransform>()) return rt;
@@ -26,7 +17,26 @@ RectTransform* RectTransform::Of(GameObject* object) {
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform->parent();
-    return p ? p->gameObject->GetComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    const std::uint32_t v = p->gameObject->componentsVersion();
+    if (p != cachedParent_ || v != cachedParentVersion_) {
+        cachedParent_ = p;
+        cachedParentVersion_ = v;
+        cachedParentRect_ = p->gameObject->GetComponent<RectTransform>();
+    }
+    return cachedParentRect_;
+}
+
+// A root overlay canvas covers the screen; its rectangle comes from the screen, not its values.
+const Canvas* RectTransform::RootOverlayCanvas() const {
+    const std::uint32_t v = gameObject->componentsVersion();
+    if (v != cachedCanvasVersion_) {
+        cachedCanvasVersion_ = v;
+        cachedCanvas_ = gameObject->GetComponent<Canvas>();
+    }
+    const Canvas* c = cachedCanvas_;
+    if (c && c->renderMode == RenderMode::ScreenSpaceOverlay && c->isRootCanvas()) return c;
+    return nullptr;
 }
 
 Canvas* RectTransform::canvas() const {
@@ -35,7 +45,7 @@ Canvas* RectTransform::canvas() const {
 
 Rect RectTransform::rect() const {
     Vec2 size = sizeDelta_;
-    if (const Canvas* c = RootOverlay(gameObject)) {
+    if (const Canvas* c = RootOverlayCanvas()) {
         const float s = c->scaleFactor();
         size = Vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) / s;
     } else if (const RectTransform* p = parentRect()) {
@@ -68,7 +78,7 @@ Vec2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::ApplyLocalPosition() {
-    if (const Canvas* c = RootOverlay(gameObject)) {
+    if (const Canvas* c = RootOverlayCanvas()) {
         const float s = c->scaleFactor();
         const Vec2 screen(static_cast<float>(Screen::width()),
                           static_cast<float>(Screen::height()));

@@ -77,6 +77,14 @@ class RectTransform : public UiBehaviour {
     mutable Vec2 anchoredPosition_{0, 0};
     // The local position this rect last wrote; a different one was set through the Transform.
     mutable Vec2 writtenLocal_{0, 0};
+    // Lookups cached against the objects' component versions: layout asks for the parent's and
+    // the own canvas's rectangle many times a frame.
+    const Canvas* RootOverlayCanvas() const;
+    mutable const Transform* cachedParent_ = nullptr;
+    mutable RectTransform* cachedParentRect_ = nullptr;
+    mutable std::uint32_t cachedParentVersion_ = ~0u;
+    mutable const Canvas* cachedCanvas_ = nullptr;
+    mutable std::uint32_t cachedCanvasVersion_ = ~0u;
 };
 
 }  // namespace hf::ui
