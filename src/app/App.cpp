@@ -1,10 +1,12 @@
 #include "app/App.h"
 
+#include <cstdint>
 #include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/Autopilot.h"
 #include "app/ScriptRunner.h"
 #include "app/StopSignals.h"
 #include "app/UiScriptHost.h"
@@ -17,6 +19,8 @@
 
 namespace hf::app {
 namespace {
+
+constexpr std::uint64_t kAutopilotSeed = 20240601;
 
 int CheckContent(const GameBoot& boot, std::ostream& out) {
     Engine engine;
@@ -37,7 +41,12 @@ int CheckContent(const GameBoot& boot, std::ostream& out) {
 
 int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, std::ostream& err) {
     if (!options.dataDir.empty()) DataFolder::SetOverride(options.dataDir);
-    if (options.seed) Random::InitState(*options.seed);
+    if (options.seed) {
+        Random::InitState(*options.seed);
+    } else if (options.autoplay) {
+        // Autopilot runs repeat unless asked otherwise, so a stall found once is found again.
+        Random::InitState(kAutopilotSeed);
+    }
     if (options.verbose) Log::SetEchoLevel(LogLevel::Info);
     if (options.resolution) Screen::SetSize(options.resolution->width, options.resolution->height);
 
@@ -59,6 +68,8 @@ int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, 
     config.seconds = options.seconds;
     config.frames = options.frames;
     config.script = options.scriptFile.empty() ? nullptr : &script;
+    Autopilot pilot(options.levels, out);
+    config.autopilot = options.autoplay ? &pilot : nullptr;
     config.stopFlag = &StopSignals::flag();
     config.err = &err;
     if (options.headless) return RunHeadless(config, boot);

@@ -31,10 +31,11 @@ struct Observed {
     // The field: a stage is being played (soldier present, enemies on the field, no screen over
     // the play area).
     bool playing = false;
-    bool alertUp = false;        // a sign over an enemy: it is about to fire
-    float health = 1.0f;         // the soldier's health bar, 0..1
-    bool shooting = false;       // the soldier stands at his shooting spot
-    bool pressed = false;        // our finger is on the play area
+    bool alertUp = false;         // a sign over an enemy: it is about to fire
+    double alertFor = 0;          // game seconds a sign has been up without a break
+    float health = 1.0f;          // the soldier's health bar, 0..1
+    bool shooting = false;        // the soldier stands at his shooting spot
+    bool pressed = false;         // our finger is on the play area
     double sinceInputChange = 0;  // game seconds since the finger last went down or up
 
     // Buttons on the open screens; empty when not visible or not clickable.
@@ -46,18 +47,21 @@ struct Observed {
     std::string finishButton;
     std::string otherTabButton;  // the upgrade screen's tab that is not showing
     bool upgradeOpen = false;
-    bool otherTabSeen = true;   // the other tab was looked at during this visit
+    bool otherTabSeen = true;         // the other tab was looked at during this visit
     bool otherTabWorthALook = false;  // it sells something we could pay for
-    std::vector<Offer> offers;  // affordable and useful purchases on the showing tab
-    int winNumber = 1;          // the number the win on the result screen would be (1-based)
+    std::vector<Offer> offers;        // affordable and useful purchases on the showing tab
+    int winNumber = 1;                // the number the win on the result screen would be (1-based)
 };
 
 struct Tactics {
-    float lowHealth = 0.35f;     // below this the soldier only peeks out
-    double peekSeconds = 0.8;    // how long a low-health peek lasts
-    double restSeconds = 1.5;    // how long to stay in cover between peeks
+    float lowHealth = 0.35f;      // below this the soldier only peeks out
+    double peekSeconds = 1.5;     // how long a low-health peek lasts
+    double restSeconds = 0.6;     // how long to stay in cover between peeks
     double repressSeconds = 1.0;  // holding without stepping out: the press was eaten, press again
-    int doubleEvery = 3;         // double the reward on every n-th win
+    // A sign that stays up this long belongs to an enemy that holds its fire until the soldier
+    // shows himself; it cannot be waited out, so he fights it in peeks.
+    double patienceSeconds = 1.0;
+    int doubleEvery = 3;  // double the reward on every n-th win
 };
 
 struct Decision {
@@ -107,7 +111,8 @@ class StallDetector {
 };
 
 // The pieces of a dump the autopilot reads, turned into its own terms. `pressed`,
-// `sinceInputChange`, `otherTabSeen` and `winNumber` come from the autopilot's memory.
+// `sinceInputChange`, `otherTabSeen` and `winNumber` come from the autopilot's memory, and so
+// does `alertFor`, which the caller fills in.
 Observed ReadObserved(const nlohmann::ordered_json& dump, bool pressed, double sinceInputChange,
                       bool otherTabSeen, int winNumber);
 ProgressMark ReadProgress(const nlohmann::ordered_json& dump);
@@ -156,6 +161,8 @@ class Autopilot {
     double now_ = 0;
     double nextLook_ = 0;
     bool pressed_ = false;
+    bool alertWasUp_ = false;
+    double alertSince_ = 0;
     double inputChangedAt_ = 0;
     bool otherTabSeen_ = false;
     bool wasUpgradeOpen_ = false;
@@ -176,9 +183,11 @@ class Autopilot {
 
     int won_ = 0;
     int lost_ = 0;
+    int defeatsInARow_ = 0;
     double goldEarned_ = 0;
     int purchases_ = 0;
     bool finishing_ = false;  // the last win is in: leave after the upgrade screen
+    bool leaveNext_ = false;  // the continue click was made; let it reach the game, then stop
 };
 
 }  // namespace hf::app

@@ -64,7 +64,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                  "holdfire"};
     Options o;
     bool version = false;
-    std::string seconds, frames, seed, resolution;
+    std::string seconds, frames, seed, resolution, levels;
 
     cli.add_flag("--headless", o.headless, "Run without a window or sound device");
     auto* secondsOpt =
@@ -88,6 +88,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--screenshot", o.screenshotFile,
                    "Write a PNG of the frame at the end of the run (with --seconds or --frames)")
         ->type_name("FILE");
+    cli.add_flag("--autoplay", o.autoplay,
+                 "Let the autopilot play; exits 0 after --levels wins, 3 when the game stalls");
+    cli.add_option("--levels", levels, "With --autoplay: levels to win (default 5)")
+        ->type_name("N");
     cli.add_flag("--version", version, "Print the version and exit");
 
     // CLI11 wants argv-style input; the program name comes first.
@@ -141,6 +145,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return Fail("--resolution: '" + resolution +
                         "' is not WIDTHxHEIGHT in pixels (1 to 16384), e.g. 1080x2340");
         }
+    }
+    if (cli.count("--levels") > 0) {
+        if (!o.autoplay) return Fail("--levels: only the autopilot counts levels; add --autoplay");
+        int n = 0;
+        if (!ParseWhole(levels, n) || n < 1) {
+            return Fail("--levels: '" + levels + "' is not a whole number of levels (1 or more)");
+        }
+        o.levels = n;
+    }
+    if (o.autoplay && !o.scriptFile.empty()) {
+        return Fail("--autoplay: the autopilot and a script would both give input; choose one");
     }
     if (cli.count("--data-dir") > 0 && o.dataDir.empty()) {
         return Fail("--data-dir: the folder name is empty");

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <limits>
 
+#include "app/Autopilot.h"
 #include "app/ScriptRunner.h"
 #include "app/TimeDump.h"
 #include "core/GameBoot.h"
@@ -44,6 +45,20 @@ std::optional<std::int64_t> FrameLimit(const RunConfig& config) {
 }
 }  // namespace
 
+void DriveAutopilot(Autopilot& pilot, double dt, Engine& engine, std::ostream& err) {
+    switch (pilot.Advance(dt)) {
+        case Autopilot::Status::Running:
+            return;
+        case Autopilot::Status::Done:
+            engine.RequestQuit(0);
+            return;
+        case Autopilot::Status::Stalled:
+            err << pilot.stallReport() << '\n';
+            engine.RequestQuit(kAutopilotStallExitCode);
+            return;
+    }
+}
+
 int RunHeadless(const RunConfig& config, const GameBoot& boot) {
     std::ostream& err = config.err ? *config.err : std::cerr;
     Engine engine;
@@ -80,6 +95,9 @@ int RunHeadless(const RunConfig& config, const GameBoot& boot) {
             } else if (status == ScriptRunner::Status::Finished) {
                 scriptEnded = true;
             }
+        }
+        if (!engine.quitRequested() && config.autopilot) {
+            DriveAutopilot(*config.autopilot, kHeadlessFrameSeconds, engine, err);
         }
         if (engine.quitRequested()) break;
         if (limit && frame >= *limit) {

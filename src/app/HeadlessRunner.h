@@ -10,8 +10,13 @@
 #include <string>
 #include <vector>
 
+namespace hf {
+class Engine;
+}  // namespace hf
+
 namespace hf::app {
 
+class Autopilot;
 class ScriptRunner;
 
 // How the runner makes the game. Tests put a small fake in place of the real game.
@@ -32,11 +37,17 @@ struct RunConfig {
     std::optional<double> seconds;  // counted in frames of real (unscaled) frame time
     std::optional<std::int64_t> frames;
     ScriptRunner* script = nullptr;               // loaded already; null: no script
+    Autopilot* autopilot = nullptr;               // null: nobody plays but the script
     const std::atomic<bool>* stopFlag = nullptr;  // set from signal handlers
     std::ostream* err = nullptr;                  // null: standard error
 };
 
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+constexpr int kAutopilotStallExitCode = 3;
+
+// One frame of the autopilot before the frame is stepped: its end or a stall requests the quit
+// (0, or kAutopilotStallExitCode with the stall report on `err`).
+void DriveAutopilot(Autopilot& pilot, double dt, Engine& engine, std::ostream& err);
 
 // The exit code of the run: the engine's exit code, or 1 when the game refused to start.
 int RunHeadless(const RunConfig& config, const GameBoot& boot);

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/Autopilot.h"
 #include "app/ScriptRunner.h"
 #include "app/TimeDump.h"
 #include "platform/audio/AudioSystem.h"
@@ -121,6 +122,9 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
             } else if (status == ScriptRunner::Status::Finished) {
                 scriptEnded = true;
             }
+        }
+        if (!engine->quitRequested() && config.autopilot) {
+            DriveAutopilot(*config.autopilot, kHeadlessFrameSeconds, *engine, err);
         }
         if (engine->quitRequested()) break;
 

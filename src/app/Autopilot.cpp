@@ -1,0 +1,515 @@
+#include "app/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <string_view>
+
+#include "platform/core/StateDump.h"
+#include "platform/ui/UiScripting.h"
+
+namespace hf::app {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A person reacts in about a tenth of a second; looking more often only costs time.
+constexpr double kLookSeconds = 0.1;
+// A purchase that does not take must not keep the autopilot clicking the same card forever.
+constexpr int kMaxPurchasesPerVisit = 40;
+constexpr int kMaxDefeatsInARow = 10;
+
+const Json* Section(const Json& dump, const char* name) {
+    const auto it = dump.find(name);
+    return it == dump.end() || it->is_null() ? nullptr : &*it;
+}
+
+template <class T>
+T Get(const Json* section, const char* key, T fallback) {
+    if (!section || !section->is_object()) return fallback;
+    const auto it = section->find(key);
+    if (it == section->end() || it->is_null()) return fallback;
+    if constexpr (std::is_same_v<T, bool>) {
+        return it->is_boolean() ? it->template get<bool>() : fallback;
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        return it->is_number() ? it->template get<T>() : fallback;
+    } else {
+        return it->is_string() ? it->template get<T>() : fallback;
+    }
+}
+
+std::string_view LastSegment(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// "…/weaponUI_3/buyButton" -> 3 for the prefix "weaponUI_"; -1 when the path has no such card.
+int CardIndex(std::string_view path, std::string_view prefix) {
+    const std::size_t at = path.find(prefix);
+    if (at == std::string_view::npos) return -1;
+    int index = 0;
+    bool any = false;
+    for (std::size_t i = at + prefix.size(); i < path.size() && path[i] != '/'; ++i) {
+        if (path[i] < '0' || path[i] > '9') return -1;
+        index = index * 10 + (path[i] - '0');
+        any = true;
+        if (index > 100000) return -1;
+    }
+    return any ? index : -1;
+}
+
+const Json* CardEntry(const Json* upgrade, const char* list, int index) {
+    if (!upgrade || index < 0) return nullptr;
+    const auto it = upgrade->find(list);
+    if (it == upgrade->end() || !it->is_array()) return nullptr;
+    for (const Json& card : *it) {
+        if (card.is_object() && Get<int>(&card, "index", -1) == index) return &card;
+    }
+    return nullptr;
+}
+
+// One visible button of the "ui" section: its full path and whether it takes a click.
+struct SeenButton {
+    std::string path;
+    bool interactable = false;
+};
+
+std::vector<SeenButton> VisibleButtons(const Json* ui) {
+    std::vector<SeenButton> out;
+    if (!ui || !ui->is_object()) return out;
+    for (const auto& [canvas, content] : ui->items()) {
+        // A second canvas of the same name is dumped as "Name#2"; its objects are still "Name/…".
+        const std::string root = canvas.substr(0, canvas.find('#'));
+        const auto buttons = content.find("buttons");
+        if (buttons == content.end() || !buttons->is_object()) continue;
+        for (const auto& [path, interactable] : buttons->items()) {
+            out.push_back(
+                {root + "/" + path, interactable.is_boolean() && interactable.get<bool>()});
+        }
+    }
+    return out;
+}
+
+std::string Clickable(const std::vector<SeenButton>& buttons, std::string_view name) {
+    for (const SeenButton& b : buttons) {
+        if (b.interactable && LastSegment(b.path) == name) return b.path;
+    }
+    return {};
+}
+
+std::string OpenScreens(const Json* screens, const Json* upgrade) {
+    std::string out;
+    if (screens && screens->is_object()) {
+        for (const auto& [name, open] : screens->items()) {
+            if (open.is_boolean() && open.get<bool>()) out += (out.empty() ? "" : ",") + name;
+        }
+    }
+    if (Get<bool>(upgrade, "open", false)) out += std::string(out.empty() ? "" : ",") + "upgrade";
+    return out;
+}
+
+std::string Seconds1(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", s);
+    return buf;
+}
+
+}  // namespace
+
+std::string GroupThousands(long long value) {
+    const bool negative = value < 0;
+    std::string digits = std::to_string(negative ? -value : value);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return negative ? "-" + out : out;
+}
+
+std::optional<Offer> BestOffer(const std::vector<Offer>& offers) {
+    const Offer* best = nullptr;
+    for (const Offer& o : offers) {
+        if (!best || (o.gems && !best->gems) || (o.gems == best->gems && o.price < best->price)) {
+            best = &o;
+        }
+    }
+    if (!best) return std::nullopt;
+    return *best;
+}
+
+Decision Decide(const Observed& seen, const Tactics& tactics) {
+    using K = Decision::Kind;
+    auto click = [](const std::string& path) { return Decision{K::Click, path}; };
+
+    if (!seen.reviveButton.empty()) return click(seen.reviveButton);
+    if (!seen.closeReminderButton.empty()) return click(seen.closeReminderButton);
+    if (!seen.winClaimButton.empty() || !seen.doubleButton.empty()) {
+        const bool doubleThis =
+            tactics.doubleEvery > 0 && seen.winNumber % tactics.doubleEvery == 0;
+        if (doubleThis && !seen.doubleButton.empty()) return click(seen.doubleButton);
+        if (!seen.winClaimButton.empty()) return click(seen.winClaimButton);
+        // The claim button comes a moment after the double button; a plain claim waits for it.
+        return {};
+    }
+    if (!seen.loseClaimButton.empty()) return click(seen.loseClaimButton);
+    if (seen.upgradeOpen) {
+        if (const std::optional<Offer> best = BestOffer(seen.offers)) return click(best->path);
+        if (!seen.otherTabSeen && seen.otherTabWorthALook && !seen.otherTabButton.empty()) {
+            return click(seen.otherTabButton);
+        }
+        if (!seen.finishButton.empty()) return click(seen.finishButton);
+        return {};
+    }
+
+    if (!seen.playing) return seen.pressed ? Decision{K::Release, {}} : Decision{};
+    const bool staleSign = seen.alertUp && seen.alertFor >= tactics.patienceSeconds;
+    if (seen.alertUp && !staleSign) {
+        return seen.pressed ? Decision{K::Release, {}} : Decision{};
+    }
+    if (staleSign || seen.health < tactics.lowHealth) {
+        // Short peeks between rests in cover: hurt, he keeps most shots on the wall; against an
+        // enemy that waits for him, he still gets his own shots in.
+        if (seen.pressed) {
+            return seen.sinceInputChange >= tactics.peekSeconds ? Decision{K::Release, {}}
+                                                                : Decision{};
+        }
+        return seen.sinceInputChange >= tactics.restSeconds ? Decision{K::Hold, {}} : Decision{};
+    }
+    if (seen.pressed) {
+        // A press made while the soldier was still running into cover is swallowed; lift the
+        // finger so that the next look presses again.
+        if (!seen.shooting && seen.sinceInputChange >= tactics.repressSeconds) {
+            return {K::Release, {}};
+        }
+        return {};
+    }
+    return {K::Hold, {}};
+}
+
+bool StallDetector::Observe(const ProgressMark& mark, double now) {
+    if (!seen_ || !(mark == last_)) {
+        seen_ = true;
+        last_ = mark;
+        changedAt_ = now;
+        return false;
+    }
+    return now - changedAt_ >= limit_;
+}
+
+Observed ReadObserved(const Json& dump, bool pressed, double sinceInputChange, bool otherTabSeen,
+                      int winNumber) {
+    Observed o;
+    o.pressed = pressed;
+    o.sinceInputChange = sinceInputChange;
+    o.otherTabSeen = otherTabSeen;
+    o.winNumber = winNumber;
+
+    const Json* level = Section(dump, "level");
+    const Json* soldier = Section(dump, "soldier");
+    const Json* feedback = Section(dump, "feedback");
+    const Json* screens = Section(dump, "screens");
+    const Json* upgrade = Section(dump, "upgrade");
+    const Json* wallet = Section(dump, "wallet");
+    const std::vector<SeenButton> buttons = VisibleButtons(Section(dump, "ui"));
+
+    int enemies = 0;
+    if (const Json* list = Section(dump, "enemies"); list && list->is_array()) {
+        for (const Json& e : *list) enemies += Get<bool>(&e, "dead", false) ? 0 : 1;
+    }
+    if (feedback && feedback->is_object()) {
+        const auto signs = feedback->find("alertSigns");
+        o.alertUp = signs != feedback->end() && signs->is_array() && !signs->empty();
+    }
+    // The bar over the soldier when it shows, else the HUD's numbers.
+    const double bar = Get<double>(feedback, "soldierHealthBar", -1.0);
+    const double maxHealth = Get<double>(soldier, "maxHealth", 0.0);
+    if (bar >= 0) {
+        o.health = static_cast<float>(bar);
+    } else if (maxHealth > 0) {
+        o.health = static_cast<float>(Get<double>(soldier, "health", maxHealth) / maxHealth);
+    }
+    o.shooting = Get<bool>(soldier, "shooting", false);
+
+    const bool screenOver =
+        Get<bool>(screens, "loading", false) || Get<bool>(screens, "result", false) ||
+        Get<bool>(screens, "revive", false) || Get<bool>(screens, "mainMenu", false) ||
+        Get<bool>(upgrade, "open", false);
+    o.playing = soldier != nullptr && enemies > 0 && !screenOver &&
+                !Get<bool>(level, "gameOver", false) && Get<double>(soldier, "health", 0.0) > 0;
+
+    o.reviveButton = Clickable(buttons, "confirmReviveButton");
+    o.winClaimButton = Clickable(buttons, "winClaimAccumulatedGoldButton");
+    o.doubleButton = Clickable(buttons, "doubleAccumulatedGoldButton");
+    o.loseClaimButton = Clickable(buttons, "loseClaimAccumulatedGoldButton");
+    o.closeReminderButton = Clickable(buttons, "closeEncouragePrestigePanel");
+
+    o.upgradeOpen = Get<bool>(upgrade, "open", false);
+    if (!o.upgradeOpen) return o;
+    o.finishButton = Clickable(buttons, "finishButton");
+    const bool characterTab = Get<std::string>(upgrade, "tab", "guns") == "characters";
+    o.otherTabButton = Clickable(buttons, characterTab ? "gunsTabButton" : "characterTabButton");
+
+    const double gold = Get<double>(wallet, "gold", 0.0);
+    const double gem = Get<double>(wallet, "gem", 0.0);
+    // Gems buy characters only; from the guns tab the squad tab is worth a look when some
+    // character's price is within the gems we hold.
+    if (!characterTab && upgrade->contains("characters") && (*upgrade)["characters"].is_array()) {
+        for (const Json& c : (*upgrade)["characters"]) {
+            const double price = Get<double>(&c, "price", -1.0);
+            if (price >= 0 && price <= gem) o.otherTabWorthALook = true;
+        }
+    }
+    if (characterTab) {
+        o.otherTabWorthALook = false;
+        // Back on the guns tab the gold offers are, so the first tab is always worth returning to.
+        if (!o.otherTabButton.empty()) o.otherTabWorthALook = true;
+    }
+
+    const Json* bottom = upgrade->contains("bottom") ? &(*upgrade)["bottom"] : nullptr;
+    for (const SeenButton& b : buttons) {
+        if (!b.interactable || b.path.rfind("UpgradeCanvas/", 0) != 0) continue;
+        const std::string_view name = LastSegment(b.path);
+        const bool cardButton = name == "buyButton" || name == "upgradeButton";
+        if (cardButton) {
+            if (const int w = CardIndex(b.path, "weaponUI_"); w >= 0) {
+                const Json* card = CardEntry(upgrade, "weapons", w);
+                if (!card) continue;
+                // Upgrading a weapon nobody carries does nothing for the fight.
+                if (name == "upgradeButton" && !Get<bool>(card, "equipped", false)) continue;
+                const double price = Get<double>(card, "price", -1.0);
+                if (price >= 0 && price <= gold) o.offers.push_back({b.path, price, false});
+            } else if (const int c = CardIndex(b.path, "characterUI_"); c >= 0) {
+                const Json* card = CardEntry(upgrade, "characters", c);
+                const double price = Get<double>(card, "price", -1.0);
+                if (price >= 0 && price <= gem) o.offers.push_back({b.path, price, true});
+            }
+            continue;
+        }
+        // Offline income pays only while the game is closed, which an autopilot never does.
+        double price = -1.0;
+        if (name == "goldBonusDropButton") price = Get<double>(bottom, "goldDropPrice", -1.0);
+        if (name == "hpBonusButton" && !Get<bool>(bottom, "hpMaxed", false)) {
+            price = Get<double>(bottom, "hpPrice", -1.0);
+        }
+        if (price >= 0 && price <= gold) o.offers.push_back({b.path, price, false});
+    }
+    return o;
+}
+
+ProgressMark ReadProgress(const Json& dump) {
+    ProgressMark m;
+    const Json* time = Section(dump, "time");
+    if (time && time->contains("scene")) m.scene = Get<std::string>(&(*time)["scene"], "name", "");
+    const Json* level = Section(dump, "level");
+    const bool challenge = Get<bool>(level, "endGame", false);
+    m.level = challenge ? 100000 + Get<int>(level, "currentChallengeLevel", 0)
+                        : Get<int>(level, "currentLevel", 0);
+    m.stage = Get<int>(level, "currentSequence", 0);
+    const Json* wallet = Section(dump, "wallet");
+    m.gold = Get<double>(wallet, "gold", 0.0);
+    m.gem = Get<int>(wallet, "gem", 0);
+    if (const Json* list = Section(dump, "enemies"); list && list->is_array()) {
+        for (const Json& e : *list) {
+            m.enemyHealth += Get<double>(&e, "health", 0.0);
+            ++m.enemies;
+        }
+    }
+    m.screens = OpenScreens(Section(dump, "screens"), Section(dump, "upgrade"));
+    return m;
+}
+
+PilotHands UiHands() {
+    PilotHands h;
+    h.hold = [](std::string& error) { return ui::UiScripting::Hold(error); };
+    h.release = [](std::string& error) { return ui::UiScripting::Release(error); };
+    h.click = [](const std::string& path, std::string& error) {
+        return ui::UiScripting::Click(path, error);
+    };
+    return h;
+}
+
+Autopilot::Autopilot(int levels, std::ostream& out, PilotHands hands, Tactics tactics)
+    : levels_(std::max(1, levels)), out_(out), hands_(hands), tactics_(tactics) {}
+
+Autopilot::Status Autopilot::Advance(double dt) {
+    if (status_ != Status::Running) return status_;
+    if (finishing_ && leaveNext_) {
+        Summary();
+        status_ = Status::Done;
+        return status_;
+    }
+    if (now_ >= nextLook_) {
+        nextLook_ = now_ + kLookSeconds;
+        Look();
+        if (status_ == Status::Stalled) Summary();
+    }
+    now_ += dt;
+    return status_;
+}
+
+void Autopilot::Look() {
+    const Json dump = StateDump::Collect();
+    if (stall_.Observe(ReadProgress(dump), now_)) {
+        stallReport_ = "holdfire: autopilot: the game stalled (no progress for " +
+                       Seconds1(stall_.limit()) + " s of game time) at " + Where(dump) +
+                       "; last action: " + lastAction_;
+        if (pressed_ && hands_.release) {
+            std::string ignored;
+            hands_.release(ignored);
+        }
+        status_ = Status::Stalled;
+        return;
+    }
+
+    const bool upgradeOpen = Get<bool>(Section(dump, "upgrade"), "open", false);
+    if (upgradeOpen && !wasUpgradeOpen_) {
+        otherTabSeen_ = false;
+        purchasesThisVisit_ = 0;
+    }
+    wasUpgradeOpen_ = upgradeOpen;
+
+    Observed seen = ReadObserved(dump, pressed_, now_ - inputChangedAt_, otherTabSeen_, won_ + 1);
+    if (seen.alertUp && !alertWasUp_) alertSince_ = now_;
+    alertWasUp_ = seen.alertUp;
+    seen.alertFor = seen.alertUp ? now_ - alertSince_ : 0.0;
+    if (purchasesThisVisit_ >= kMaxPurchasesPerVisit) seen.offers.clear();
+    TrackLevel(dump, seen);
+    if (status_ != Status::Running) return;
+    Act(Decide(seen, tactics_));
+}
+
+void Autopilot::TrackLevel(const Json& dump, const Observed& seen) {
+    const Json* level = Section(dump, "level");
+    const Json* screens = Section(dump, "screens");
+    const double gold = Get<double>(Section(dump, "wallet"), "gold", 0.0);
+    const bool resultOpen = Get<bool>(screens, "result", false);
+
+    if (seen.playing && !inLevel_ && !resultSeen_) {
+        inLevel_ = true;
+        challenge_ = Get<bool>(level, "endGame", false);
+        level_ = challenge_ ? Get<int>(level, "currentChallengeLevel", 0)
+                            : Get<int>(level, "currentLevel", 0);
+        stages_ = 0;
+        levelStart_ = now_;
+    }
+    if (inLevel_ && !resultSeen_) {
+        stages_ = std::max(stages_, Get<int>(level, "currentSequence", 0) + 1);
+    }
+    if (inLevel_ && !resultSeen_ && resultOpen &&
+        (!seen.winClaimButton.empty() || !seen.doubleButton.empty() ||
+         !seen.loseClaimButton.empty())) {
+        resultSeen_ = true;
+        resultWon_ = seen.loseClaimButton.empty();
+        levelSeconds_ = now_ - levelStart_;
+        goldBeforeClaim_ = gold;
+    }
+    if (resultSeen_ && !resultOpen) {
+        const double paid = std::max(0.0, gold - goldBeforeClaim_);
+        goldEarned_ += paid;
+        if (resultWon_) {
+            ++won_;
+            defeatsInARow_ = 0;
+        } else {
+            ++lost_;
+            ++defeatsInARow_;
+        }
+        out_ << (challenge_ ? "challenge " : "level ") << level_ << ": " << stages_
+             << (stages_ == 1 ? " stage, " : " stages, ") << (resultWon_ ? "won" : "lost")
+             << ", gold " << GroupThousands(std::llround(paid)) << ", " << Seconds1(levelSeconds_)
+             << " s\n"
+             << std::flush;
+        inLevel_ = false;
+        resultSeen_ = false;
+        if (won_ >= levels_) finishing_ = true;
+        if (defeatsInARow_ >= kMaxDefeatsInARow) {
+            // Losing the same level over and over earns a little gold each time, so the purse
+            // moves, but the run goes nowhere: that is a stall too.
+            stallReport_ =
+                "holdfire: autopilot: the game stalled: " + std::to_string(defeatsInARow_) +
+                " defeats in a row at " + Where(dump) + "; last action: " + lastAction_;
+            status_ = Status::Stalled;
+        }
+    }
+}
+
+void Autopilot::Act(const Decision& d) {
+    std::string error;
+    switch (d.kind) {
+        case Decision::Kind::Wait:
+            return;
+        case Decision::Kind::Hold:
+            if (hands_.hold && hands_.hold(error)) {
+                pressed_ = true;
+                inputChangedAt_ = now_;
+                lastAction_ = "hold";
+            } else {
+                lastAction_ = "hold refused: " + error;
+            }
+            return;
+        case Decision::Kind::Release:
+            if (hands_.release && hands_.release(error)) {
+                lastAction_ = "release";
+            } else {
+                lastAction_ = "release refused: " + error;
+            }
+            // Whatever the surface said, the finger is off the glass now.
+            pressed_ = false;
+            inputChangedAt_ = now_;
+            return;
+        case Decision::Kind::Click: {
+            const bool ok = hands_.click && hands_.click(d.path, error);
+            lastAction_ = "click " + d.path + (ok ? "" : " refused: " + error);
+            if (!ok) return;
+            const std::string_view name = LastSegment(d.path);
+            if (name == "characterTabButton" || name == "gunsTabButton") otherTabSeen_ = true;
+            if (name == "buyButton" || name == "upgradeButton" || name == "goldBonusDropButton" ||
+                name == "hpBonusButton") {
+                ++purchasesThisVisit_;
+                ++purchases_;
+            }
+            if (name == "finishButton" && finishing_) leaveNext_ = true;
+            return;
+        }
+    }
+}
+
+void Autopilot::Summary() {
+    const Json dump = StateDump::Collect();
+    const Json* wallet = Section(dump, "wallet");
+    out_ << "autopilot: " << (won_ + lost_) << (won_ + lost_ == 1 ? " level" : " levels")
+         << " played, " << won_ << " won, " << lost_ << " lost; gold earned "
+         << GroupThousands(std::llround(goldEarned_)) << ", " << purchases_
+         << (purchases_ == 1 ? " purchase" : " purchases") << "; wallet gold "
+         << GroupThousands(std::llround(Get<double>(wallet, "gold", 0.0))) << ", gems "
+         << Get<int>(wallet, "gem", 0) << "; " << Seconds1(now_) << " s of game time\n"
+         << std::flush;
+}
+
+std::string Autopilot::Where(const Json& dump) const {
+    const ProgressMark m = stall_.last();
+    const Json* level = Section(dump, "level");
+    const Json* soldier = Section(dump, "soldier");
+    std::string where = "scene " + (m.scene.empty() ? std::string("(none)") : m.scene);
+    where +=
+        Get<bool>(level, "endGame", false)
+            ? ", challenge level " + std::to_string(Get<int>(level, "currentChallengeLevel", 0))
+            : ", level " + std::to_string(Get<int>(level, "currentLevel", 0));
+    where += ", stage " + std::to_string(m.stage);
+    where += ", screens: " + (m.screens.empty() ? std::string("none") : m.screens);
+    if (soldier) {
+        where += ", soldier " + std::to_string(Get<int>(soldier, "health", 0)) + "/" +
+                 std::to_string(Get<int>(soldier, "maxHealth", 0)) +
+                 (Get<bool>(soldier, "inCover", false)    ? " in cover"
+                  : Get<bool>(soldier, "shooting", false) ? " shooting"
+                                                          : " moving");
+    } else {
+        where += ", no soldier";
+    }
+    where += ", " + std::to_string(m.enemies) + (m.enemies == 1 ? " enemy" : " enemies") +
+             " on the field";
+    return where;
+}
+
+}  // namespace hf::app

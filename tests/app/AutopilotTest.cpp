@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/Autopilot.h"
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+
+namespace hf::app {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using K = Decision::Kind;
+
+struct OptionCase {
+    std::vector<std::string> args;
+    bool run;
+    bool autoplay;
+    int levels;
+    const char* errorPart;  // for refusals
+};
+
+TEST(AutopilotOptionsTest, AutoplayAndLevelsAreReadOrRefused) {
+    const OptionCase cases[] = {
+        {{"--headless"}, true, false, 5, ""},
+        {{"--headless", "--autoplay"}, true, true, 5, ""},
+        {{"--headless", "--autoplay", "--levels", "13"}, true, true, 13, ""},
+        {{"--autoplay", "--levels", "1"}, true, true, 1, ""},
+        {{"--headless", "--levels", "3"}, false, false, 0, "add --autoplay"},
+        {{"--autoplay", "--levels", "0"}, false, false, 0, "1 or more"},
+        {{"--autoplay", "--levels", "-2"}, false, false, 0, "1 or more"},
+        {{"--autoplay", "--levels", "2.5"}, false, false, 0, "'2.5' is not a whole number"},
+        {{"--autoplay", "--levels", "3x"}, false, false, 0, "'3x'"},
+        {{"--autoplay", "--levels", ""}, false, false, 0, "whole number"},
+        {{"--autoplay", "--levels", "99999999999"}, false, false, 0, "whole number"},
+        {{"--autoplay", "--script", "a.txt"}, false, false, 0, "choose one"},
+    };
+    for (const OptionCase& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        const ParseResult r = ParseCommandLine(c.args);
+        ASSERT_EQ(r.run, c.run) << r.err;
+        if (c.run) {
+            EXPECT_EQ(r.options.autoplay, c.autoplay);
+            EXPECT_EQ(r.options.levels, c.levels);
+        } else {
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_NE(r.err.find(c.errorPart), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+        }
+    }
+}
+
+// A stage in play with the finger off the glass and nothing to worry about.
+Observed Field() {
+    Observed o;
+    o.playing = true;
+    o.health = 1.0f;
+    o.sinceInputChange = 5;
+    return o;
+}
+
+struct DecideCase {
+    const char* what;
+    Observed seen;
+    Decision expected;
+};
+
+TEST(AutopilotDecideTest, TheRuleTable) {
+    auto with = [](auto change) {
+        Observed o = Field();
+        change(o);
+        return o;
+    };
+    const Decision hold{K::Hold, {}}, release{K::Release, {}}, wait{K::Wait, {}};
+    const DecideCase cases[] = {
+        {"safe and in cover: hold", Field(), hold},
+        {"safe and already shooting: keep holding",
+         with([](Observed& o) { o.pressed = o.shooting = true; }), wait},
+        {"a sign goes up while shooting: release",
+         with([](Observed& o) { o.pressed = o.shooting = o.alertUp = true; }), release},
+        {"a fresh sign while in cover: stay", with([](Observed& o) {
+             o.alertUp = true;
+             o.alertFor = 0.3;
+         }),
+         wait},
+        {"a sign that will not drop: peek anyway", with([](Observed& o) {
+             o.alertUp = true;
+             o.alertFor = 5;
+         }),
+         hold},
+        {"low health after a peek: release", with([](Observed& o) {
+             o.pressed = o.shooting = true;
+             o.health = 0.2f;
+         }),
+         release},
+        {"low health, peek just begun: keep it", with([](Observed& o) {
+             o.pressed = o.shooting = true;
+             o.health = 0.2f;
+             o.sinceInputChange = 0.2;
+         }),
+         wait},
+        {"low health, resting: stay in cover", with([](Observed& o) {
+             o.health = 0.2f;
+             o.sinceInputChange = 0.3;
+         }),
+         wait},
+        {"low health, rested: peek", with([](Observed& o) { o.health = 0.2f; }), hold},
+        {"a swallowed press: lift to press again", with([](Observed& o) {
+             o.pressed = true;
+             o.sinceInputChange = 1.5;
+         }),
+         release},
+        {"a press still on its way out: wait", with([](Observed& o) {
+             o.pressed = true;
+             o.sinceInputChange = 0.3;
+         }),
+         wait},
+        {"field empty between stages: let go", with([](Observed& o) {
+             o.playing = false;
+             o.pressed = true;
+         }),
+         release},
+        {"revive offered: accept",
+         with([](Observed& o) {
+             o.playing = false;
+             o.reviveButton = "ResultCanvas/reviveUI/confirmReviveButton";
+         }),
+         {K::Click, "ResultCanvas/reviveUI/confirmReviveButton"}},
+        {"win, first: claim",
+         with([](Observed& o) {
+             o.playing = false;
+             o.winClaimButton = "R/claim";
+             o.doubleButton = "R/double";
+             o.winNumber = 1;
+         }),
+         {K::Click, "R/claim"}},
+        {"win, third: double",
+         with([](Observed& o) {
+             o.playing = false;
+             o.winClaimButton = "R/claim";
+             o.doubleButton = "R/double";
+             o.winNumber = 3;
+         }),
+         {K::Click, "R/double"}},
+        {"win, claim button not yet there: wait", with([](Observed& o) {
+             o.playing = false;
+             o.doubleButton = "R/double";
+             o.winNumber = 2;
+         }),
+         wait},
+        {"defeat: claim the consolation",
+         with([](Observed& o) {
+             o.playing = false;
+             o.loseClaimButton = "R/lose";
+         }),
+         {K::Click, "R/lose"}},
+        {"upgrade screen: buy the cheapest, gems first",
+         with([](Observed& o) {
+             o.playing = false;
+             o.upgradeOpen = true;
+             o.finishButton = "U/finish";
+             o.offers = {{"U/w1", 500, false}, {"U/w0", 40, false}, {"U/c0", 90, true}};
+         }),
+         {K::Click, "U/c0"}},
+        {"upgrade screen, gold only: cheapest gold",
+         with([](Observed& o) {
+             o.playing = false;
+             o.upgradeOpen = true;
+             o.finishButton = "U/finish";
+             o.offers = {{"U/w1", 500, false}, {"U/hp", 100, false}, {"U/w0", 40, false}};
+         }),
+         {K::Click, "U/w0"}},
+        {"upgrade screen, nothing affordable, squad worth a look: switch tab",
+         with([](Observed& o) {
+             o.playing = false;
+             o.upgradeOpen = true;
+             o.finishButton = "U/finish";
+             o.otherTabButton = "U/tab";
+             o.otherTabSeen = false;
+             o.otherTabWorthALook = true;
+         }),
+         {K::Click, "U/tab"}},
+        {"upgrade screen, nothing left: continue",
+         with([](Observed& o) {
+             o.playing = false;
+             o.upgradeOpen = true;
+             o.finishButton = "U/finish";
+             o.otherTabButton = "U/tab";
+         }),
+         {K::Click, "U/finish"}},
+    };
+    for (const DecideCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Decision d = Decide(c.seen);
+        EXPECT_EQ(static_cast<int>(d.kind), static_cast<int>(c.expected.kind));
+        EXPECT_EQ(d.path, c.expected.path);
+    }
+}
+
+// A small dump as the game writes it, with one upgrade-screen visit.
+Json UpgradeDump(double gold, int gem) {
+    return Json::parse(R"({
+      "wallet": {"gold": )" +
+                       std::to_string(gold) + R"(, "gem": )" + std::to_string(gem) + R"(},
+      "soldier": {"health": 80, "maxHealth": 100, "shooting": false},
+      "enemies": [],
+      "feedback": {"alertSigns": [], "soldierHealthBar": null},
+      "screens": {"loading": false, "result": false, "revive": false},
+      "upgrade": {"open": true, "tab": "guns",
+        "weapons": [{"index": 0, "locked": false, "price": 40.0, "equipped": true},
+                    {"index": 1, "locked": true, "price": 500.0, "equipped": false},
+                    {"index": 2, "locked": false, "price": 30.0, "equipped": false}],
+        "characters": [{"index": 0, "locked": true, "price": 5}],
+        "bottom": {"goldDropPrice": 100.0, "offlineIncomePrice": 20.0, "hpPrice": 60, "hpMaxed": false}},
+      "ui": {"UpgradeCanvas": {"labels": [], "buttons": {
+        "list/weaponUI_0/upgradeButton": true,
+        "list/weaponUI_1/buyButton": true,
+        "list/weaponUI_2/upgradeButton": true,
+        "bottomUpgrade/goldBonusDropButton": true,
+        "bottomUpgrade/offlineIncomeBonusButton": true,
+        "bottomUpgrade/hpBonusButton": false,
+        "container/upgradeTabController/characterTabButton": true,
+        "finishButton": true}}}
+    })");
+}
+
+TEST(AutopilotReadTest, OffersAreWhatIsClickableAffordableAndUseful) {
+    const Observed o = ReadObserved(UpgradeDump(120, 0), false, 0, false, 1);
+    ASSERT_TRUE(o.upgradeOpen);
+    EXPECT_FALSE(o.playing);
+    EXPECT_FLOAT_EQ(o.health, 0.8f);
+    EXPECT_EQ(o.finishButton, "UpgradeCanvas/finishButton");
+    EXPECT_EQ(o.otherTabButton, "UpgradeCanvas/container/upgradeTabController/characterTabButton");
+    EXPECT_FALSE(o.otherTabWorthALook);  // 0 gems, the cheapest character costs 5
+    // Weapon 1 costs more than the purse, weapon 2 is not carried, offline income pays nothing
+    // during a run and the health button is not clickable.
+    std::vector<std::string> paths;
+    for (const Offer& offer : o.offers) paths.push_back(offer.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"UpgradeCanvas/list/weaponUI_0/upgradeButton",
+                                               "UpgradeCanvas/bottomUpgrade/goldBonusDropButton"}));
+    EXPECT_EQ(Decide(o).path, "UpgradeCanvas/list/weaponUI_0/upgradeButton");
+
+    const Observed rich = ReadObserved(UpgradeDump(1000, 9), false, 0, false, 1);
+    EXPECT_TRUE(rich.otherTabWorthALook);
+    EXPECT_EQ(rich.offers.size(), 3u);  // the locked weapon is affordable now
+}
+
+TEST(AutopilotReadTest, TheFieldIsReadFromSignsBarAndEnemies) {
+    Json dump = UpgradeDump(0, 0);
+    dump["upgrade"]["open"] = false;
+    dump["ui"] = Json::object();
+    dump["enemies"] = Json::parse(R"([{"name": "a", "health": 3.0, "dead": false}])");
+    dump["feedback"]["alertSigns"] = Json::array({"a"});
+    dump["feedback"]["soldierHealthBar"] = 0.25;
+    const Observed o = ReadObserved(dump, true, 1, false, 1);
+    EXPECT_TRUE(o.playing);
+    EXPECT_TRUE(o.alertUp);
+    EXPECT_FLOAT_EQ(o.health, 0.25f);
+    EXPECT_EQ(Decide(o).kind, K::Release);
+
+    dump["screens"]["result"] = true;
+    EXPECT_FALSE(ReadObserved(dump, true, 1, false, 1).playing);
+}
+
+TEST(AutopilotStallTest, NoChangeForTheLimitIsAStallAndAChangeResetsIt) {
+    StallDetector d(120.0);
+    ProgressMark m;
+    m.scene = "Harbor";
+    m.enemyHealth = 5;
+    EXPECT_FALSE(d.Observe(m, 0.0));
+    EXPECT_FALSE(d.Observe(m, 119.9));
+    m.enemyHealth = 4;  // a hit lands
+    EXPECT_FALSE(d.Observe(m, 119.95));
+    EXPECT_FALSE(d.Observe(m, 239.5));
+    EXPECT_TRUE(d.Observe(m, 240.0));
+    m.screens = "result";
+    EXPECT_FALSE(d.Observe(m, 240.5));
+    EXPECT_DOUBLE_EQ(d.sinceChange(250.5), 10.0);
+}
+
+TEST(AutopilotStallTest, APilotFacingAFrozenGameStopsAndSaysWhere) {
+    std::ostringstream out;
+    PilotHands none;
+    Autopilot pilot(1, out, none);
+    Autopilot::Status status = Autopilot::Status::Running;
+    int frames = 0;
+    while (status == Autopilot::Status::Running && frames < 60 * 200) {
+        status = pilot.Advance(1.0 / 60.0);
+        ++frames;
+    }
+    ASSERT_EQ(status, Autopilot::Status::Stalled);
+    EXPECT_NEAR(frames / 60.0, 120.0, 0.25);
+    EXPECT_NE(pilot.stallReport().find("no progress for 120.0 s"), std::string::npos)
+        << pilot.stallReport();
+    EXPECT_NE(pilot.stallReport().find("level 0, stage 0, screens: none"), std::string::npos)
+        << pilot.stallReport();
+}
+
+TEST(AutopilotFormatTest, ThousandsAreGrouped) {
+    EXPECT_EQ(GroupThousands(0), "0");
+    EXPECT_EQ(GroupThousands(999), "999");
+    EXPECT_EQ(GroupThousands(1250), "1,250");
+    EXPECT_EQ(GroupThousands(1234567), "1,234,567");
+    EXPECT_EQ(GroupThousands(-45000), "-45,000");
+}
+
+TEST(AutopilotGameTest, WinsTheFirstLevelOfAFreshGame) {
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / "holdfire-autopilot-test";
+    std::filesystem::remove_all(data);
+    Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.levels = 1;
+    options.dataDir = data.string();
+    std::ostringstream out, err;
+    EXPECT_EQ(RunProgram(options, RealGameBoot(AssetsDir()), out, err), 0) << err.str();
+    const std::string text = out.str();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        text, m, std::regex(R"(level 0: (\d+) stages?, won, gold (\d+), [0-9.]+ s)")))
+        << text;
+    EXPECT_GE(std::stoi(m[1]), 1);
+    EXPECT_GT(std::stoi(m[2]), 0);
+    EXPECT_NE(text.find("autopilot: 1 level played, 1 won, 0 lost"), std::string::npos) << text;
+    std::filesystem::remove_all(data);
+}
+
+}  // namespace
+}  // namespace hf::app
