@@ -90,6 +90,10 @@ void Enemy::TriggerAnim(std::string_view triggerName) {
 
 void Enemy::InitializeAI() {
     ToggleRagdoll(false);
+    // A pooled enemy may come back from a lost level still alert with its sign up; it starts
+    // its new stage unaware (a stand-by behaviour would refuse Alert(false)).
+    alert = false;
+    ToggleAlertUI(false);
     isEngaged = false;
     isDead = false;
     DOKill(*transform);
