@@ -85,6 +85,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
     cli.add_flag("--mute", o.mute, "Play without sound");
     cli.add_flag("--verbose", o.verbose, "Print informational log lines too");
+    std::string benchFrames;
+    cli.add_option("--bench-frames", benchFrames,
+                   "Measure N frames in the window, print their times and the frame rate, exit")
+        ->type_name("N");
     cli.add_option("--screenshot", o.screenshotFile,
                    "Write a PNG of the frame at the end of the run (with --seconds or --frames)")
         ->type_name("FILE");
@@ -162,6 +166,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (cli.count("--script") > 0 && o.scriptFile.empty()) {
         return Fail("--script: the file name is empty");
+    }
+    if (cli.count("--bench-frames") > 0) {
+        std::int64_t n = 0;
+        if (!ParseWhole(benchFrames, n) || n < 1) {
+            return Fail("--bench-frames: '" + benchFrames +
+                        "' is not a whole number of frames (1 or more)");
+        }
+        if (o.headless) return Fail("--bench-frames: a headless run draws no frames to time");
+        o.benchFrames = n;
     }
     if (cli.count("--screenshot") > 0) {
         if (o.screenshotFile.empty()) return Fail("--screenshot: the file name is empty");

@@ -25,10 +25,12 @@ struct Options {
     bool checkContent = false;
     bool fullscreen = false;
     bool mute = false;
-    bool verbose = false;        // echo informational log lines, not only warnings
-    std::string screenshotFile;  // written at the end of the run; needs the window
-    bool autoplay = false;       // the autopilot plays
-    int levels = 5;              // with autoplay: levels to win before the run ends
+    bool verbose = false;
+    std::int64_t benchFrames = 0;  // windowed: measure this many frames, print, quit        // echo
+                                   // informational log lines, not only warnings
+    std::string screenshotFile;    // written at the end of the run; needs the window
+    bool autoplay = false;         // the autopilot plays
+    int levels = 5;                // with autoplay: levels to win before the run ends
 };
 
 struct ParseResult {

@@ -1,5 +1,6 @@
 #include "app/WindowedRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -56,6 +57,23 @@ void SaveF12Shot(backend::Window& window, std::ostream& err) {
 
 }  // namespace
 
+FrameStats ComputeFrameStats(std::vector<double> millis) {
+    FrameStats stats;
+    if (millis.empty()) return stats;
+    std::sort(millis.begin(), millis.end());
+    auto at = [&](double q) {
+        const auto i = static_cast<std::size_t>(q * static_cast<double>(millis.size() - 1) + 0.5);
+        return millis[std::min(i, millis.size() - 1)];
+    };
+    stats.median = at(0.5);
+    stats.p95 = at(0.95);
+    stats.p99 = at(0.99);
+    double total = 0;
+    for (double m : millis) total += m;
+    stats.fps = total > 0 ? 1000.0 * static_cast<double>(millis.size()) / total : 0;
+    return stats;
+}
+
 int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const GameBoot& boot) {
     std::ostream& err = config.err ? *config.err : std::cerr;
     std::unique_ptr<Engine> engine = std::make_unique<Engine>();
@@ -63,6 +81,8 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
     wo.width = windowConfig.width;
     wo.height = windowConfig.height;
     wo.fullscreen = windowConfig.fullscreen;
+    // Measured frames must not wait for the display's refresh.
+    if (windowConfig.benchFrames > 0) wo.vsync = false;
     std::string error;
     std::unique_ptr<backend::Window> window = backend::Window::Open(wo, error);
     std::unique_ptr<backend::GlRenderer> renderer;
@@ -96,7 +116,11 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
 
     // Bounded runs (tests, screenshots) step the same fixed frames as a headless run, so a
     // screenshot after --seconds S shows the same moment every time.
-    const bool fixedSteps = config.seconds.has_value() || config.frames.has_value();
+    const bool benching = windowConfig.benchFrames > 0;
+    const bool fixedSteps = config.seconds.has_value() || config.frames.has_value() || benching;
+    constexpr std::int64_t kBenchWarmUp = 120;
+    std::vector<double> frameMillis;
+    if (benching) frameMillis.reserve(static_cast<std::size_t>(windowConfig.benchFrames));
     std::int64_t frameLimit = -1;
     if (config.frames) frameLimit = *config.frames;
     if (config.seconds) {
@@ -133,6 +157,25 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
         last = now;
         engine->Step(fixedSteps ? kHeadlessFrameSeconds : real);
         ++frame;
+        if (benching) {
+            window->Swap();
+            const double ms =
+                std::chrono::duration<double, std::milli>(SteadyClock::now() - now).count();
+            if (frame > kBenchWarmUp) frameMillis.push_back(ms);
+            if (static_cast<std::int64_t>(frameMillis.size()) >= windowConfig.benchFrames) {
+                const FrameStats st = ComputeFrameStats(frameMillis);
+                char line[200];
+                std::snprintf(line, sizeof line,
+                              "frames %zu at %dx%d: median %.2f ms, 95th %.2f ms, 99th %.2f ms, "
+                              "%.1f fps\n",
+                              frameMillis.size(), window->drawableWidth(), window->drawableHeight(),
+                              st.median, st.p95, st.p99, st.fps);
+                std::fputs(line, stdout);
+                engine->RequestQuit(0);
+                break;
+            }
+            continue;
+        }
 
         if (window->screenshotRequested()) SaveF12Shot(*window, err);
         if (frameLimit >= 0 && frame >= frameLimit) {

@@ -2,7 +2,9 @@
 // The windowed run: the same game and frame as the headless run, with an SDL2 window, the OpenGL
 // renderer and OpenAL sound. Frames follow real time; vsync (or a sleep when the driver has
 // none) keeps the target frame rate without burning a core.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/HeadlessRunner.h"
 
@@ -14,7 +16,15 @@ struct WindowConfig {
     bool fullscreen = false;
     bool mute = false;
     std::string screenshotFile;  // written after the last frame of a bounded run
+    // Measure this many frames (after a warm-up), print their time statistics, then quit.
+    std::int64_t benchFrames = 0;
 };
+
+// Median, 95th and 99th percentile (milliseconds) and the frame rate of measured frame times.
+struct FrameStats {
+    double median = 0, p95 = 0, p99 = 0, fps = 0;
+};
+FrameStats ComputeFrameStats(std::vector<double> millis);
 
 // Falls back to the headless run (saying so on `config.err`) when no window can be opened.
 int RunWindowed(const RunConfig& config, const WindowConfig& window, const GameBoot& boot);

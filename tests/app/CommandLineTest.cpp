@@ -105,7 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--resolution", "1080x2340x1"}, "1080x2340x1"},
         BadCase{{"--resolution", "99999x100"}, "99999x100"},
         BadCase{{"--resolution", "axb"}, "axb"}, BadCase{{"--data-dir", ""}, "--data-dir"},
-        BadCase{{"--script", ""}, "--script"}));
+        BadCase{{"--script", ""}, "--script"}, BadCase{{"--bench-frames", "0"}, "0"},
+        BadCase{{"--bench-frames", "ten"}, "ten"},
+        BadCase{{"--headless", "--bench-frames", "10"}, "headless"},
+        BadCase{{"--screenshot", "a.png"}, "--seconds"},
+        BadCase{{"--headless", "--seconds", "1", "--screenshot", "a.png"}, "headless"}));
 
 TEST(CommandLineTest, ResolutionParse) {
     struct Case {

@@ -3,6 +3,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -78,6 +79,26 @@ TEST(WindowedRunner, BadScreenshotPathFailsTheRunWithAMessage) {
     window.screenshotFile = "/nonexistent-folder/shot.png";
     EXPECT_EQ(RunWindowed(config, window, RedBoxBoot()), 1);
     EXPECT_NE(err.str().find("/nonexistent-folder/shot.png"), std::string::npos) << err.str();
+}
+
+}  // namespace
+}  // namespace hf::app
+
+namespace hf::app {
+namespace {
+
+TEST(FrameStats, PercentilesAndRateOfMeasuredFrames) {
+    std::vector<double> ms;
+    for (int i = 1; i <= 100; ++i)
+        ms.push_back(static_cast<double>(i));  // 1..100 ms, shuffled below
+    std::reverse(ms.begin(), ms.end());
+    const FrameStats s = ComputeFrameStats(ms);
+    EXPECT_NEAR(s.median, 51, 1);
+    EXPECT_NEAR(s.p95, 95, 1);
+    EXPECT_NEAR(s.p99, 99, 1);
+    EXPECT_NEAR(s.fps, 1000.0 * 100 / 5050.0, 1e-9);  // frames over their total time
+    const FrameStats none = ComputeFrameStats({});
+    EXPECT_EQ(none.fps, 0);
 }
 
 }  // namespace
