@@ -179,6 +179,7 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
 
         if (window->screenshotRequested()) SaveF12Shot(*window, err);
         if (frameLimit >= 0 && frame >= frameLimit) {
+            if (windowConfig.beforeScreenshot) windowConfig.beforeScreenshot();
             if (!windowConfig.screenshotFile.empty() &&
                 !SaveFrame(*window, windowConfig.screenshotFile, err)) {
                 engine->RequestQuit(1);

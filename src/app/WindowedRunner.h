@@ -3,6 +3,7 @@
 // renderer and OpenAL sound. Frames follow real time; vsync (or a sleep when the driver has
 // none) keeps the target frame rate without burning a core.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct WindowConfig {
     std::string screenshotFile;  // written after the last frame of a bounded run
     // Measure this many frames (after a warm-up), print their time statistics, then quit.
     std::int64_t benchFrames = 0;
+    // Called after the last frame of a bounded run, before its screenshot (tests read the scene).
+    std::function<void()> beforeScreenshot;
 };
 
 // Median, 95th and 99th percentile (milliseconds) and the frame rate of measured frame times.
