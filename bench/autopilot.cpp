@@ -1,0 +1,79 @@
+// How fast the whole game simulates while the autopilot plays it headless: game seconds per wall
+// second on one core, from launch through the first levels (fights, result and upgrade screens,
+// scene loads). Also the heap allocations of the engine's frames once the run is warm; the
+// autopilot's own reading of the state dump is not counted, since a player costs nothing.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/Autopilot.h"
+#include "common/AllocCounter.h"
+#include "core/GameBoot.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/storage/DataFolder.h"
+
+namespace {
+
+using namespace hf;
+namespace fs = std::filesystem;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void BM_AutopilotPlaythrough(benchmark::State& state) {
+    const double gameSeconds = static_cast<double>(state.range(0));
+    double simulated = 0, wall = 0;
+    std::uint64_t allocs = 0, counted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path dir =
+            fs::temp_directory_path() / ("hf-bench-pilot-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        DataFolder::SetOverride(dir);
+        {
+            Engine engine;
+            std::vector<std::string> problems;
+            if (!game::RegisterGame({}, problems)) {
+                state.SkipWithError("the game's content did not load");
+                return;
+            }
+            game::StartGame();
+            std::ostringstream out;
+            app::Autopilot pilot(10, out);
+            state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
+            const int frames = static_cast<int>(gameSeconds / kFrame);
+            for (int f = 0; f < frames; ++f) {
+                if (pilot.Advance(kFrame) != app::Autopilot::Status::Running) break;
+                const std::uint64_t before = bench::AllocationCount();
+                engine.Step(kFrame);
+                // Warm after the first minute: every pool has met the fights it will meet.
+                if (Time::time() > 60.0) {
+                    allocs += bench::AllocationCount() - before;
+                    ++counted;
+                }
+            }
+            wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            simulated += Time::time();
+            state.PauseTiming();
+        }
+        DataFolder::ClearOverride();
+        fs::remove_all(dir);
+        state.ResumeTiming();
+    }
+    state.counters["game_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
+    state.counters["allocs_per_frame"] =
+        counted ? static_cast<double>(allocs) / static_cast<double>(counted) : 0;
+}
+BENCHMARK(BM_AutopilotPlaythrough)->Arg(180)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
