@@ -43,12 +43,14 @@ void GameManager::Awake() {
     Application::onFocusChanged().Add(this, &GameManager::OnApplicationFocus);
     Engine::current().onQuit.Add(this, &GameManager::Engine_onQuit);
     quitSubscribed_ = true;
+    Screen::onResize().Add(this, &GameManager::Screen_onResize);
     RegisterDump();
 }
 
 void GameManager::OnDestroy() {
     if (instance != this) return;
     Application::onFocusChanged().Remove(this, &GameManager::OnApplicationFocus);
+    Screen::onResize().Remove(this, &GameManager::Screen_onResize);
     if (quitSubscribed_ && Engine::exists()) {
         Engine::current().onQuit.Remove(this, &GameManager::Engine_onQuit);
     }

@@ -93,6 +93,9 @@ class GameManager : public Component {
 
     // Start-up step 2, on the screen size the application reports.
     void HandleAspectRatio();
+    // A resized window: the authored rectangles, scalers and sizes come back first and the
+    // handling runs again, so shifts are never stacked.
+    void Screen_onResize(int width, int height);
     // Start-up step 3.
     void BuildUpgradeRules();
 
@@ -110,8 +113,15 @@ class GameManager : public Component {
     void SetUpNotifications();
     void RegisterDump();
 
+    void CaptureAuthoredLayout();
+    void RestoreAuthoredLayout();
+
     bool startedUp_ = false;
     bool quitSubscribed_ = false;
+    // What the aspect-ratio handling changes, as authored.
+    bool layoutCaptured_ = false;
+    std::vector<Vec2> authoredNotched_, authoredFat_, authoredRectMax_, authoredImageSizes_;
+    std::vector<float> authoredMatch_;
 };
 
 // The notch factor of slim screens: 1 up to the reference height; above it 1 - (h - ref) / ref,

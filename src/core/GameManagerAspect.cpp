@@ -19,7 +19,57 @@ constexpr float kSlimBelow = 0.51f;
 constexpr float kWideAbove = 0.6f;
 }  // namespace
 
+void GameManager::CaptureAuthoredLayout() {
+    layoutCaptured_ = true;
+    authoredNotched_.clear();
+    authoredFat_.clear();
+    authoredRectMax_.clear();
+    authoredImageSizes_.clear();
+    authoredMatch_.clear();
+    for (const UIOffset& e : notchedUI)
+        authoredNotched_.push_back(e.ui ? e.ui->anchoredPosition() : Vec2{});
+    for (const UIOffset& e : fatUI)
+        authoredFat_.push_back(e.ui ? e.ui->anchoredPosition() : Vec2{});
+    for (ui::RectTransform* r : notchedRect)
+        authoredRectMax_.push_back(r ? r->offsetMax() : Vec2{});
+    for (ui::Image* i : imageToNativeSized) {
+        authoredImageSizes_.push_back(i && i->rectTransform() ? i->rectTransform()->sizeDelta()
+                                                              : Vec2{});
+    }
+    for (ui::CanvasScaler* c : canvasScalers)
+        authoredMatch_.push_back(c ? c->matchWidthOrHeight : 0);
+}
+
+void GameManager::RestoreAuthoredLayout() {
+    if (!layoutCaptured_) return;
+    for (std::size_t i = 0; i < notchedUI.size() && i < authoredNotched_.size(); ++i) {
+        if (notchedUI[i].ui) notchedUI[i].ui->SetAnchoredPosition(authoredNotched_[i]);
+    }
+    for (std::size_t i = 0; i < fatUI.size() && i < authoredFat_.size(); ++i) {
+        if (fatUI[i].ui) fatUI[i].ui->SetAnchoredPosition(authoredFat_[i]);
+    }
+    for (std::size_t i = 0; i < notchedRect.size() && i < authoredRectMax_.size(); ++i) {
+        if (notchedRect[i]) notchedRect[i]->SetOffsetMax(authoredRectMax_[i]);
+    }
+    for (std::size_t i = 0; i < imageToNativeSized.size() && i < authoredImageSizes_.size(); ++i) {
+        ui::Image* image = imageToNativeSized[i];
+        if (image && image->rectTransform())
+            image->rectTransform()->SetSizeDelta(authoredImageSizes_[i]);
+    }
+    for (std::size_t i = 0; i < canvasScalers.size() && i < authoredMatch_.size(); ++i) {
+        if (canvasScalers[i]) canvasScalers[i]->matchWidthOrHeight = authoredMatch_[i];
+    }
+}
+
+void GameManager::Screen_onResize(int width, int height) {
+    if (!startedUp_ || width <= 0 || height <= 0) return;
+    RestoreAuthoredLayout();
+    currentAspectRatio = static_cast<float>(width) / static_cast<float>(height);
+    HandleAspectRatio();
+}
+
 void GameManager::HandleAspectRatio() {
+    if (!layoutCaptured_) CaptureAuthoredLayout();
     const int width = Screen::width();
     const int height = Screen::height();
     Log::Info(kTag, std::to_string(width) + ":" + std::to_string(height));

@@ -91,3 +91,38 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace hf::game
+
+namespace hf::game {
+namespace {
+
+// A window resized after start-up: the handling runs again from the authored layout, so going
+// slim twice shifts once, and going neutral puts everything back.
+TEST(AspectRatioResize, ReappliesFromTheAuthoredLayoutInsteadOfStacking) {
+    Engine engine;
+    Screen::SetSize(1080, 2340);
+    GameManager* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    gm->slimResoRef = Vec2(1080, 2000);
+    auto* scaler = GameObject::Create("Canvas")->AddComponent<ui::CanvasScaler>();
+    scaler->matchWidthOrHeight = 0.5f;
+    ui::RectTransform* notched = ui::RectTransform::Of(GameObject::Create("Top"));
+    notched->SetAnchoredPosition(Vec2(0, -50));
+    gm->canvasScalers = {scaler};
+    gm->notchedUI = {UIOffset{notched, Vec2(0, -100)}};
+    engine.RunFrames(1);  // start-up
+    const float k = NotchFactor(2340, 2000);
+    EXPECT_NEAR(notched->anchoredPosition().y, -50 - 100 * k, 1e-3);
+    EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, 0);
+
+    Screen::SetSize(1080, 1920);  // neutral: the authored layout
+    EXPECT_NEAR(notched->anchoredPosition().y, -50, 1e-3);
+    EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, 0.5f);
+    EXPECT_NEAR(gm->currentAspectRatio, 1080.0f / 1920.0f, 1e-6);
+
+    Screen::SetSize(1080, 2340);
+    Screen::SetSize(1080, 2341);  // slim again, twice
+    EXPECT_NEAR(notched->anchoredPosition().y, -50 - 100 * NotchFactor(2341, 2000), 1e-3);
+    Screen::SetSize(540, 960);
+}
+
+}  // namespace
+}  // namespace hf::game
