@@ -201,6 +201,8 @@ class PhysicsWorldImpl {
     HfDynamicsWorld* world = nullptr;
     PairFilter filter{*this};
     btVector3 gravity{0, -9.81f, 0};
+    // A loose part that slipped through the floor would fall (and be simulated) for ever.
+    float fallLimit = -100.0f;
 
     std::uint32_t ignore[32] = {};
     std::vector<Collider*> colliders;  // registered standalone and body colliders

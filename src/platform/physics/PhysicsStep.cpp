@@ -519,6 +519,12 @@ void PhysicsWorldImpl::WriteBack() {
     depthScratch.clear();
     for (Rigidbody* rb : bodies) {
         if (rb->live_ && rb->mode_ == Rigidbody::Mode::Dynamic && rb->body_->isActive()) {
+            if (rb->body_->getWorldTransform().getOrigin().y() < fallLimit) {
+                // Out of the world: it stops where it is, at rest, and costs nothing more.
+                rb->body_->setLinearVelocity(btVector3(0, 0, 0));
+                rb->body_->setAngularVelocity(btVector3(0, 0, 0));
+                rb->body_->forceActivationState(ISLAND_SLEEPING);
+            }
             depthScratch.emplace_back(Depth(rb->transform) * 65536 + rb->listIndex_, rb);
         }
     }

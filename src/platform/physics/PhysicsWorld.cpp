@@ -154,6 +154,14 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
     for (Rigidbody* rb : impl_->bodies) rb->lastGravity_ = !rb->useGravity;  // reapply next step
 }
 
+float PhysicsWorld::fallLimit() const {
+    return impl_->fallLimit;
+}
+
+void PhysicsWorld::SetFallLimit(float y) {
+    impl_->fallLimit = y;
+}
+
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a >= Physics::kMaxLayers || b < 0 || b >= Physics::kMaxLayers) {
         Log::Warning("physics", "IgnoreLayerCollision: layers must be 0..31, got " +

@@ -34,6 +34,9 @@ class PhysicsWorld : public EngineSystem {
 
     Vec3 gravity() const;
     void SetGravity(const Vec3& g);
+    // Dynamic bodies that fall below this height (out of the world) stop being simulated.
+    float fallLimit() const;
+    void SetFallLimit(float y);
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool GetIgnoreLayerCollision(int a, int b) const;
     // Whether layers a and b collide under the matrix.

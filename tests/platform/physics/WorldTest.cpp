@@ -253,3 +253,23 @@ TEST_F(PhysicsTest, CallbacksArriveInPairOrderAndRepeatExactly) {
 
 }  // namespace
 }  // namespace hf::test
+
+namespace hf::test {
+namespace {
+
+// A loose body that slipped out of the world would fall, and be simulated, for ever.
+TEST_F(PhysicsTest, ABodyFallingOutOfTheWorldStopsBelowTheFallLimit) {
+    PhysicsWorld& world = Engine::current().Service<PhysicsWorld>();
+    world.SetFallLimit(-5.0f);
+    Rigidbody* ball = Ball({0, 0, 0});
+    Steps(200);  // 4 s of free fall: far below the limit unless stopped
+    const float y = ball->transform->position().y;
+    EXPECT_LT(y, -5.0f);
+    EXPECT_GT(y, -7.0f);
+    Steps(50);
+    EXPECT_EQ(ball->transform->position().y, y);
+    EXPECT_EQ(ball->velocity(), Vec3(0, 0, 0));
+}
+
+}  // namespace
+}  // namespace hf::test
