@@ -21,6 +21,8 @@ namespace hf::game {
 
 namespace {
 constexpr float kDeathImpulse = 250;
+// A dead body falls for this long, then lies still.
+constexpr float kRagdollSettleSeconds = 3.0f;
 // A phase-out counts as gone once the enemy has run this long toward its last waypoint.
 constexpr float kPhaseOutRunSeconds = 1;
 }  // namespace
@@ -234,6 +236,15 @@ void Enemy::Die() {
     myTween.Kill();
     ToggleRagdoll(true);
     if (EnemyManager::instance) EnemyManager::instance->AddBodiedEnemy(this);
+    ragdollSettle_.Stop();
+    if (gameObject->activeInHierarchy()) ragdollSettle_ = StartRoutine(this, SettleRagdollTask());
+}
+
+// A body that has fallen lies still: simulating its parts for the rest of the level would cost
+// more than every living enemy together.
+Routine Enemy::SettleRagdollTask() {
+    co_await Seconds(kRagdollSettleSeconds);
+    if (isDead && ragdoll) ragdoll->Settle();
 }
 
 void Enemy::ReportToLevel() {

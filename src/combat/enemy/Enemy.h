@@ -170,6 +170,8 @@ class Enemy : public Component {
     RoutineHandle duckCycle_;
     RoutineHandle coverTask_;
     RoutineHandle ragdollOff_;
+    RoutineHandle ragdollSettle_;
+    Routine SettleRagdollTask();
     std::vector<Vec3> pathPoints_;
 };
 

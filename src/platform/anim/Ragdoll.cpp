@@ -79,6 +79,16 @@ void Ragdoll::TurnOn(const Vec3& impulse, Rigidbody* impulsePart) {
     if (target && impulse != Vec3(0)) target->AddForce(impulse, ForceMode::Impulse);
 }
 
+void Ragdoll::Settle() {
+    if (!ragdoll_) return;
+    for (Rigidbody* rb : bodies) {
+        rb->SetVelocity({0, 0, 0});
+        rb->SetAngularVelocity({0, 0, 0});
+        rb->isKinematic = true;
+        rb->useGravity = false;
+    }
+}
+
 void Ragdoll::TurnOff() {
     if (!ragdoll_) return;
     ragdoll_ = false;

@@ -34,6 +34,9 @@ class Ragdoll : public Component {
     // null).
     void TurnOn(const Vec3& impulse = {0, 0, 0}, Rigidbody* impulsePart = nullptr);
     void TurnOff();
+    // A ragdoll that has fallen stays where it lies: its parts stop being simulated (they still
+    // block and can be hit). TurnOff still returns the recorded pose.
+    void Settle();
     // Record the animated pose of every bone of the rig now (TurnOn does it when none was kept).
     void RecordPose();
     bool poseRecorded() const { return recorded_; }

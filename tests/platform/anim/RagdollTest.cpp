@@ -49,5 +49,32 @@ TEST(Ragdoll, OnThenOffRestoresEveryBoneToItsRecordedPose) {
     for (Rigidbody* rb : ragdoll->bodies) EXPECT_TRUE(rb->isKinematic);
 }
 
+TEST(Ragdoll, ASettledBodyLiesStillAndTurningOffStillRestoresThePose) {
+    Engine engine;
+    GameObject* root = GameObject::Create("Enemy");
+    Rig* rig = BuildRig(root, RigDefinition::LoadAsset("humanoid_rig.json"));
+    ASSERT_NE(rig, nullptr);
+    auto* anim = root->AddComponent<Animator>();
+    anim->SetController(AnimatorController::LoadAsset("humanoid_controller.json"));
+    auto* ragdoll = root->AddComponent<Ragdoll>();
+    ragdoll->animator = anim;
+    ragdoll->Build(*rig);
+    engine.RunFor(0.2);
+    const Vec3 animated = rig->bones[0]->localPosition();
+
+    ragdoll->TurnOn({0, 0, -250}, ragdoll->bodies.front());
+    engine.RunFor(0.3);  // falling, no floor: it would fall for ever
+    ragdoll->Settle();
+    EXPECT_TRUE(ragdoll->isRagdoll());
+    const Vec3 lying = rig->bones[0]->position();
+    engine.RunFor(1.0);
+    EXPECT_EQ(rig->bones[0]->position(), lying);
+    for (Rigidbody* rb : ragdoll->bodies) EXPECT_TRUE(rb->isKinematic);
+
+    ragdoll->TurnOff();
+    EXPECT_EQ(rig->bones[0]->localPosition(), animated);
+    EXPECT_TRUE(anim->enabled());
+}
+
 }  // namespace
 }  // namespace hf
