@@ -244,6 +244,9 @@ Observed ReadObserved(const Json& dump, bool pressed, double sinceInputChange, b
     o.doubleButton = Clickable(buttons, "doubleAccumulatedGoldButton");
     o.loseClaimButton = Clickable(buttons, "loseClaimAccumulatedGoldButton");
     o.closeReminderButton = Clickable(buttons, "closeEncouragePrestigePanel");
+    // The rate prompt: a player who just wants to play says "later".
+    if (o.closeReminderButton.empty())
+        o.closeReminderButton = Clickable(buttons, "rateLaterButton");
 
     o.upgradeOpen = Get<bool>(upgrade, "open", false);
     if (!o.upgradeOpen) return o;

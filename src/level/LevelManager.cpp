@@ -107,7 +107,12 @@ int LevelManager::GetCurrentLevelEnemyDamage() const {
 }
 
 GameObject* LevelManager::GetPriorityTarget() const {
-    return priorityTarget.empty() ? nullptr : priorityTarget.front();
+    // A shell put back in its pool without being shot down is no target: aiming at its resting
+    // place would send every shot of the soldier into the void.
+    for (GameObject* target : priorityTarget) {
+        if (target && target->activeInHierarchy()) return target;
+    }
+    return nullptr;
 }
 
 void LevelManager::AddPriorityTarget(GameObject* target) {

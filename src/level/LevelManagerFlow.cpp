@@ -92,6 +92,8 @@ void LevelManager::DoLevelSequence(int setIndex, int sequenceIndex) {
         if (sequenceIndex == 0) enemies->ClearBodiedEnemy();
     }
     if (BulletManager::instance) BulletManager::instance->ClearActiveCrosshairs();
+    // Shells of the last stage (or of a lost attempt) are not this stage's targets.
+    ClearPriorityTarget();
 
     connector->SetupSetPiece(setIndex);
     const LevelSequence& stage = set.sequence[static_cast<std::size_t>(sequenceIndex)];

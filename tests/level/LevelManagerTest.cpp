@@ -56,3 +56,25 @@ TEST(LevelManagerConnector, ShowsOnlyTheChosenSetPieceAndFindsSetsByIndexField) 
 
 }  // namespace
 }  // namespace hf::game
+
+namespace hf::game {
+namespace {
+
+// A shell put back in its pool without being shot down must not stay the soldier's target: he
+// would aim every later shot at its resting place.
+TEST(LevelManager, APriorityTargetThatWentBackToItsPoolIsNoTarget) {
+    Engine engine;
+    LevelManager* level = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    GameObject* oldShell = GameObject::Create("shell");
+    GameObject* newShell = GameObject::Create("shell");
+    level->AddPriorityTarget(oldShell);
+    level->AddPriorityTarget(newShell);
+    EXPECT_EQ(level->GetPriorityTarget(), oldShell);
+    oldShell->SetActive(false);
+    EXPECT_EQ(level->GetPriorityTarget(), newShell);
+    newShell->SetActive(false);
+    EXPECT_EQ(level->GetPriorityTarget(), nullptr);
+}
+
+}  // namespace
+}  // namespace hf::game

@@ -216,8 +216,10 @@ void UiSystem::WriteDump(void* out) const {
         nlohmann::ordered_json buttons = nlohmann::ordered_json::object();
         const Transform& root = c->gameObject->transform;
         CollectDump(root, root, labels, buttons);
-        std::string name = c->gameObject->name;
-        for (int n = 2; j.contains(name); ++n) name = c->gameObject->name + "#" + std::to_string(n);
+        // Keyed by the canvas's path, so a button's full path is the key plus its own path.
+        const std::string path = c->gameObject->transform.Path();
+        std::string name = path;
+        for (int n = 2; j.contains(name); ++n) name = path + "#" + std::to_string(n);
         j[name] = {{"labels", std::move(labels)}, {"buttons", std::move(buttons)}};
     }
 }
