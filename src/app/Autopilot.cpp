@@ -387,7 +387,10 @@ void Autopilot::TrackLevel(const Json& dump, const Observed& seen) {
     const Json* level = Section(dump, "level");
     const Json* screens = Section(dump, "screens");
     const double gold = Get<double>(Section(dump, "wallet"), "gold", 0.0);
-    const bool resultOpen = Get<bool>(screens, "result", false);
+    // The revive offer shows over the result screen's panel; the level is not over yet.
+    const bool resultOpen = Get<bool>(screens, "result", false) &&
+                            !Get<bool>(screens, "revive", false) &&
+                            !Get<bool>(screens, "reviving", false);
 
     if (seen.playing && !inLevel_ && !resultSeen_) {
         inLevel_ = true;
@@ -404,7 +407,10 @@ void Autopilot::TrackLevel(const Json& dump, const Observed& seen) {
         (!seen.winClaimButton.empty() || !seen.doubleButton.empty() ||
          !seen.loseClaimButton.empty())) {
         resultSeen_ = true;
-        resultWon_ = seen.loseClaimButton.empty();
+        // The level's own verdict: the defeat panel's claim button can come a moment after the
+        // result screen opens, and a defeat must not be counted as a win.
+        resultWon_ = Get<bool>(level, "lastLevelWon", seen.loseClaimButton.empty()) &&
+                     seen.loseClaimButton.empty();
         levelSeconds_ = now_ - levelStart_;
         goldBeforeClaim_ = gold;
     }
