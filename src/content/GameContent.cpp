@@ -239,7 +239,9 @@ void ReadLevelList(ContentFields& root, std::string_view key,
     }
 }
 
-std::optional<std::string> ReadAsset(const std::filesystem::path& path) {
+}  // namespace
+
+std::optional<std::string> ReadAssetText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream s;
@@ -247,8 +249,6 @@ std::optional<std::string> ReadAsset(const std::filesystem::path& path) {
     if (in.bad()) return std::nullopt;
     return s.str();
 }
-
-}  // namespace
 
 const std::string* TemplateRegistry::KindOf(std::string_view id) const {
     for (const TemplateEntry& e : entries) {
@@ -358,7 +358,7 @@ bool GameContent::Load(const std::string& assetsDir, std::vector<std::string>& p
     GameContent result;
 
     auto read = [&](const std::string& name) -> std::optional<std::string> {
-        std::optional<std::string> text = ReadAsset(root / name);
+        std::optional<std::string> text = ReadAssetText(root / name);
         if (!text) problems.push_back(name + ": /: cannot be read");
         return text;
     };
@@ -396,6 +396,7 @@ bool GameContent::Load(const std::string& assetsDir, std::vector<std::string>& p
         LoadLevelLists(*text, "levels.json", result.maps, result.levels, problems);
     }
     if (problems.size() != before) return false;
+    result.assetsDir = assetsDir;
     *this = std::move(result);
     return true;
 }

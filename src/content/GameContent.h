@@ -3,6 +3,8 @@
 // file of assets/scenes/, and the level lists (levels.json). Loading validates every field and
 // every reference (templates, points, scenes, sets) before anything is built.
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -86,8 +88,13 @@ bool LoadLevelLists(std::string_view text, const std::string& file,
                     const std::vector<MapSceneContent>& maps, LevelListContent& out,
                     std::vector<std::string>& problems);
 
+// The whole text of an authored file, or nothing when it cannot be read.
+std::optional<std::string> ReadAssetText(const std::filesystem::path& path);
+
 class GameContent {
   public:
+    // The folder the content was read from; the subsystems read their own files there too.
+    std::string assetsDir = HOLDFIRE_ASSETS_DIR;
     TemplateRegistry templates;
     std::vector<MapSceneContent> maps;  // ordered by build index
     LevelListContent levels;

@@ -7,7 +7,8 @@
 
 namespace hf::game {
 
-struct GameContent;
+class GameContent;
+class GameData;
 
 // Templates. Each registers every id of its kinds in templates.json and appends every problem
 // with its content as "file: json/path: reason". Ids:
@@ -18,7 +19,8 @@ struct GameContent;
 //   weapons: weapon_0..weapon_7 (by weapon index); squad: squad_0..squad_4 (by character index).
 void RegisterProjectileTemplates(const GameContent& content, std::vector<std::string>& problems);
 void RegisterEnemyTemplates(const GameContent& content, std::vector<std::string>& problems);
-void RegisterWeaponTemplates(const GameContent& content, std::vector<std::string>& problems);
+void RegisterWeaponTemplates(const GameContent& content, const GameData& balance,
+                             std::vector<std::string>& problems);
 void RegisterSquadTemplates(const GameContent& content, std::vector<std::string>& problems);
 
 // Manager objects of the game's first scene, created in this order by its builder.

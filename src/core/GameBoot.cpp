@@ -33,7 +33,7 @@ bool RegisterGame(const BootOptions& options, std::vector<std::string>& problems
     const GameContent& current = GameContent::Current();
     RegisterProjectileTemplates(current, problems);
     RegisterEnemyTemplates(current, problems);
-    RegisterWeaponTemplates(current, problems);
+    RegisterWeaponTemplates(current, BootGameData(), problems);
     RegisterSquadTemplates(current, problems);
     if (problems.size() != before) return false;
     RegisterGameScenes(current, BootGameData());

@@ -1,10 +1,8 @@
 #include "content/enemies/EnemyTemplates.h"
 
-#include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <map>
 #include <optional>
-#include <sstream>
 
 #include "combat/enemy/AnimEventReceiver.h"
 #include "combat/enemy/Boss.h"
@@ -40,20 +38,6 @@ constexpr const char* kFile = "enemies.json";
 constexpr int kEnemyLayer = 10;  // Const::LAYER_ENEMY is its mask
 constexpr float kBodyRadius = 0.3f;
 constexpr float kBodyHeight = 1.85f;
-
-std::string AssetsDir() {
-    if (const char* env = std::getenv("HOLDFIRE_ASSETS_DIR"); env && *env) return env;
-    return HOLDFIRE_ASSETS_DIR;
-}
-
-std::optional<std::string> ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return s.str();
-}
 
 // The humanoid resized and recoloured for one kind: width and depth grow with bulk, everything
 // with height, so a heavy reads bulkier and a boss larger at a glance.
@@ -255,9 +239,10 @@ EnemyManager* BuildEnemyManager(const EnemyContent& content) {
     return manager;
 }
 
-void RegisterEnemyTemplates(const GameContent& /*content*/, std::vector<std::string>& problems) {
+void RegisterEnemyTemplates(const GameContent& content, std::vector<std::string>& problems) {
     EnemyContent& current = EnemyContent::Current();
-    const std::optional<std::string> text = ReadText(AssetsDir() + "/" + kFile);
+    const std::optional<std::string> text =
+        ReadAssetText(std::filesystem::path(content.assetsDir) / kFile);
     if (!text) {
         problems.push_back(std::string(kFile) + ": : cannot be read");
         current = {};

@@ -1,10 +1,8 @@
 #include "content/projectiles/ProjectileTemplates.h"
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include "combat/projectiles/Bullet.h"
 #include "combat/projectiles/BulletManager.h"
@@ -49,22 +47,6 @@ void ApplyParticles(ParticleSystem& ps, const ParticleLook& look, bool playOnAwa
     ps.maxParticles = look.maxParticles;
     // The terminator puts the object away; the system itself must not.
     ps.stopAction = ParticleStopAction::None;
-}
-
-std::optional<std::string> ReadAsset(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return s.str();
-}
-
-std::string AssetsDir() {
-    if (const char* env = std::getenv("HOLDFIRE_ASSETS_DIR"); env != nullptr && *env != 0) {
-        return env;
-    }
-    return HOLDFIRE_ASSETS_DIR;
 }
 
 }  // namespace
@@ -216,11 +198,10 @@ BulletManager* BuildBulletManager(const ProjectileContent& content) {
     return BulletManager::instance;
 }
 
-void RegisterProjectileTemplates(const GameContent& /*content*/,
-                                 std::vector<std::string>& problems) {
+void RegisterProjectileTemplates(const GameContent& content, std::vector<std::string>& problems) {
     ProjectileContent& current = ProjectileContent::Current();
-    const std::filesystem::path path = std::filesystem::path(AssetsDir()) / kFile;
-    const std::optional<std::string> text = ReadAsset(path);
+    const std::filesystem::path path = std::filesystem::path(content.assetsDir) / kFile;
+    const std::optional<std::string> text = ReadAssetText(path);
     if (!text) {
         problems.push_back(std::string(kFile) + ": /: cannot be read");
         current = {};

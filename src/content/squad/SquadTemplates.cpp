@@ -2,10 +2,6 @@
 
 #include "combat/feedback/MaterialCrossFader.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "combat/enemy/AnimEventReceiver.h"
 #include "content/GameContent.h"
 #include "content/GameParts.h"
@@ -27,20 +23,6 @@ namespace hf::game {
 namespace {
 
 constexpr const char* kFile = "squad.json";
-
-std::string AssetsDir() {
-    if (const char* env = std::getenv("HOLDFIRE_ASSETS_DIR"); env && *env) return env;
-    return HOLDFIRE_ASSETS_DIR;
-}
-
-std::optional<std::string> ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return s.str();
-}
 
 std::string SquadTemplateId(std::size_t i) {
     return "squad_" + std::to_string(i);
@@ -163,8 +145,8 @@ void RegisterSquadTemplates(const GameContent& content, std::vector<std::string>
         problems.push_back("templates.json: /templates: no squad_0 template for the squad");
         return;
     }
-    const std::string path = AssetsDir() + "/" + kFile;
-    std::optional<std::string> text = ReadText(path);
+    const std::filesystem::path path = std::filesystem::path(content.assetsDir) / kFile;
+    std::optional<std::string> text = ReadAssetText(path);
     if (!text) {
         problems.push_back(std::string(kFile) + ": /: cannot be read");
         return;

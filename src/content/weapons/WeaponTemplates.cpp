@@ -1,8 +1,7 @@
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "content/GameContent.h"
@@ -21,20 +20,6 @@ namespace hf::game {
 namespace {
 
 constexpr const char* kFile = "weapons.json";
-
-std::optional<std::string> ReadAsset(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return s.str();
-}
-
-std::string WeaponAssetsDir() {
-    if (const char* env = std::getenv("HOLDFIRE_ASSETS_DIR"); env && *env) return env;
-    return HOLDFIRE_ASSETS_DIR;
-}
 
 // One model per weapon index; the materials are shared by every copy of the model.
 struct ModelRecipe {
@@ -74,22 +59,19 @@ GameObject* BuildModel(std::int32_t id, const std::shared_ptr<const ModelRecipe>
 
 }  // namespace
 
-void RegisterWeaponTemplates(const GameContent& content, std::vector<std::string>& problems) {
-    const std::string dir = WeaponAssetsDir();
-    std::optional<std::string> text = ReadAsset(dir + "/" + kFile);
+void RegisterWeaponTemplates(const GameContent& content, const GameData& balance,
+                             std::vector<std::string>& problems) {
+    std::optional<std::string> text =
+        ReadAssetText(std::filesystem::path(content.assetsDir) / kFile);
     if (!text) {
         problems.push_back(std::string(kFile) + ": /: cannot be read");
         return;
     }
-    // The balance file is checked on its own; here it only serves to compare the dual-wield
-    // flags, so its problems are not reported a second time.
-    GameData balance;
-    std::vector<std::string> balanceProblems;
-    const bool haveBalance = balance.Load(GameData::DefaultPath(dir), balanceProblems);
-
+    // The balance data (read and checked once, at boot) gives the dual-wield flags to compare;
+    // without its weapons there is nothing to compare against.
     std::vector<WeaponLook> looks;
-    if (!LoadWeaponLooks(*text, kFile, haveBalance ? &balance.fullWeaponList : nullptr, looks,
-                         problems)) {
+    const auto* weapons = balance.fullWeaponList.empty() ? nullptr : &balance.fullWeaponList;
+    if (!LoadWeaponLooks(*text, kFile, weapons, looks, problems)) {
         return;
     }
     for (const TemplateEntry& entry : content.templates.entries) {

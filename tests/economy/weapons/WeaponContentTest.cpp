@@ -8,6 +8,7 @@
 #include "content/GameContent.h"
 #include "content/GameParts.h"
 #include "content/weapons/WeaponContent.h"
+#include "economy/GameData.h"
 #include "economy/weapons/WeaponManager.h"
 #include "economy/weapons/WeaponObject.h"
 #include "platform/core/Engine.h"
@@ -78,7 +79,10 @@ TEST(WeaponContentTest, TemplatesBuildModelsWithGunPointAndParts) {
         content.templates.entries.push_back({"weapon_" + std::to_string(i), "weapon"});
     content.templates.entries.push_back({"weapon_12", "weapon"});
     std::vector<std::string> problems;
-    RegisterWeaponTemplates(content, problems);
+    GameData balance;
+    std::vector<std::string> balanceProblems;
+    ASSERT_TRUE(balance.Load(GameData::DefaultPath(content.assetsDir), balanceProblems));
+    RegisterWeaponTemplates(content, balance, problems);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0], "templates.json: /templates: weapon_12 has no model in weapons.json");
 
