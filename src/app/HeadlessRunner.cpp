@@ -30,7 +30,6 @@ std::string AssetsDir() {
     return HOLDFIRE_ASSETS_DIR;
 }
 
-namespace {
 std::optional<std::int64_t> FrameLimit(const RunConfig& config) {
     if (config.frames) return *config.frames;
     if (config.seconds) {
@@ -43,7 +42,40 @@ std::optional<std::int64_t> FrameLimit(const RunConfig& config) {
     }
     return std::nullopt;
 }
-}  // namespace
+
+bool RegisterOrReport(const GameBoot& boot, std::ostream& err) {
+    std::vector<std::string> problems;
+    const bool ok = boot.registerGame ? boot.registerGame(problems) : true;
+    if (ok && problems.empty()) return true;
+    for (const std::string& p : problems) err << p << '\n';
+    err << "holdfire: the content has " << problems.size()
+        << (problems.size() == 1 ? " problem" : " problems") << "; the game does not start\n";
+    return false;
+}
+
+bool FrameInputs::BeforeFrame(const RunConfig& config, Engine& engine, std::ostream& err) {
+    if (config.stopFlag && config.stopFlag->load(std::memory_order_relaxed)) {
+        engine.RequestQuit(0);
+    }
+    // The frame after the script's last command still runs, so input that command queued
+    // reaches the game before the run ends.
+    if (scriptEnded_) engine.RequestQuit(0);
+    if (!engine.quitRequested() && config.script && !scriptEnded_) {
+        const ScriptRunner::Status status = config.script->Advance();
+        if (status == ScriptRunner::Status::Failed) {
+            err << config.script->error() << '\n';
+            engine.RequestQuit(2);
+        } else if (status == ScriptRunner::Status::Quit) {
+            engine.RequestQuit(0);
+        } else if (status == ScriptRunner::Status::Finished) {
+            scriptEnded_ = true;
+        }
+    }
+    if (!engine.quitRequested() && config.autopilot) {
+        DriveAutopilot(*config.autopilot, kHeadlessFrameSeconds, engine, err);
+    }
+    return engine.quitRequested();
+}
 
 void DriveAutopilot(Autopilot& pilot, double dt, Engine& engine, std::ostream& err) {
     switch (pilot.Advance(dt)) {
@@ -65,41 +97,14 @@ int RunHeadless(const RunConfig& config, const GameBoot& boot) {
     Application::SetHeadless(true);
     RegisterTimeDump();
 
-    std::vector<std::string> problems;
-    const bool ok = boot.registerGame ? boot.registerGame(problems) : true;
-    if (!ok || !problems.empty()) {
-        for (const std::string& p : problems) err << p << '\n';
-        err << "holdfire: the content has " << problems.size()
-            << (problems.size() == 1 ? " problem" : " problems") << "; the game does not start\n";
-        return 1;
-    }
+    if (!RegisterOrReport(boot, err)) return 1;
     if (boot.startGame) boot.startGame();
 
     const std::optional<std::int64_t> limit = FrameLimit(config);
     std::int64_t frame = 0;
-    bool scriptEnded = false;
+    FrameInputs inputs;
     for (;;) {
-        if (config.stopFlag && config.stopFlag->load(std::memory_order_relaxed)) {
-            engine.RequestQuit(0);
-        }
-        // The frame after the script's last command still runs, so input that command queued
-        // reaches the game before the run ends.
-        if (scriptEnded) engine.RequestQuit(0);
-        if (!engine.quitRequested() && config.script && !scriptEnded) {
-            const ScriptRunner::Status status = config.script->Advance();
-            if (status == ScriptRunner::Status::Failed) {
-                err << config.script->error() << '\n';
-                engine.RequestQuit(2);
-            } else if (status == ScriptRunner::Status::Quit) {
-                engine.RequestQuit(0);
-            } else if (status == ScriptRunner::Status::Finished) {
-                scriptEnded = true;
-            }
-        }
-        if (!engine.quitRequested() && config.autopilot) {
-            DriveAutopilot(*config.autopilot, kHeadlessFrameSeconds, engine, err);
-        }
-        if (engine.quitRequested()) break;
+        if (inputs.BeforeFrame(config, engine, err)) break;
         if (limit && frame >= *limit) {
             engine.RequestQuit(0);
             break;

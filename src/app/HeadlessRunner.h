@@ -49,6 +49,22 @@ constexpr int kAutopilotStallExitCode = 3;
 // (0, or kAutopilotStallExitCode with the stall report on `err`).
 void DriveAutopilot(Autopilot& pilot, double dt, Engine& engine, std::ostream& err);
 
+// What both runs share, the headless one and the windowed one.
+// Registers the game; on bad content prints every problem and a last line to `err` and returns
+// false (the game must not start).
+bool RegisterOrReport(const GameBoot& boot, std::ostream& err);
+// The number of frames --seconds or --frames allows; nothing when the run is unbounded.
+std::optional<std::int64_t> FrameLimit(const RunConfig& config);
+// Before each frame: the stop signal, the script's next commands and the autopilot. Every ending
+// they cause goes through Engine::RequestQuit; true when the run ends before this frame.
+class FrameInputs {
+  public:
+    bool BeforeFrame(const RunConfig& config, Engine& engine, std::ostream& err);
+
+  private:
+    bool scriptEnded_ = false;
+};
+
 // The exit code of the run: the engine's exit code, or 1 when the game refused to start.
 int RunHeadless(const RunConfig& config, const GameBoot& boot);
 

@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "app/Autopilot.h"
-#include "app/ScriptRunner.h"
 #include "app/TimeDump.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/GlRenderer.h"
@@ -104,14 +103,7 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
         if (auto al = OpenAlBackend::Create()) AudioSystem::Get().SetBackend(std::move(al));
     }
 
-    std::vector<std::string> problems;
-    const bool ok = boot.registerGame ? boot.registerGame(problems) : true;
-    if (!ok || !problems.empty()) {
-        for (const std::string& p : problems) err << p << '\n';
-        err << "holdfire: the content has " << problems.size()
-            << (problems.size() == 1 ? " problem" : " problems") << "; the game does not start\n";
-        return 1;
-    }
+    if (!RegisterOrReport(boot, err)) return 1;
     if (boot.startGame) boot.startGame();
 
     // Bounded runs (tests, screenshots) step the same fixed frames as a headless run, so a
@@ -121,36 +113,15 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
     constexpr std::int64_t kBenchWarmUp = 120;
     std::vector<double> frameMillis;
     if (benching) frameMillis.reserve(static_cast<std::size_t>(windowConfig.benchFrames));
-    std::int64_t frameLimit = -1;
-    if (config.frames) frameLimit = *config.frames;
-    if (config.seconds) {
-        frameLimit = static_cast<std::int64_t>(*config.seconds / kHeadlessFrameSeconds + 0.5);
-    }
+    const std::optional<std::int64_t> limit = FrameLimit(config);
+    const std::int64_t frameLimit = limit ? *limit : -1;
 
     std::int64_t frame = 0;
-    bool scriptEnded = false;
+    FrameInputs inputs;
     auto last = SteadyClock::now();
     for (;;) {
         window->PumpEvents();
-        if (config.stopFlag && config.stopFlag->load(std::memory_order_relaxed)) {
-            engine->RequestQuit(0);
-        }
-        if (scriptEnded) engine->RequestQuit(0);
-        if (!engine->quitRequested() && config.script && !scriptEnded) {
-            const ScriptRunner::Status status = config.script->Advance();
-            if (status == ScriptRunner::Status::Failed) {
-                err << config.script->error() << '\n';
-                engine->RequestQuit(2);
-            } else if (status == ScriptRunner::Status::Quit) {
-                engine->RequestQuit(0);
-            } else if (status == ScriptRunner::Status::Finished) {
-                scriptEnded = true;
-            }
-        }
-        if (!engine->quitRequested() && config.autopilot) {
-            DriveAutopilot(*config.autopilot, kHeadlessFrameSeconds, *engine, err);
-        }
-        if (engine->quitRequested()) break;
+        if (inputs.BeforeFrame(config, *engine, err)) break;
 
         const auto now = SteadyClock::now();
         const float real = std::chrono::duration<float>(now - last).count();

@@ -91,12 +91,12 @@ class GameManager : public Component {
     void LoadIntoScene(int sceneIndex, int styleIndex, Action action);
     float GetCurrentAspectRatio() const { return currentAspectRatio; }
 
-    // Start-up step 2, on the screen size the application reports.
+    // Fits the screens to the shape of the screen the application reports (at start-up).
     void HandleAspectRatio();
     // A resized window: the authored rectangles, scalers and sizes come back first and the
     // handling runs again, so shifts are never stacked.
     void Screen_onResize(int width, int height);
-    // Start-up step 3.
+    // The character upgrade rules, made from the balance data at start-up.
     void BuildUpgradeRules();
 
     void OnApplicationFocus(bool focused);
