@@ -1,4 +1,5 @@
 #include "content/sprites/SpriteArt.h"
+#include "economy/CardWidgets.h"
 #include "economy/Util.h"
 #include "economy/bottom/BottomUpgrade.h"
 #include "platform/core/GameObject.h"
@@ -11,22 +12,10 @@
 namespace hf::game {
 namespace {
 
+using cards::Child;
+using cards::Label;
+
 constexpr float kPanelHeight = 210;
-
-GameObject* Child(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    GameObject* go = GameObject::Create(name, parent);
-    ui::RectTransform::Of(go)->Set(anchor, anchor, {0.5f, 0.5f}, position, size);
-    return go;
-}
-
-ui::Text* Label(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
-                float fontSize) {
-    auto* text = Child(name, parent, anchor, position, size)->AddComponent<ui::Text>();
-    text->SetFontSize(fontSize);
-    text->SetAlignment(ui::TextAnchor::MiddleCenter);
-    text->raycastTarget = false;
-    return text;
-}
 
 GameObject* Page(const char* name, Transform* parent) {
     GameObject* go = GameObject::Create(name, parent);

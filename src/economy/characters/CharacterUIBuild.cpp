@@ -1,6 +1,7 @@
 #include <string>
 
 #include "content/sprites/SpriteArt.h"
+#include "economy/CardWidgets.h"
 #include "economy/Util.h"
 #include "economy/characters/CharacterUI.h"
 #include "platform/core/GameObject.h"
@@ -14,23 +15,11 @@
 namespace hf::game {
 namespace {
 
+using cards::Child;
+using cards::Label;
+
 constexpr float kCardWidth = 500;
 constexpr float kCardHeight = 200;
-
-GameObject* Child(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    GameObject* go = GameObject::Create(name, parent);
-    ui::RectTransform::Of(go)->Set(anchor, anchor, {0.5f, 0.5f}, position, size);
-    return go;
-}
-
-ui::Text* Label(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
-                float fontSize, ui::TextAnchor align) {
-    auto* text = Child(name, parent, anchor, position, size)->AddComponent<ui::Text>();
-    text->SetFontSize(fontSize);
-    text->SetAlignment(align);
-    text->raycastTarget = false;
-    return text;
-}
 
 ui::Button* MakeButton(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
                        int sprite) {
