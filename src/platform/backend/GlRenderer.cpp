@@ -210,19 +210,28 @@ void GlRenderer::SyncSpriteSheet() {
     uploadedSheetHash_ = hash;
 }
 
-void GlRenderer::DrawUi(int width, int height) {
-    ui::UiSystem* uiSystem = Engine::current().FindService<ui::UiSystem>();
-    if (uiSystem == nullptr) return;
-    SyncSpriteSheet();
-    // Pack the glyphs of screen-space text first, so the atlas is on the GPU before any batch
-    // flushes (world-space sizes are only known while drawing; they catch up a frame later).
-    for (const ui::UiCanvasBatch* batch : uiSystem->drawList().batches) {
+void GlRenderer::PackScreenGlyphs(const ui::UiDrawList& list) {
+    for (const ui::UiCanvasBatch* batch : list.batches) {
         if (batch->worldSpace) continue;
         for (const ui::UiGlyphRun& run : batch->runs) {
             const int size = std::clamp(static_cast<int>(std::lround(run.fontSize)), 4, 256);
             for (std::uint32_t i = 0; i < run.glyphCount; ++i)
                 glyphs_.Get(batch->glyphs[run.firstGlyph + i].codepoint, size, run.bold);
         }
+    }
+}
+
+void GlRenderer::DrawUi(int width, int height) {
+    ui::UiSystem* uiSystem = Engine::current().FindService<ui::UiSystem>();
+    if (uiSystem == nullptr) return;
+    SyncSpriteSheet();
+    // Pack the glyphs of screen-space text first, so the atlas is on the GPU before any batch
+    // flushes (world-space sizes are only known while drawing; they catch up a frame later).
+    // An unchanged draw list has nothing new to pack.
+    const std::uint64_t version = uiSystem->drawListVersion();
+    if (version != packedDrawListVersion_) {
+        packedDrawListVersion_ = version;
+        PackScreenGlyphs(uiSystem->drawList());
     }
     glyphs_.Upload();
     sprites_.Begin(width, height);

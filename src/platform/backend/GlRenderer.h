@@ -18,6 +18,7 @@ class Camera;
 class RenderTexture;
 namespace ui {
 struct UiCanvasBatch;
+struct UiDrawList;
 struct UiQuad;
 class SpriteSheet;
 }  // namespace ui
@@ -48,6 +49,7 @@ class GlRenderer final : public EngineSystem {
     void DrawUiBatch(const ui::UiCanvasBatch& batch);
     void DrawRadial(const ui::UiQuad& quad, const Vec2 corners[4]);
     void SyncSpriteSheet();
+    void PackScreenGlyphs(const ui::UiDrawList& list);
     GlTexture& TargetFor(const RenderTexture& texture);
 
     Window& window_;
@@ -59,6 +61,7 @@ class GlRenderer final : public EngineSystem {
     std::size_t uploadedSheetHash_ = 0;
     std::unordered_map<const RenderTexture*, std::unique_ptr<GlTexture>> targets_;
     std::vector<std::uint8_t> flipped_;
+    std::uint64_t packedDrawListVersion_ = ~0ull;
     int drawCalls_ = 0;
 };
 
