@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -297,10 +298,13 @@ void ResultCanvas::ToggleReviveUI(bool state) {
     reviveOfferRoutine_.Stop();
     if (state) {
         reviving = true;
+        reviveAnswered_ = false;
         reviveOfferRoutine_ = StartRoutine(this, ReviveOfferRoutine());
         return;
     }
     if (!reviveUI) return;
+    // An answer given while the panel still slides in stops that slide where it is.
+    DOKill(*reviveUI->transform);
     Util::DoSlideOutPanelAnimation(reviveUI, {0, ReviveSlideHeight(), 0},
                                    [this] { SetShown(reviveUI, false); });
 }
@@ -324,6 +328,7 @@ Routine ResultCanvas::ReviveOfferRoutine() {
 }
 
 void ResultCanvas::StartRevivingCountdown() {
+    if (reviveAnswered_) return;
     revivingCheckRoutine.Stop();
     reviving = false;
     reviving = true;
@@ -368,8 +373,11 @@ void ResultCanvas::ConfirmRevive() {
         return;
     }
     // The countdown stops while the gate works, so it cannot run out into a defeat that the
-    // granted revive would then overlap.
+    // granted revive would then overlap; nor may it start afterwards, when the offer was taken
+    // while it still slid in.
     reviving = false;
+    reviveAnswered_ = true;
+    revivingCheckRoutine.Stop();
     SetInteractable(confirmReviveButton, false);
     SetInteractable(rejectReviveButton, false);
     gate->WatchAdToGetReward(
@@ -391,6 +399,8 @@ void ResultCanvas::RejectRevive() {
 }
 
 void ResultCanvas::RefuseRevive() {
+    // Called from the countdown itself too, which ends on its own once `reviving` is off.
+    reviveAnswered_ = true;
     if (LevelManager::instance) LevelManager::instance->currentSequence = 0;
     if (Audio()) Audio()->StopLoopSFX();
     reviving = false;

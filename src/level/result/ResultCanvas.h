@@ -97,6 +97,10 @@ class ResultCanvas : public Component {
     void ClosePanels();
     float ReviveSlideHeight() const;
 
+    // The player has answered the current revive offer (confirmed, rejected, or it ran out): a
+    // slide-in that ends after the answer must not start the countdown again.
+    bool reviveAnswered_ = false;
+
     RoutineHandle resultRoutine_;
     RoutineHandle reviveOfferRoutine_;
 };

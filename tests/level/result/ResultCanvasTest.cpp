@@ -217,6 +217,26 @@ TEST_F(ReviveTest, AcceptedReviveResumesTheLevelAndNeverOpensTheDefeat) {
     EXPECT_FALSE(result->IsOpen());
 }
 
+// A quick player takes the offer while the panel is still sliding in: the slide's end must not
+// start a countdown that would later run out into a defeat over the revived soldier.
+TEST_F(ReviveTest, ReviveTakenDuringTheSlideInNeverStartsTheCountdown) {
+    EndLevel(false, 30);
+    level->currentSequence = 2;
+    result->ToggleReviveUI(true);
+    Run(0.75 + 0.1);  // the panel is moving in; its countdown starts when the slide ends
+    ASSERT_TRUE(result->IsReviveShown());
+    ASSERT_FALSE(result->revivingCheckRoutine.IsRunning());
+    ASSERT_TRUE(Click("ResultCanvas/reviveUI/confirmReviveButton")) << last_error;
+    Run(6.0);  // twice the ring's length
+    EXPECT_FALSE(result->revivingCheckRoutine.IsRunning());
+    EXPECT_FALSE(result->reviving);
+    EXPECT_TRUE(level->revived);
+    EXPECT_FALSE(level->gameOver);
+    EXPECT_EQ(level->currentSequence, 2);
+    EXPECT_FALSE(result->IsReviveShown());
+    EXPECT_FALSE(result->IsOpen());
+}
+
 TEST_F(ReviveTest, RejectOpensTheDefeatAtOnce) {
     OfferRevive();
     Run(1.1);
