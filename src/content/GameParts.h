@@ -12,7 +12,7 @@ class GameData;
 
 // Templates. Each registers every id of its kinds in templates.json and appends every problem
 // with its content as "file: json/path: reason". Ids:
-//   projectiles: bullet_player, bullet_enemy, bullet_arc, bullet_destructible, rocket, grenade;
+//   projectiles: bullet_player, boss_shell, bullet_arc, bullet_destructible, rocket, grenade;
 //   effects: fx_muzzle_0..2, fx_decal_0..2, fx_impact, fx_blood, fx_explosion, fx_enemy_die;
 //   enemies: enemy_rifle, enemy_smg, enemy_shotgun, enemy_heavy, enemy_sniper, enemy_grenadier,
 //            enemy_runner, enemy_bellboy; bosses: boss_brute, boss_commander; switch_alarm;

@@ -1,6 +1,7 @@
 #include "combat/enemy/Boss.h"
 
 #include "combat/enemy/EnemyLinks.h"
+#include "combat/projectiles/CombatTypes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
@@ -48,9 +49,9 @@ void Boss::PerformAttack(const BossAttack& a) {
         case BossAttackType::Attack2: {
             Log::Info("enemy", "DOING ATTACK 2");
             // The lobbed shell flies with its collider off: it harms where it lands.
-            GameObject* shell =
-                enemy_links::FireEnemyBullet(1, gunPoint ? gunPoint : transform,
-                                             enemy_links::PlayerTransform(), {0, 0, 0}, false);
+            GameObject* shell = enemy_links::FireEnemyBullet(
+                bullet_kind::kBossShell, gunPoint ? gunPoint : transform,
+                enemy_links::PlayerTransform(), {0, 0, 0}, false);
             if (shell) enemy_links::AddPriorityTarget(shell);
             break;
         }

@@ -53,7 +53,7 @@ enum class DecalType : std::int32_t {
 // The authored bullet kinds of this game (positions in BulletManager::allBullet by their type).
 namespace bullet_kind {
 inline constexpr std::int32_t kPlayer = 0;        // bullet_player
-inline constexpr std::int32_t kEnemy = 1;         // bullet_enemy
+inline constexpr std::int32_t kBossShell = 1;     // boss_shell
 inline constexpr std::int32_t kArc = 2;           // bullet_arc
 inline constexpr std::int32_t kDestructible = 3;  // bullet_destructible
 inline constexpr std::int32_t kRocket = 4;        // rocket

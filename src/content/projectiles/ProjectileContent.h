@@ -78,10 +78,10 @@ struct ProjectileContent {
 
 // Template ids the rest of the game spawns by name; each must be in projectiles.json.
 inline constexpr std::string_view kProjectileTemplateIds[] = {
-    "bullet_player", "bullet_enemy", "bullet_arc",   "bullet_destructible",
-    "rocket",        "grenade",      "fx_muzzle_0",  "fx_muzzle_1",
-    "fx_muzzle_2",   "fx_decal_0",   "fx_decal_1",   "fx_decal_2",
-    "fx_impact",     "fx_blood",     "fx_explosion", "fx_enemy_die"};
+    "bullet_player", "boss_shell", "bullet_arc",   "bullet_destructible",
+    "rocket",        "grenade",    "fx_muzzle_0",  "fx_muzzle_1",
+    "fx_muzzle_2",   "fx_decal_0", "fx_decal_1",   "fx_decal_2",
+    "fx_impact",     "fx_blood",   "fx_explosion", "fx_enemy_die"};
 
 // Appends "file: json/path: reason" lines to `problems`; false when it added any.
 bool LoadProjectileContent(std::string_view text, const std::string& file, ProjectileContent& out,

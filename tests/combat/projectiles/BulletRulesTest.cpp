@@ -69,7 +69,7 @@ TEST_F(ProjectileTest, EnemyHitBoxWithoutEnemyStillStopsTheBullet) {
 }
 
 TEST_F(ProjectileTest, PlayerBulletPassesThroughANonDestructibleBullet) {
-    Bullet* enemyShot = Fire(bullet_kind::kEnemy, "Enemy", {0, 0, 6}, {0, 0, -1});
+    Bullet* enemyShot = Fire(bullet_kind::kPlayer, "Enemy", {0, 0, 6}, {0, 0, -1});
     // A rocket that cannot be shot down is made a sweep target too, to prove the rule and not
     // the physics settings let the shot through.
     enemyShot->thisRigidbody->sweepTarget = true;
@@ -108,7 +108,7 @@ TEST_F(ProjectileTest, EnemyBulletsDoNotShootRocketsDown) {
     Bullet* rocket = Fire(bullet_kind::kDestructible, "Enemy", {0, 0, 8}, {0, 0, -1});
     rocket->thisRigidbody->SetVelocity({0, 0, 0});
     Steps(1);
-    Bullet* theirs = Fire(bullet_kind::kEnemy, "Enemy", {0, 0, 0}, {0, 0, 1});
+    Bullet* theirs = Fire(bullet_kind::kPlayer, "Enemy", {0, 0, 0}, {0, 0, 1});
     Steps(12);
     EXPECT_TRUE(rocket->gameObject->activeSelf());
     EXPECT_FLOAT_EQ(rocket->BaseHealth(), content.FindBullet("bullet_destructible")->baseHealth);
@@ -136,7 +136,7 @@ TEST_F(ProjectileTest, CriticalHitWhenTheDrawIsAtOrBelowTheChance) {
 
 TEST_F(ProjectileTest, DodgeWhenTheDrawIsAtOrBelowTheDodgeChance) {
     PlayerController* soldier = MakeSoldier({0, 0, 10});
-    Bullet* b = Fire(bullet_kind::kEnemy, "Enemy", {0, 0, 0}, {0, 0, 1});
+    Bullet* b = Fire(bullet_kind::kPlayer, "Enemy", {0, 0, 0}, {0, 0, 1});
     struct Case {
         float offset;
         int loss;

@@ -97,6 +97,28 @@ TEST_F(ProjectileTest, ExplosionHurtsTheSoldierWhoeverFiredIt) {
     EXPECT_EQ(soldier->Health(), 100 - 12);
 }
 
+// The boss's lobbed shell, fired as the boss fires it (no collider, the soldier as target, a
+// priority target): the soldier's aim may turn to it only while it flies, and it must come down
+// on him. A shell that flew on for seconds kept every shot of the soldier off the boss.
+TEST_F(ProjectileTest, TheBossShellIsATargetOnlyInFlightAndComesDownOnTheSoldier) {
+    PlayerController* soldier = MakeSoldier({0, 0, 12});
+    Steps(1);
+    Bullet* shell = manager->SpawnBullet(bullet_kind::kBossShell, Muzzle({0, 2, 0}),
+                                         soldier->transform, {0, 0, 0});
+    ASSERT_NE(shell, nullptr);
+    shell->shotBy = "Enemy";
+    level->AddPriorityTarget(shell->gameObject);
+    EXPECT_EQ(shell->trajectory, static_cast<std::int32_t>(TrajectoryStyle::Arc));
+    EXPECT_FALSE(shell->thisCollider->enabled());
+    EXPECT_LE(shell->bulletSpeed, 2.0f);  // seconds of flight
+    RunSeconds(shell->bulletSpeed / 2);
+    EXPECT_EQ(level->GetPriorityTarget(), shell->gameObject);
+    RunSeconds(shell->bulletSpeed / 2 + 0.2);
+    EXPECT_EQ(level->GetPriorityTarget(), nullptr);
+    EXPECT_FALSE(shell->gameObject->activeSelf());
+    EXPECT_EQ(soldier->Health(), 100 - static_cast<int>(shell->baseDamage));
+}
+
 TEST_F(ProjectileTest, ExplosionReturnsToItsPoolAndIsReused) {
     Explosion* first =
         manager->SpawnExplosion("Enemy", explosion_kind::kDefault, {0, 0, 0}, 0.1f, 1);
@@ -125,7 +147,7 @@ TEST_F(ProjectileTest, BulletPoolGrowsOnlyWhenEveryBulletIsInFlight) {
 }
 
 TEST_F(ProjectileTest, SpawnedBulletWaitsWithItsColliderOffUntilTheShooterEnablesIt) {
-    Bullet* b = manager->SpawnBullet(bullet_kind::kEnemy, Muzzle({0, 0, 0}), nullptr, {0, 0, 1});
+    Bullet* b = manager->SpawnBullet(bullet_kind::kPlayer, Muzzle({0, 0, 0}), nullptr, {0, 0, 1});
     EXPECT_FALSE(b->thisCollider->enabled());
     EXPECT_TRUE(b->gameObject->activeSelf());
     EXPECT_NEAR(b->thisRigidbody->velocity().z, b->bulletSpeed, 1e-4f);
