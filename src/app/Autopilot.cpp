@@ -18,7 +18,21 @@ using Json = nlohmann::ordered_json;
 constexpr double kLookSeconds = 0.1;
 // A purchase that does not take must not keep the autopilot clicking the same card forever.
 constexpr int kMaxPurchasesPerVisit = 40;
-constexpr int kMaxDefeatsInARow = 10;
+// Losing the same level again and again with nothing bought in between goes nowhere; losing it
+// forty times goes nowhere either, whatever was bought.
+constexpr int kMaxDefeatsWithoutPurchase = 15;
+constexpr int kMaxDefeatsInARow = 40;
+
+// The next aim when shopping for guns: hitting this much harder than the best gun owned.
+constexpr double kTargetGain = 1.2;
+// Before an upgrade of a card has been seen, a player guesses from the card alone: an upgrade
+// adds about a fifth of the gun's damage, a new gun's first upgrade costs about a tenth of its
+// price, and each upgrade costs about a third more than the one before.
+constexpr double kGuessStepOfDamage = 0.2;
+constexpr double kGuessFirstUpgradeOfPrice = 0.1;
+constexpr double kGuessGrowth = 1.3;
+// The gold-per-level bonus is worth it while it costs a small part of what a level pays.
+constexpr double kGoldBonusShareOfIncome = 0.3;
 
 const Json* Section(const Json& dump, const char* name) {
     const auto it = dump.find(name);
@@ -139,6 +153,59 @@ std::optional<Offer> BestOffer(const std::vector<Offer>& offers) {
     return *best;
 }
 
+WeaponPlan PlanWeapons(const Observed& seen) {
+    WeaponPlan plan;
+    double inHand = 0;
+    for (const WeaponCard& card : seen.weapons) {
+        if (!card.locked) inHand = std::max(inHand, card.damage);
+    }
+    if (inHand <= 0) return plan;
+    plan.damage = inHand * kTargetGain;
+    double bestCost = 0;
+    for (const WeaponCard& card : seen.weapons) {
+        const CardLesson lesson =
+            card.index >= 0 && card.index < static_cast<int>(seen.lessons.size())
+                ? seen.lessons[static_cast<std::size_t>(card.index)]
+                : CardLesson{};
+        const double step = lesson.step > 0 ? lesson.step : card.damage * kGuessStepOfDamage;
+        const double growth = lesson.growth > 0 ? lesson.growth : kGuessGrowth;
+        if (step <= 0) continue;
+        // The gold it takes this gun to hit as hard as the target.
+        double cost = card.locked ? card.price : 0.0;
+        double damage = card.damage;
+        double next = card.locked ? card.price * kGuessFirstUpgradeOfPrice : card.price;
+        for (int i = 0; i < 1000 && damage < plan.damage; ++i) {
+            cost += next;
+            damage += step;
+            next *= growth;
+        }
+        if (damage < plan.damage) continue;
+        // Between equal ways there, the gun in hand.
+        const bool better =
+            plan.target < 0 || cost < bestCost - 1e-6 || (cost < bestCost + 1e-6 && card.equipped);
+        if (better) {
+            plan.target = card.index;
+            bestCost = cost;
+        }
+    }
+    const WeaponCard* target = nullptr;
+    for (const WeaponCard& card : seen.weapons) {
+        if (card.index == plan.target) target = &card;
+    }
+    if (!target) return plan;
+    const bool affordable = target->price <= seen.gold;
+    if (target->locked) {
+        if (affordable) plan.click = target->buyButton;
+        plan.saving = !affordable;
+    } else if (!target->equipped) {
+        plan.click = target->equipButton;
+    } else {
+        if (affordable) plan.click = target->upgradeButton;
+        plan.saving = !affordable;
+    }
+    return plan;
+}
+
 Decision Decide(const Observed& seen, const Tactics& tactics) {
     using K = Decision::Kind;
     auto click = [](const std::string& path) { return Decision{K::Click, path}; };
@@ -156,6 +223,13 @@ Decision Decide(const Observed& seen, const Tactics& tactics) {
     if (!seen.loseClaimButton.empty()) return click(seen.loseClaimButton);
     if (seen.upgradeOpen) {
         if (const std::optional<Offer> best = BestOffer(seen.offers)) return click(best->path);
+        const WeaponPlan plan = PlanWeapons(seen);
+        if (!plan.click.empty()) return click(plan.click);
+        if (!seen.goldBonusButton.empty() && seen.goldBonusPrice >= 0 &&
+            seen.goldBonusPrice <= seen.gold &&
+            seen.goldBonusPrice <= kGoldBonusShareOfIncome * seen.income) {
+            return click(seen.goldBonusButton);
+        }
         if (!seen.otherTabSeen && seen.otherTabWorthALook && !seen.otherTabButton.empty()) {
             return click(seen.otherTabButton);
         }
@@ -167,6 +241,9 @@ Decision Decide(const Observed& seen, const Tactics& tactics) {
     const bool staleSign = seen.alertUp && seen.alertFor >= tactics.patienceSeconds;
     if (seen.alertUp && !staleSign) {
         return seen.pressed ? Decision{K::Release, {}} : Decision{};
+    }
+    if (seen.pressed && seen.shooting && seen.healthAtPress - seen.health >= tactics.flinchDrop) {
+        return {K::Release, {}};
     }
     if (staleSign || seen.health < tactics.lowHealth) {
         // Short peeks between rests in cover: hurt, he keeps most shots on the wall; against an
@@ -270,20 +347,37 @@ Observed ReadObserved(const Json& dump, bool pressed, double sinceInputChange, b
         if (!o.otherTabButton.empty()) o.otherTabWorthALook = true;
     }
 
+    o.gold = gold;
+    o.gem = static_cast<int>(gem);
+    // The weapon cards show on the guns tab; their buttons are found by the card's index.
+    if (!characterTab && upgrade->contains("weapons") && (*upgrade)["weapons"].is_array()) {
+        for (const Json& w : (*upgrade)["weapons"]) {
+            if (!w.is_object()) continue;
+            WeaponCard card;
+            card.index = Get<int>(&w, "index", -1);
+            card.locked = Get<bool>(&w, "locked", true);
+            card.equipped = Get<bool>(&w, "equipped", false);
+            card.level = Get<int>(&w, "level", 0);
+            card.damage = Get<double>(&w, "damage", 0.0);
+            card.price = Get<double>(&w, "price", -1.0);
+            if (card.index < 0 || card.price < 0) continue;
+            o.weapons.push_back(std::move(card));
+        }
+    }
     const Json* bottom = upgrade->contains("bottom") ? &(*upgrade)["bottom"] : nullptr;
     for (const SeenButton& b : buttons) {
         if (!b.interactable || b.path.rfind("UpgradeCanvas/", 0) != 0) continue;
         const std::string_view name = LastSegment(b.path);
-        const bool cardButton = name == "buyButton" || name == "upgradeButton";
-        if (cardButton) {
+        if (name == "buyButton" || name == "upgradeButton" || name == "equipButton") {
             if (const int w = CardIndex(b.path, "weaponUI_"); w >= 0) {
-                const Json* card = CardEntry(upgrade, "weapons", w);
-                if (!card) continue;
-                // Upgrading a weapon nobody carries does nothing for the fight.
-                if (name == "upgradeButton" && !Get<bool>(card, "equipped", false)) continue;
-                const double price = Get<double>(card, "price", -1.0);
-                if (price >= 0 && price <= gold) o.offers.push_back({b.path, price, false});
+                for (WeaponCard& card : o.weapons) {
+                    if (card.index != w) continue;
+                    if (name == "buyButton") card.buyButton = b.path;
+                    if (name == "upgradeButton") card.upgradeButton = b.path;
+                    if (name == "equipButton") card.equipButton = b.path;
+                }
             } else if (const int c = CardIndex(b.path, "characterUI_"); c >= 0) {
+                if (name == "equipButton") continue;
                 const Json* card = CardEntry(upgrade, "characters", c);
                 const double price = Get<double>(card, "price", -1.0);
                 if (price >= 0 && price <= gem) o.offers.push_back({b.path, price, true});
@@ -291,12 +385,18 @@ Observed ReadObserved(const Json& dump, bool pressed, double sinceInputChange, b
             continue;
         }
         // Offline income pays only while the game is closed, which an autopilot never does.
-        double price = -1.0;
-        if (name == "goldBonusDropButton") price = Get<double>(bottom, "goldDropPrice", -1.0);
-        if (name == "hpBonusButton" && !Get<bool>(bottom, "hpMaxed", false)) {
-            price = Get<double>(bottom, "hpPrice", -1.0);
+        if (name == "goldBonusDropButton") {
+            const double price = Get<double>(bottom, "goldDropPrice", -1.0);
+            if (price >= 0 && price <= gold) {
+                o.goldBonusButton = b.path;
+                o.goldBonusPrice = price;
+            }
         }
-        if (price >= 0 && price <= gold) o.offers.push_back({b.path, price, false});
+        // More health is paid in gems.
+        if (name == "hpBonusButton" && !Get<bool>(bottom, "hpMaxed", false)) {
+            const double price = Get<double>(bottom, "hpPrice", -1.0);
+            if (price >= 0 && price <= gem) o.offers.push_back({b.path, price, true});
+        }
     }
     return o;
 }
@@ -377,10 +477,40 @@ void Autopilot::Look() {
     if (seen.alertUp && !alertWasUp_) alertSince_ = now_;
     alertWasUp_ = seen.alertUp;
     seen.alertFor = seen.alertUp ? now_ - alertSince_ : 0.0;
-    if (purchasesThisVisit_ >= kMaxPurchasesPerVisit) seen.offers.clear();
+    if (!seen.weapons.empty()) Learn(seen.weapons);
+    // A revive fills the bar again: the trip out starts over from there.
+    if (seen.health > healthAtPress_) healthAtPress_ = seen.health;
+    seen.healthAtPress = healthAtPress_;
+    health_ = seen.health;
+    seen.lessons = lessons_;
+    seen.income = income_;
+    if (purchasesThisVisit_ >= kMaxPurchasesPerVisit) {
+        seen.offers.clear();
+        seen.weapons.clear();
+        seen.goldBonusButton.clear();
+    }
     TrackLevel(dump, seen);
     if (status_ != Status::Running) return;
     Act(Decide(seen, tactics_));
+}
+
+void Autopilot::Learn(const std::vector<WeaponCard>& cards) {
+    for (const WeaponCard& card : cards) {
+        if (card.index < 0 || card.index > 1000) continue;
+        const auto i = static_cast<std::size_t>(card.index);
+        if (lessons_.size() <= i) lessons_.resize(i + 1);
+        if (lastCards_.size() <= i) lastCards_.resize(i + 1);
+        const WeaponCard& before = lastCards_[i];
+        // One upgrade between two looks: the card's numbers moved by exactly one step.
+        if (before.index == card.index && !before.locked && !card.locked &&
+            card.level == before.level + 1) {
+            if (card.damage > before.damage) lessons_[i].step = card.damage - before.damage;
+            if (before.price > 0 && card.price > before.price) {
+                lessons_[i].growth = card.price / before.price;
+            }
+        }
+        lastCards_[i] = card;
+    }
 }
 
 void Autopilot::TrackLevel(const Json& dump, const Observed& seen) {
@@ -420,10 +550,15 @@ void Autopilot::TrackLevel(const Json& dump, const Observed& seen) {
         if (resultWon_) {
             ++won_;
             defeatsInARow_ = 0;
+            defeatsSincePurchase_ = 0;
+            // What a won level pays, single: the yardstick for what is worth saving for.
+            income_ = doubledThis_ ? paid / 2 : paid;
         } else {
             ++lost_;
             ++defeatsInARow_;
+            ++defeatsSincePurchase_;
         }
+        doubledThis_ = false;
         out_ << (challenge_ ? "challenge " : "level ") << level_ << ": " << stages_
              << (stages_ == 1 ? " stage, " : " stages, ") << (resultWon_ ? "won" : "lost")
              << ", gold " << GroupThousands(std::llround(paid)) << ", " << Seconds1(levelSeconds_)
@@ -432,12 +567,15 @@ void Autopilot::TrackLevel(const Json& dump, const Observed& seen) {
         inLevel_ = false;
         resultSeen_ = false;
         if (won_ >= levels_) finishing_ = true;
-        if (defeatsInARow_ >= kMaxDefeatsInARow) {
+        if (defeatsSincePurchase_ >= kMaxDefeatsWithoutPurchase ||
+            defeatsInARow_ >= kMaxDefeatsInARow) {
             // Losing the same level over and over earns a little gold each time, so the purse
             // moves, but the run goes nowhere: that is a stall too.
-            stallReport_ =
-                "holdfire: autopilot: the game stalled: " + std::to_string(defeatsInARow_) +
-                " defeats in a row at " + Where(dump) + "; last action: " + lastAction_;
+            const bool bought = defeatsSincePurchase_ < kMaxDefeatsWithoutPurchase;
+            stallReport_ = "holdfire: autopilot: the game stalled: " +
+                           std::to_string(bought ? defeatsInARow_ : defeatsSincePurchase_) +
+                           " defeats in a row" + (bought ? "" : " with nothing bought") + " at " +
+                           Where(dump) + "; last action: " + lastAction_;
             status_ = Status::Stalled;
         }
     }
@@ -451,6 +589,7 @@ void Autopilot::Act(const Decision& d) {
         case Decision::Kind::Hold:
             if (hands_.hold && hands_.hold(error)) {
                 pressed_ = true;
+                healthAtPress_ = health_;
                 inputChangedAt_ = now_;
                 lastAction_ = "hold";
             } else {
@@ -473,10 +612,17 @@ void Autopilot::Act(const Decision& d) {
             if (!ok) return;
             const std::string_view name = LastSegment(d.path);
             if (name == "characterTabButton" || name == "gunsTabButton") otherTabSeen_ = true;
+            if (name == "doubleAccumulatedGoldButton") doubledThis_ = true;
             if (name == "buyButton" || name == "upgradeButton" || name == "goldBonusDropButton" ||
                 name == "hpBonusButton") {
                 ++purchasesThisVisit_;
                 ++purchases_;
+                defeatsSincePurchase_ = 0;
+            }
+            // A different gun in hand is a different fight.
+            if (name == "equipButton") {
+                ++purchasesThisVisit_;
+                defeatsSincePurchase_ = 0;
             }
             if (name == "finishButton" && finishing_) leaveNext_ = true;
             return;

@@ -26,6 +26,27 @@ struct Offer {
     bool gems = false;  // paid in gems (characters) rather than gold
 };
 
+// A weapon card of the upgrade screen as it shows: its damage per shot, the price of its next step
+// (the unlock while locked, else the next upgrade) and which of its buttons take a click.
+struct WeaponCard {
+    int index = -1;
+    bool locked = true;
+    bool equipped = false;
+    int level = 0;
+    double damage = 0;
+    double price = 0;
+    std::string buyButton;      // empty when not clickable
+    std::string upgradeButton;  // empty when not clickable
+    std::string equipButton;    // empty when not clickable
+};
+
+// What one upgrade of a card turned out to give, learnt by watching its numbers change; 0 while
+// not seen yet.
+struct CardLesson {
+    double step = 0;    // damage added by one upgrade
+    double growth = 0;  // price of the next upgrade over the price of this one
+};
+
 // What the autopilot sees in one look at the screen, plus what it remembers of its own finger.
 struct Observed {
     // The field: a stage is being played (soldier present, enemies on the field, no screen over
@@ -37,6 +58,7 @@ struct Observed {
     bool shooting = false;        // the soldier stands at his shooting spot
     bool pressed = false;         // our finger is on the play area
     double sinceInputChange = 0;  // game seconds since the finger last went down or up
+    float healthAtPress = 1.0f;   // the health bar when the finger last went down
 
     // Buttons on the open screens; empty when not visible or not clickable.
     std::string reviveButton;
@@ -49,8 +71,17 @@ struct Observed {
     bool upgradeOpen = false;
     bool otherTabSeen = true;         // the other tab was looked at during this visit
     bool otherTabWorthALook = false;  // it sells something we could pay for
-    std::vector<Offer> offers;        // affordable and useful purchases on the showing tab
-    int winNumber = 1;                // the number the win on the result screen would be (1-based)
+    std::vector<Offer> offers;        // affordable gem purchases on the showing tab
+    std::vector<WeaponCard> weapons;  // the weapon cards, when the guns tab shows
+    double gold = 0;
+    int gem = 0;
+    std::string goldBonusButton;  // the gold-per-level bonus, when clickable and affordable
+    double goldBonusPrice = -1;
+    // From the autopilot's memory: what upgrades gave (by weapon index) and the gold a won level
+    // paid last time (0 before the first win).
+    std::vector<CardLesson> lessons;
+    double income = 0;
+    int winNumber = 1;  // the number the win on the result screen would be (1-based)
 };
 
 struct Tactics {
@@ -62,6 +93,9 @@ struct Tactics {
     // shows himself; it cannot be waited out, so he fights it in peeks.
     double patienceSeconds = 1.0;
     int doubleEvery = 3;  // double the reward on every n-th win
+    // Losing this much of the bar in one trip out (a volley, a boss's burst) sends him back into
+    // cover at once.
+    float flinchDrop = 0.2f;
 };
 
 struct Decision {
@@ -75,6 +109,19 @@ struct Decision {
 // The rule. Screens come first (a revive, the result, the prestige reminder, the upgrade screen),
 // then the field.
 Decision Decide(const Observed& seen, const Tactics& tactics = {});
+
+// The gold plan for the weapons. A careful player sets his next aim at hitting a fifth harder
+// than the best gun he owns, asks which gun gets there for the least gold (unlocking it and
+// upgrading it, judged from the cards and from what earlier upgrades gave), and takes the next
+// step on that way: equip it, unlock it, upgrade it, or save when that step is not yet
+// affordable.
+struct WeaponPlan {
+    int target = -1;      // the gun to carry; -1 when there are no cards
+    std::string click;    // the next step, when it can be taken now
+    bool saving = false;  // the next step is not affordable yet
+    double damage = 0;    // the aim
+};
+WeaponPlan PlanWeapons(const Observed& seen);
 
 // The cheapest purchase, gems before gold (the two are separate purses, so a gem purchase never
 // keeps gold from a better use); nothing when the list is empty.
@@ -164,6 +211,8 @@ class Autopilot {
     bool alertWasUp_ = false;
     double alertSince_ = 0;
     double inputChangedAt_ = 0;
+    float health_ = 1.0f;  // the bar as last seen
+    float healthAtPress_ = 1.0f;
     bool otherTabSeen_ = false;
     bool wasUpgradeOpen_ = false;
     int purchasesThisVisit_ = 0;
@@ -181,9 +230,17 @@ class Autopilot {
     double goldBeforeClaim_ = 0;
     bool claimPending_ = false;
 
+    // What the shop has taught: per weapon index, what an upgrade gave, and the cards as last seen.
+    std::vector<CardLesson> lessons_;
+    std::vector<WeaponCard> lastCards_;
+    double income_ = 0;
+    bool doubledThis_ = false;  // the reward on the result screen was doubled
+    void Learn(const std::vector<WeaponCard>& cards);
+
     int won_ = 0;
     int lost_ = 0;
     int defeatsInARow_ = 0;
+    int defeatsSincePurchase_ = 0;  // losing again and again with the same kit
     double goldEarned_ = 0;
     int purchases_ = 0;
     bool finishing_ = false;  // the last win is in: leave after the upgrade screen

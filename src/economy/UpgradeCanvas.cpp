@@ -419,6 +419,8 @@ void UpgradeCanvas::DumpTo(nlohmann::ordered_json& j) const {
         w["index"] = card->weaponIndex;
         w["locked"] = !card->GetUnlocked();
         w["level"] = card->upgradeCount;
+        // The damage the card shows (its level's damage per shot; a locked card shows level 0).
+        w["damage"] = FloatToJson(card->currentDamageAmt);
         w["price"] =
             FloatToJson(card->GetUnlocked() ? card->currentUpgradeGoldAmt : card->UnlockPrice());
         w["equipped"] =

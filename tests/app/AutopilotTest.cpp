@@ -102,7 +102,7 @@ TEST(AutopilotDecideTest, TheRuleTable) {
          release},
         {"low health, peek just begun: keep it", with([](Observed& o) {
              o.pressed = o.shooting = true;
-             o.health = 0.2f;
+             o.health = o.healthAtPress = 0.2f;
              o.sinceInputChange = 0.2;
          }),
          wait},
@@ -112,6 +112,20 @@ TEST(AutopilotDecideTest, TheRuleTable) {
          }),
          wait},
         {"low health, rested: peek", with([](Observed& o) { o.health = 0.2f; }), hold},
+        {"a volley took a fifth of the bar on this trip out: back into cover",
+         with([](Observed& o) {
+             o.pressed = o.shooting = true;
+             o.healthAtPress = 0.9f;
+             o.health = 0.65f;
+             o.sinceInputChange = 0.3;
+         }),
+         release},
+        {"a scratch on this trip out: keep shooting", with([](Observed& o) {
+             o.pressed = o.shooting = true;
+             o.healthAtPress = 0.9f;
+             o.health = 0.8f;
+         }),
+         wait},
         {"a swallowed press: lift to press again", with([](Observed& o) {
              o.pressed = true;
              o.sinceInputChange = 1.5;
@@ -169,14 +183,42 @@ TEST(AutopilotDecideTest, TheRuleTable) {
              o.offers = {{"U/w1", 500, false}, {"U/w0", 40, false}, {"U/c0", 90, true}};
          }),
          {K::Click, "U/c0"}},
-        {"upgrade screen, gold only: cheapest gold",
+        {"upgrade screen, the gun in hand is the best way on: upgrade it",
          with([](Observed& o) {
              o.playing = false;
              o.upgradeOpen = true;
              o.finishButton = "U/finish";
-             o.offers = {{"U/w1", 500, false}, {"U/hp", 100, false}, {"U/w0", 40, false}};
+             o.gold = 100;
+             o.weapons = {{0, false, true, 3, 16, 78, "", "U/w0/up", ""}};
+             o.goldBonusButton = "U/bonus";
+             o.goldBonusPrice = 50;
+             o.income = 400;
          }),
-         {K::Click, "U/w0"}},
+         {K::Click, "U/w0/up"}},
+        {"upgrade screen, saving for a gun: the gold bonus only when it is cheap",
+         with([](Observed& o) {
+             o.playing = false;
+             o.upgradeOpen = true;
+             o.finishButton = "U/finish";
+             o.gold = 100;
+             o.weapons = {{0, false, true, 3, 16, 178, "", "", ""}};
+             o.goldBonusButton = "U/bonus";
+             o.goldBonusPrice = 100;
+             o.income = 400;
+         }),
+         {K::Click, "U/bonus"}},
+        {"upgrade screen, saving and the bonus is dear: continue",
+         with([](Observed& o) {
+             o.playing = false;
+             o.upgradeOpen = true;
+             o.finishButton = "U/finish";
+             o.gold = 100;
+             o.weapons = {{0, false, true, 3, 16, 178, "", "", ""}};
+             o.goldBonusButton = "U/bonus";
+             o.goldBonusPrice = 100;
+             o.income = 200;
+         }),
+         {K::Click, "U/finish"}},
         {"upgrade screen, nothing affordable, squad worth a look: switch tab",
          with([](Observed& o) {
              o.playing = false;
@@ -214,15 +256,16 @@ Json UpgradeDump(double gold, int gem) {
       "feedback": {"alertSigns": [], "soldierHealthBar": null},
       "screens": {"loading": false, "result": false, "revive": false},
       "upgrade": {"open": true, "tab": "guns",
-        "weapons": [{"index": 0, "locked": false, "price": 40.0, "equipped": true},
-                    {"index": 1, "locked": true, "price": 500.0, "equipped": false},
-                    {"index": 2, "locked": false, "price": 30.0, "equipped": false}],
+        "weapons": [{"index": 0, "locked": false, "level": 3, "damage": 16.0, "price": 40.0, "equipped": true},
+                    {"index": 1, "locked": true, "level": 0, "damage": 13.0, "price": 500.0, "equipped": false},
+                    {"index": 2, "locked": false, "level": 1, "damage": 20.0, "price": 30.0, "equipped": false}],
         "characters": [{"index": 0, "locked": true, "price": 5}],
         "bottom": {"goldDropPrice": 100.0, "offlineIncomePrice": 20.0, "hpPrice": 60, "hpMaxed": false}},
       "ui": {"UpgradeCanvas": {"labels": [], "buttons": {
         "list/weaponUI_0/upgradeButton": true,
         "list/weaponUI_1/buyButton": true,
-        "list/weaponUI_2/upgradeButton": true,
+        "list/weaponUI_2/upgradeButton": false,
+        "list/weaponUI_2/equipButton": true,
         "bottomUpgrade/goldBonusDropButton": true,
         "bottomUpgrade/offlineIncomeBonusButton": true,
         "bottomUpgrade/hpBonusButton": false,
@@ -231,7 +274,7 @@ Json UpgradeDump(double gold, int gem) {
     })");
 }
 
-TEST(AutopilotReadTest, OffersAreWhatIsClickableAffordableAndUseful) {
+TEST(AutopilotReadTest, TheShopIsReadFromTheCardsAndTheirClickableButtons) {
     const Observed o = ReadObserved(UpgradeDump(120, 0), false, 0, false, 1);
     ASSERT_TRUE(o.upgradeOpen);
     EXPECT_FALSE(o.playing);
@@ -239,17 +282,96 @@ TEST(AutopilotReadTest, OffersAreWhatIsClickableAffordableAndUseful) {
     EXPECT_EQ(o.finishButton, "UpgradeCanvas/finishButton");
     EXPECT_EQ(o.otherTabButton, "UpgradeCanvas/container/upgradeTabController/characterTabButton");
     EXPECT_FALSE(o.otherTabWorthALook);  // 0 gems, the cheapest character costs 5
-    // Weapon 1 costs more than the purse, weapon 2 is not carried, offline income pays nothing
-    // during a run and the health button is not clickable.
-    std::vector<std::string> paths;
-    for (const Offer& offer : o.offers) paths.push_back(offer.path);
-    EXPECT_EQ(paths, (std::vector<std::string>{"UpgradeCanvas/list/weaponUI_0/upgradeButton",
-                                               "UpgradeCanvas/bottomUpgrade/goldBonusDropButton"}));
-    EXPECT_EQ(Decide(o).path, "UpgradeCanvas/list/weaponUI_0/upgradeButton");
+    EXPECT_DOUBLE_EQ(o.gold, 120);
+    // Every card, with the buttons that take a click; damage as the card shows it.
+    ASSERT_EQ(o.weapons.size(), 3u);
+    EXPECT_EQ(o.weapons[0].upgradeButton, "UpgradeCanvas/list/weaponUI_0/upgradeButton");
+    EXPECT_TRUE(o.weapons[0].equipped);
+    EXPECT_DOUBLE_EQ(o.weapons[0].damage, 16);
+    EXPECT_EQ(o.weapons[1].buyButton, "UpgradeCanvas/list/weaponUI_1/buyButton");
+    EXPECT_TRUE(o.weapons[1].locked);
+    EXPECT_EQ(o.weapons[2].equipButton, "UpgradeCanvas/list/weaponUI_2/equipButton");
+    EXPECT_TRUE(o.weapons[2].upgradeButton.empty());  // not clickable on that card
+    // The gold bonus is affordable; offline income pays nothing during a run; health costs gems
+    // and its button is not clickable.
+    EXPECT_EQ(o.goldBonusButton, "UpgradeCanvas/bottomUpgrade/goldBonusDropButton");
+    EXPECT_DOUBLE_EQ(o.goldBonusPrice, 100);
+    EXPECT_TRUE(o.offers.empty());
 
     const Observed rich = ReadObserved(UpgradeDump(1000, 9), false, 0, false, 1);
     EXPECT_TRUE(rich.otherTabWorthALook);
-    EXPECT_EQ(rich.offers.size(), 3u);  // the locked weapon is affordable now
+    EXPECT_TRUE(rich.offers.empty());  // the character is on the other tab
+    const Observed poor = ReadObserved(UpgradeDump(50, 0), false, 0, false, 1);
+    EXPECT_TRUE(poor.goldBonusButton.empty());
+}
+
+struct PlanCase {
+    const char* what;
+    double gold;
+    std::vector<WeaponCard> cards;
+    std::vector<CardLesson> lessons;
+    int target;
+    const char* click;  // "" when saving or nothing to do
+    bool saving;
+};
+
+// Cards: index, locked, equipped, level, damage, price, buy, upgrade, equip.
+TEST(AutopilotPlanTest, TheCheapestWayToAFifthMoreDamage) {
+    const PlanCase cases[] = {
+        {"one gun: upgrade it",
+         100,
+         {{0, false, true, 2, 14, 64, "", "up0", ""}},
+         {},
+         0,
+         "up0",
+         false},
+        {"one gun, upgrade too dear: save",
+         50,
+         {{0, false, true, 2, 14, 64, "", "up0", ""}},
+         {},
+         0,
+         "",
+         true},
+        // The pistol at 40 needs several dear upgrades for +20 %; the rifle starts past that.
+        {"a new gun that starts stronger beats many upgrades: save for it",
+         300,
+         {{0, false, true, 15, 40, 1400, "", "up0", ""},
+          {1, true, false, 0, 50, 1600, "buy1", "", ""}},
+         {{2, 1.27}},
+         1,
+         "",
+         true},
+        {"and buy it once affordable",
+         1700,
+         {{0, false, true, 15, 40, 1400, "", "up0", ""},
+          {1, true, false, 0, 50, 1600, "buy1", "", ""}},
+         {{2, 1.27}},
+         1,
+         "buy1",
+         false},
+        // A gun that starts weaker but grows fast: its upgrades, learnt, make it the cheaper way.
+        {"an owned gun that grows faster: carry it",
+         100,
+         {{0, false, true, 15, 40, 1400, "", "up0", ""},
+          {1, false, false, 2, 38, 100, "", "up1", "eq1"}},
+         {{2, 1.27}, {9, 1.27}},
+         1,
+         "eq1",
+         false},
+        {"no cards: nothing", 100, {}, {}, -1, "", false},
+    };
+    for (const PlanCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Observed o;
+        o.upgradeOpen = true;
+        o.gold = c.gold;
+        o.weapons = c.cards;
+        o.lessons = c.lessons;
+        const WeaponPlan plan = PlanWeapons(o);
+        EXPECT_EQ(plan.target, c.target);
+        EXPECT_EQ(plan.click, c.click);
+        EXPECT_EQ(plan.saving, c.saving);
+    }
 }
 
 TEST(AutopilotReadTest, TheFieldIsReadFromSignsBarAndEnemies) {
