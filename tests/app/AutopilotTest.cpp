@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -452,6 +454,75 @@ TEST(AutopilotGameTest, WinsTheFirstLevelOfAFreshGame) {
     EXPECT_GE(std::stoi(m[1]), 1);
     EXPECT_GT(std::stoi(m[2]), 0);
     EXPECT_NE(text.find("autopilot: 1 level played, 1 won, 0 lost"), std::string::npos) << text;
+    std::filesystem::remove_all(data);
+}
+
+Json ReadAsset(const std::string& name) {
+    std::ifstream in(AssetsDir() + "/" + name);
+    return Json::parse(in);
+}
+
+// P(n) of a weapon card: R(R(base × 1.27^n) × 1), single precision as the cards compute it.
+double UpgradePrice(double base, int n) {
+    const float grown = static_cast<float>(base) * std::pow(1.27f, static_cast<float>(n));
+    return std::nearbyint(static_cast<double>(std::nearbyint(grown)));
+}
+
+// The whole first loop from a fresh data folder, and the next launch bringing it back: level 0
+// won with the starting gun and paid exactly its reward times the two gold multipliers, a weapon
+// upgrade bought at its price, level 1 started, and the save restoring level, purse, weapon level
+// and the character multiplier.
+TEST(AutopilotGameTest, AFreshGamesFirstLoopIsPaidBoughtAndRestoredExactly) {
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / "holdfire-autopilot-loop-test";
+    std::filesystem::remove_all(data);
+    const Json levels = ReadAsset("levels.json");
+    const Json balance = ReadAsset("balance.json");
+    const double reward = levels["levelProgress"][0]["reward"].get<double>();
+    const Json& goldRule = balance["goldUpgrade"];
+    const double pistolBase = balance["fullWeaponList"][0]["upgradePrice"].get<double>();
+
+    Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.levels = 1;
+    options.dataDir = data.string();
+    std::ostringstream out, err;
+    ASSERT_EQ(RunProgram(options, RealGameBoot(AssetsDir()), out, err), 0) << err.str();
+    std::smatch m;
+    const std::string text = out.str();
+    ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(level 0: \d+ stages?, won, gold (\d+),)")))
+        << text;
+    // A fresh wallet: the gold rule at count 0 and no gold bonus bought yet.
+    const double paid = std::stod(m[1]);
+    EXPECT_EQ(paid, std::floor(reward * goldRule["baseValue"].get<double>() * 1.0)) << text;
+
+    // The next launch, as a player opening the game again.
+    const std::filesystem::path script = data / "look.txt";
+    std::ofstream(script) << "wait 4\ndump\nquit\n";
+    Options again;
+    again.headless = true;
+    again.dataDir = data.string();
+    again.scriptFile = script.string();
+    std::ostringstream out2, err2;
+    ASSERT_EQ(RunProgram(again, RealGameBoot(AssetsDir()), out2, err2), 0) << err2.str();
+    const std::string dumpText = out2.str();
+    const Json dump = Json::parse(dumpText.substr(dumpText.find('{')));
+    EXPECT_EQ(dump["level"]["currentLevel"], 1);
+    const Json& wallet = dump["wallet"];
+    const int pistolLevel = wallet["weaponUpgradeCountList"][0].get<int>();
+    ASSERT_GE(pistolLevel, 1) << "no weapon upgrade was bought";
+    double spent = 0;
+    for (int k = 0; k < pistolLevel; ++k) spent += UpgradePrice(pistolBase, k);
+    EXPECT_EQ(wallet["gold"].get<double>(), paid - spent);
+    EXPECT_EQ(dump["upgrade"]["weapons"][0]["price"].get<double>(),
+              UpgradePrice(pistolBase, pistolLevel));
+    // The gold rule's multiplier is rebuilt from its saved count.
+    const int captain = wallet["characterUpgradesCountList"][0].get<int>();
+    const double expected = captain <= 0 ? goldRule["baseValue"].get<double>()
+                                         : goldRule["baseValue"].get<double>() +
+                                               goldRule["multiplierValue"].get<double>() * captain;
+    EXPECT_NEAR(wallet["enemyGoldDropMultiplier"].get<double>(), expected, 1e-5);
     std::filesystem::remove_all(data);
 }
 
