@@ -20,6 +20,7 @@
 #include "platform/ui/SpriteSheet.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "services/audio/AudioManager.h"
 
 namespace hf::game {
 namespace {
@@ -267,7 +268,7 @@ void WeaponUI::BuyWeapon() {
     }
     SetEquipped(false);
     Show(unlockParticle, true);
-    // The unlock sound plays here once the audio manager exists.
+    if (AudioManager::instance) AudioManager::instance->PlayButtonUnlockSFX();
     if (std::find(player->weaponOwnedBefore.begin(), player->weaponOwnedBefore.end(),
                   weaponIndex) == player->weaponOwnedBefore.end()) {
         player->weaponOwnedBefore.push_back(weaponIndex);
@@ -298,7 +299,8 @@ void WeaponUI::UpgradeWeapon() {
     }
     player->weaponUpgradeCountList[slot] = upgradeCount;
     ToggleUpgradeParticle(true);
-    // The upgrade sound plays here, and the upgrade tutorial step is closed, once they exist.
+    if (AudioManager::instance) AudioManager::instance->PlayButtonUpgradeSFX();
+    // The upgrade tutorial step is closed here once tutorials exist.
 }
 
 void WeaponUI::EquipWeapon() {
@@ -306,7 +308,7 @@ void WeaponUI::EquipWeapon() {
         Log::Info(kTag, weaponData.weaponName + " must be bought before it is equipped");
         return;
     }
-    // The equip sound plays here once the audio manager exists.
+    if (AudioManager::instance) AudioManager::instance->PlayEquipSFX();
     SetEquipped(false);
 }
 

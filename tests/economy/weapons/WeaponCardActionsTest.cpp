@@ -4,12 +4,15 @@
 
 #include "WeaponCardFixture.h"
 #include "economy/weapons/WeaponUI.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiScripting.h"
+#include "services/audio/AudioManager.h"
 
 namespace hf::game {
 namespace {
@@ -116,6 +119,29 @@ TEST_F(WeaponCardActionsTest, EquipMovesTheBadgeBetweenOwnedCards) {
     EXPECT_EQ(badges, 1);
     EXPECT_TRUE(card(0)->equippedIMG->gameObject->activeSelf());
     EXPECT_TRUE(card(2)->equipButton->interactable());
+}
+
+// Each purchase is heard: unlock, upgrade and equip each play their own sound, and a refused
+// purchase plays none of them.
+TEST_F(WeaponCardActionsTest, PurchasesAndEquipPlayTheirSounds) {
+    GameObject::Create("AudioManager")->AddComponent<AudioManager>();
+    auto& backend = static_cast<NullAudioBackend&>(AudioSystem::Get().backend());
+    auto played = [&backend] {
+        std::vector<std::string> names;
+        for (const auto& r : backend.played()) names.push_back(r.clip);
+        backend.ClearRecords();
+        return names;
+    };
+    backend.ClearRecords();
+    card(1)->BuyWeapon();  // no gold
+    EXPECT_EQ(played(), std::vector<std::string>{});
+    player->Gold(900);
+    card(1)->BuyWeapon();
+    EXPECT_EQ(played(), std::vector<std::string>{"buttonUnlockSFX"});
+    card(1)->UpgradeWeapon();
+    EXPECT_EQ(played(), std::vector<std::string>{"buttonUpgradeSFX"});
+    card(0)->EquipWeapon();
+    EXPECT_EQ(played(), std::vector<std::string>{"equipSFX"});
 }
 
 TEST_F(WeaponCardActionsTest, ScriptsClickTheCardButtonsByPath) {
