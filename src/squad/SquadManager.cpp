@@ -123,12 +123,17 @@ void SquadManager::SpawnSquadMember(std::int32_t squadId, Transform* spawnPoint)
         return;
     }
     if (spawnPoint) {
-        // Children are copied first: moving one changes the list being walked.
-        std::vector<Transform*> old = spawnPoint->children();
+        // Children are copied first: moving one changes the list being walked. The copy borrows
+        // the kept buffer (a spawn from inside a handler here simply makes its own).
+        std::vector<Transform*> old;
+        old.swap(movedOut_);
+        old.assign(spawnPoint->children().begin(), spawnPoint->children().end());
         for (Transform* child : old) {
             child->gameObject->SetActive(false);
             child->SetParent(squadPoolParent, false);
         }
+        old.clear();
+        movedOut_.swap(old);
     }
     SquadMember* member = entry->member;
     member->transform->SetParent(spawnPoint, false);

@@ -75,6 +75,8 @@ class SquadManager : public Component {
   private:
     bool initialized_ = false;
     bool subscribed_ = false;
+    // The spawn point's previous children, kept between spawns so a stage change allocates nothing.
+    std::vector<Transform*> movedOut_;
 };
 
 }  // namespace hf::game

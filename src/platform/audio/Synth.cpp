@@ -52,7 +52,10 @@ void Buffer::Tone(float start, float duration, float freqFrom, float freqTo, flo
     double phase = 0;
     for (std::size_t i = 0; i < count && first + i < data_.size(); ++i) {
         const float t = static_cast<float>(i) / sampleRate_;
-        const float freq = freqFrom * std::pow(ratio, duration > 0 ? t / duration : 0.0f);
+        // A steady note (most of them) needs no glide: pow(1, x) is exactly 1.
+        const float freq = ratio == 1.0f
+                               ? freqFrom
+                               : freqFrom * std::pow(ratio, duration > 0 ? t / duration : 0.0f);
         phase += static_cast<double>(freq) / sampleRate_;
         data_[first + i] += amplitude * env.At(t, duration) * WaveAt(wave, phase);
     }

@@ -2,10 +2,13 @@
 // A named object in the scene with a transform and components. Objects are owned by the engine:
 // create them with GameObject::Create (or Instantiate from a template) and remove them with
 // Destroy, which takes effect at the end of the frame.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -15,6 +18,42 @@
 namespace hf {
 
 class Scene;
+
+// dynamic_cast<T*>(c), remembered per concrete component type. The answer (and the offset of the
+// T inside the object) depends only on the concrete type, while dynamic_cast compares type names
+// along the class tree on every call; component lookups run for every UI node every frame.
+// The memory is not guarded: components are looked up on the engine's one thread only.
+template <class T>
+T* ComponentCast(Component* c) {
+    if (!c) return nullptr;
+    struct Known {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool isT = false;
+    };
+    constexpr std::size_t kSlots = 64;
+    static Known known[kSlots];
+    const std::type_info* type = &typeid(*c);
+    const auto hash = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(type) >> 4);
+    for (std::size_t probe = 0; probe < kSlots; ++probe) {
+        Known& k = known[(hash + probe) % kSlots];
+        if (k.type == type) {
+            return k.isT ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + k.offset) : nullptr;
+        }
+        if (!k.type) {
+            T* t = dynamic_cast<T*>(c);
+            k.type = type;
+            k.isT = t != nullptr;
+            if (t) k.offset = reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c);
+            return t;
+        }
+    }
+    return dynamic_cast<T*>(c);  // more concrete types than slots: no memory of them
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 class GameObject {
   public:
@@ -63,14 +102,14 @@ class GameObject {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyed_) return t;
         }
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyed_) out.push_back(t);
         }
     }
     // Depth-first, this object first; inactive objects only when asked.

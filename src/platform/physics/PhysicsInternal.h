@@ -129,21 +129,49 @@ inline Collider* ColliderOf(const btCollisionObject* o) {
 
 // Keeps the predictive-contact array's capacity between steps: the stock world clears it (and
 // frees its memory) every step, so each step with a continuous body allocated again.
+// A kinematic body's velocity comes from how far it moved since the last step; one that stood
+// still through the last two steps (and whose velocity nobody set) keeps the velocity it has.
 class HfDynamicsWorld : public btDiscreteDynamicsWorld {
   public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
   protected:
     void createPredictiveContacts(btScalar timeStep) override;
+    void saveKinematicState(btScalar timeStep) override;
+    // The stock refresh of active objects' bounds, except that a static or kinematic object that
+    // did not change since the last run hands the broadphase the bounds it already has (user
+    // index 1 holds the last run that refreshed them): the broadphase still sees every active
+    // object each step, as its tree upkeep expects.
+    void updateAabbs() override;
+
+  private:
+    btScalar lastKinematicStep_ = 0;
 };
 
 // Static colliders sleep so that Bullet does not refresh their bounds every step (the world
 // refreshes the ones that moved); a trigger must still meet them.
+// Bullet moves only dynamic bodies. A pair of static or kinematic objects that neither moved nor
+// changed shape since the last collision run would find the contacts it already holds, so its
+// narrow phase is skipped: every change of an object's pose or shape is marked with the number
+// of the collision run it comes before (see MarkChanged).
 class HfDispatcher : public btCollisionDispatcher {
   public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    explicit HfDispatcher(btCollisionConfiguration* config);
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+    // The collision run of the next step; grows after each step's run.
+    int run = 1;
+
+  private:
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
 };
+
+// The object's pose, shape or scaling changed since the last collision run (which also ends a
+// kinematic body's run of still steps).
+inline void MarkChanged(const HfDispatcher& d, btCollisionObject* o) {
+    o->setUserIndex2(d.run);
+    o->setUserIndex3(-1);
+}
 
 class PhysicsWorldImpl;
 

@@ -76,6 +76,7 @@ void PhysicsWorldImpl::Park(btCollisionObject* o) {
     if (!proxy) return;
     broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher);
     broadphase->setAabb(proxy, kParkMin, kParkMax, dispatcher);
+    MarkChanged(*dispatcher, o);
 }
 
 bool PhysicsWorldImpl::SweepAccepts(const Collider& self, const Rigidbody& body,
@@ -114,6 +115,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
         c->body_ = rb;
         rb->primary_ = c;
         rb->body_->setCollisionShape(c->shape_.get());
+        MarkChanged(*w.dispatcher, rb->body_.get());
         rb->body_->setUserPointer(c);
         SetTriggerFlag(rb->body_.get(), c->lastTrigger_);
         w.ApplyMassProperties(*rb);
@@ -129,6 +131,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     SetTriggerFlag(o, c->lastTrigger_);
     o->forceActivationState(ISLAND_SLEEPING);
     o->setWorldTransform(ColliderPose(*c));
+    MarkChanged(*w.dispatcher, o);
     c->syncedVersion_ = c->transform->version();
     w.world->addCollisionObject(o, 1, -1);
     if (!c->live_) w.Park(o);
@@ -141,6 +144,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     if (Rigidbody* rb = c->body_) {
         rb->primary_ = nullptr;
         rb->body_->setCollisionShape(rb->emptyShape_.get());
+        MarkChanged(*w.dispatcher, rb->body_.get());
         rb->body_->setUserPointer(nullptr);
         if (rb->body_->getBroadphaseHandle()) {
             w.broadphase->getOverlappingPairCache()->cleanProxyFromPairs(
@@ -171,7 +175,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     rb->mode_ = Rigidbody::Mode::None;
     // Adopt the first collider of the object that stands alone.
     for (const auto& comp : rb->gameObject->components()) {
-        auto* c = dynamic_cast<Collider*>(comp.get());
+        auto* c = ComponentCast<Collider>(comp.get());
         if (!c || !c->registered_ || c->body_) continue;
         const bool live = c->live_;
         if (c->object_) {
@@ -182,6 +186,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
         c->live_ = live;
         rb->primary_ = c;
         rb->body_->setCollisionShape(c->shape_.get());
+        MarkChanged(*w.dispatcher, rb->body_.get());
         rb->body_->setUserPointer(c);
         SetTriggerFlag(rb->body_.get(), c->lastTrigger_);
         break;
@@ -199,6 +204,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
         // The collider stays and stands alone from now on.
         rb->primary_ = nullptr;
         rb->body_->setCollisionShape(rb->emptyShape_.get());
+        MarkChanged(*w.dispatcher, rb->body_.get());
         rb->body_->setUserPointer(nullptr);
         c->body_ = nullptr;
         c->object_.reset(new btCollisionObject());
@@ -209,6 +215,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
         SetTriggerFlag(o, c->lastTrigger_);
         o->forceActivationState(ISLAND_SLEEPING);
         o->setWorldTransform(ColliderPose(*c));
+        MarkChanged(*w.dispatcher, o);
         w.world->addCollisionObject(o, 1, -1);
         if (!c->live_) w.Park(o);
     }
@@ -238,7 +245,10 @@ void PhysicsWorld::ColliderLive(Collider* c, bool live) {
     c->syncedVersion_ = kUnsynced;
     if (c->object_) o->setWorldTransform(ColliderPose(*c));
     if (c->body_) c->body_->syncedVersion_ = kUnsynced;
-    if (o) w.Refilter(o);
+    if (o) {
+        MarkChanged(*w.dispatcher, o);
+        w.Refilter(o);
+    }
 }
 
 void PhysicsWorld::BodyLive(Rigidbody* rb, bool live) {
@@ -257,6 +267,7 @@ void PhysicsWorld::BodyLive(Rigidbody* rb, bool live) {
     if (rb->mode_ == Rigidbody::Mode::Kinematic) b->forceActivationState(DISABLE_DEACTIVATION);
     if (rb->primary_ && rb->primary_->live_) {
         if (rb->transform) b->setWorldTransform(ColliderPose(*rb->primary_));
+        MarkChanged(*w.dispatcher, b);
         w.Refilter(b);
     }
 }
@@ -333,6 +344,7 @@ void PhysicsWorldImpl::ApplyMode(Rigidbody& rb) {
                                          : btTransform(ToBt(rb.transform->rotation()),
                                                        ToBt(rb.transform->position())));
     b->setInterpolationWorldTransform(b->getWorldTransform());
+    MarkChanged(*dispatcher, b);
     switch (want) {
         case Rigidbody::Mode::Kinematic:
             b->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | triggerFlag);
@@ -375,7 +387,10 @@ void PhysicsWorldImpl::SyncCollider(Collider& c) {
     if (std::memcmp(key, c.shapeKey_, sizeof key) != 0) {
         std::memcpy(c.shapeKey_, key, sizeof key);
         BulletPtr<btCollisionShape> shape(BuildShape(c.shapeType(), key).release());
-        if (o) o->setCollisionShape(shape.get());
+        if (o) {
+            o->setCollisionShape(shape.get());
+            MarkChanged(*dispatcher, o);
+        }
         c.shape_ = std::move(shape);
         c.syncedScale_ = Vec3{0, 0, 0};
         rebuilt = true;
@@ -386,10 +401,12 @@ void PhysicsWorldImpl::SyncCollider(Collider& c) {
         if (scale != c.syncedScale_) {
             c.shape_->setLocalScaling(ShapeScaling(c, scale));
             c.syncedScale_ = scale;
+            if (o) MarkChanged(*dispatcher, o);
             if (c.body_) ApplyMassProperties(*c.body_);
         }
         if (c.object_) {
             c.object_->setWorldTransform(ColliderPose(c));
+            MarkChanged(*dispatcher, c.object_.get());
             world->updateSingleAabb(c.object_.get());
         }
         c.syncedVersion_ = version;
@@ -431,6 +448,7 @@ void PhysicsWorldImpl::SyncBody(Rigidbody& rb, float dt) {
         rb.primary_ ? ColliderPose(*rb.primary_)
                     : btTransform(ToBt(rb.transform->rotation()), ToBt(rb.transform->position()));
     b->setWorldTransform(pose);
+    MarkChanged(*dispatcher, b);
     switch (rb.mode_) {
         case Rigidbody::Mode::Dynamic:
             b->setInterpolationWorldTransform(pose);
@@ -511,6 +529,7 @@ void PhysicsWorldImpl::Sweep(Rigidbody& rb, float dt) {
     t.SetPosition(p0 + delta * std::max(fraction, 0.0f));
     rb.body_->setWorldTransform(self ? ColliderPose(*self)
                                      : btTransform(ToBt(t.rotation()), ToBt(t.position())));
+    MarkChanged(*dispatcher, rb.body_.get());
     if (rb.inCollision_) world->updateSingleAabb(rb.body_.get());
     rb.syncedVersion_ = t.version();
 }
@@ -648,7 +667,10 @@ void PhysicsWorld::Step(float dt) {
         Rigidbody& rb = *w.bodies[i];
         if (rb.live_ && rb.mode_ == Rigidbody::Mode::Swept) w.Sweep(rb, dt);
     }
-    if (dt > 0) w.world->stepSimulation(dt, 0, dt);
+    if (dt > 0) {
+        w.world->stepSimulation(dt, 0, dt);
+        ++w.dispatcher->run;
+    }
     w.WriteBack();
     w.CollectContacts();
     w.Deliver();

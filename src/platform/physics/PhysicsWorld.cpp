@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -23,6 +24,64 @@ void HfDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
         createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(),
                                          timeStep);
     }
+}
+
+void HfDynamicsWorld::saveKinematicState(btScalar timeStep) {
+    // The stock loop, with the still bodies left out. A body's user index 3 holds the last step
+    // whose velocity was worked out from two equal poses (or kept because of them).
+    const int run = static_cast<HfDispatcher*>(m_dispatcher1)->run;
+    const bool sameStep = timeStep == lastKinematicStep_;
+    lastKinematicStep_ = timeStep;
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
+            continue;
+        const bool still = std::memcmp(&body->getInterpolationWorldTransform(),
+                                       &body->getWorldTransform(), sizeof(btTransform)) == 0;
+        if (still && sameStep && body->getUserIndex3() == run - 1 &&
+            body->getLinearVelocity() == body->getInterpolationLinearVelocity() &&
+            body->getAngularVelocity() == body->getInterpolationAngularVelocity()) {
+            body->setUserIndex3(run);  // the same inputs as last step: the same velocities
+            continue;
+        }
+        body->saveKinematicState(timeStep);
+        body->setUserIndex3(still && timeStep != 0 ? run : -1);
+    }
+}
+
+void HfDynamicsWorld::updateAabbs() {
+    const int run = static_cast<HfDispatcher*>(m_dispatcher1)->run;
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+        btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (proxy && o->isStaticOrKinematicObject() && o->getUserIndex2() < run &&
+            o->getUserIndex() == run - 1) {
+            const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+            m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
+        } else {
+            updateSingleAabb(o);
+        }
+        o->setUserIndex(run);
+    }
+}
+
+HfDispatcher::HfDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    setNearCallback(&HfDispatcher::NearCallback);
+}
+
+void HfDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                const btDispatcherInfo& info) {
+    if (pair.m_algorithm) {
+        const int run = static_cast<HfDispatcher&>(dispatcher).run;
+        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() &&
+            a->getUserIndex2() < run && b->getUserIndex2() < run) {
+            return;  // its manifold already holds what this run would find
+        }
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 bool HfDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
@@ -120,6 +179,7 @@ void PhysicsWorldImpl::Refilter(btCollisionObject* o) {
     // Out and back: a teleport makes the broadphase look for the proxy's overlaps again.
     broadphase->setAabb(proxy, kParkMin, kParkMax, dispatcher);
     world->updateSingleAabb(o);
+    MarkChanged(*dispatcher, o);
 }
 
 // ---- PhysicsWorld ----

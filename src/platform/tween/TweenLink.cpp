@@ -18,7 +18,7 @@ void TweenLink::OnDestroy() {
 TweenLink* TweenLink::Of(GameObject& object, TweenManager& manager) {
     if (object.isDestroyed()) return nullptr;
     for (const auto& c : object.components()) {
-        if (auto* link = dynamic_cast<TweenLink*>(c.get())) {
+        if (auto* link = ComponentCast<TweenLink>(c.get())) {
             if (link->manager == &manager) return link;
         }
     }

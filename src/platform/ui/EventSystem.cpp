@@ -57,7 +57,7 @@ GameObject* EventSystem::HandlerFor(GameObject* hit) {
     for (Transform* t = hit ? &hit->transform : nullptr; t; t = t->parent()) {
         for (const auto& comp : t->gameObject->components()) {
             if (!comp->isActiveAndEnabled()) continue;
-            const auto* ui = dynamic_cast<const UiBehaviour*>(comp.get());
+            const auto* ui = ComponentCast<UiBehaviour>(comp.get());
             if (!ui || ui->handlesPointer()) return t->gameObject;
         }
     }

@@ -71,6 +71,9 @@ void Text::SetLineSpacing(float s) {
 void Text::BuildPieces() {
     if (piecesValid_) return;
     pieces_.clear();
+    // A label's text changes in play (scores, timers); room for a few words up front means a
+    // longer text seldom grows the buffer mid-level.
+    if (pieces_.capacity() < 16) pieces_.reserve(16);
     FontCache& fonts = FontCache::Get();
     const std::string_view all(text_);
     for (std::size_t r = 0; r < runs_.size(); ++r) {

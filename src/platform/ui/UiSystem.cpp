@@ -26,7 +26,7 @@ std::uint32_t HashTree(const Transform& node, std::uint32_t h) {
     h = HashCombine(h, node.version());
     h = HashCombine(h, node.hierarchyVersion());
     for (const auto& comp : go->components()) {
-        if (const auto* ui = dynamic_cast<const UiBehaviour*>(comp.get())) {
+        if (const auto* ui = ComponentCast<UiBehaviour>(comp.get())) {
             h = HashCombine(h, ui->version());
             h = HashCombine(h, ui->enabled() ? 3u : 5u);
             h = HashCombine(h, ui->SettingsHash());
@@ -127,9 +127,23 @@ void UiSystem::RegisterCanvas(Canvas* canvas) {
     for (const CanvasEntry& e : entries_) {
         if (e.canvas == canvas) return;
     }
-    entries_.push_back(
-        CanvasEntry{canvas, nextOrder_++, 0, false, std::make_unique<UiCanvasBatch>()});
-    entries_.back().batch->canvas = canvas;
+    // A pooled object's canvas comes and goes with it; its old batch keeps the buffers' capacity.
+    std::unique_ptr<UiCanvasBatch> batch;
+    if (spareBatches_.empty()) {
+        batch = std::make_unique<UiCanvasBatch>();
+        // Room for a typical canvas, so that labels and bars changing in play seldom grow it.
+        batch->commands.reserve(64);
+        batch->quads.reserve(32);
+        batch->runs.reserve(32);
+        batch->glyphs.reserve(256);
+        batch->clips.reserve(4);
+        batch->text.reserve(256);
+    } else {
+        batch = std::move(spareBatches_.back());
+        spareBatches_.pop_back();
+    }
+    batch->canvas = canvas;
+    entries_.push_back(CanvasEntry{canvas, nextOrder_++, 0, false, std::move(batch)});
 }
 
 void UiSystem::UnregisterCanvas(Canvas* canvas) {
@@ -137,6 +151,9 @@ void UiSystem::UnregisterCanvas(Canvas* canvas) {
         if (entries_[i].canvas != canvas) continue;
         const UiCanvasBatch* b = entries_[i].batch.get();
         std::erase(drawList_.batches, b);
+        entries_[i].batch->Clear();
+        entries_[i].batch->canvas = nullptr;
+        spareBatches_.push_back(std::move(entries_[i].batch));
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
         break;
     }
@@ -156,9 +173,9 @@ void UiSystem::SortCanvases() {
         return a.order > b.order;
     });
     topFirst_.clear();
-    for (const CanvasEntry& e : entries_) {
-        if (e.canvas->isRootCanvas() && e.canvas->isActiveAndEnabled())
-            topFirst_.push_back(e.canvas);
+    for (CanvasEntry& e : entries_) {
+        e.shown = e.canvas->isRootCanvas() && e.canvas->isActiveAndEnabled();
+        if (e.shown) topFirst_.push_back(e.canvas);
     }
 }
 
@@ -186,7 +203,7 @@ void UiSystem::Refresh() {
     SortCanvases();
     bool changed = false;
     for (CanvasEntry& e : entries_) {
-        if (!e.canvas->isRootCanvas() || !e.canvas->isActiveAndEnabled()) continue;
+        if (!e.shown) continue;
         const std::uint32_t sig = Signature(e.canvas);
         if (e.laidOut && sig == e.signature) continue;
         LayoutCanvas(e.canvas);
@@ -200,9 +217,7 @@ void UiSystem::Refresh() {
     drawList_.batches.clear();
     for (std::size_t i = entries_.size(); i-- > 0;) {
         const CanvasEntry& e = entries_[i];
-        if (e.canvas->isRootCanvas() && e.canvas->isActiveAndEnabled()) {
-            drawList_.batches.push_back(e.batch.get());
-        }
+        if (e.shown) drawList_.batches.push_back(e.batch.get());
     }
     if (changed) ++drawListVersion_;
 }

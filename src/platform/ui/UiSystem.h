@@ -52,6 +52,7 @@ class UiSystem : public EngineSystem {
         std::uint32_t signature = 0;
         bool laidOut = false;
         std::unique_ptr<UiCanvasBatch> batch;
+        bool shown = false;  // an enabled root canvas at this frame's sort
     };
     std::uint32_t Signature(Canvas* canvas) const;
     void LayoutCanvas(Canvas* canvas);
@@ -61,6 +62,7 @@ class UiSystem : public EngineSystem {
 
     EventSystem events_;
     std::vector<CanvasEntry> entries_;
+    std::vector<std::unique_ptr<UiCanvasBatch>> spareBatches_;  // of canvases switched off
     std::vector<Canvas*> topFirst_;
     UiDrawList drawList_;
     std::uint64_t nextOrder_ = 0;

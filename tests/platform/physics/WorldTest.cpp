@@ -273,3 +273,92 @@ TEST_F(PhysicsTest, ABodyFallingOutOfTheWorldStopsBelowTheFallLimit) {
 
 }  // namespace
 }  // namespace hf::test
+
+namespace hf::test {
+namespace {
+
+// Objects that Bullet does not move keep their contacts while they stand still; the first step
+// after one of them changes must look again.
+struct StillPairCase {
+    const char* name;
+    void (*change)(BoxCollider& zone, BoxCollider& mover);
+    bool kinematicMover;
+};
+
+class StillPair : public PhysicsTest, public ::testing::WithParamInterface<StillPairCase> {};
+
+TEST_P(StillPair, AChangeAfterStandingStillIsFound) {
+    auto* zone = Solid("zone", {0, 0, 0});
+    zone->isTrigger = true;
+    // Close enough that the broadphase pairs them, far enough that they do not touch.
+    auto* mover = Solid("mover", {1.04f, 0, 0});
+    if (GetParam().kinematicMover) {
+        mover->gameObject->AddComponent<Rigidbody>()->isKinematic = true;
+    }
+    Steps(30);
+    ASSERT_EQ(Rec(zone)->triggers, 0);
+    GetParam().change(*zone, *mover);
+    Steps(1);
+    EXPECT_EQ(Rec(zone)->triggers, 1);
+    EXPECT_EQ(Rec(mover)->triggers, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, StillPair,
+                         ::testing::Values(StillPairCase{"KinematicBodyMoves",
+                                                         [](BoxCollider&, BoxCollider& m) {
+                                                             m.transform->SetPosition({0.9f, 0, 0});
+                                                         },
+                                                         true},
+                                           StillPairCase{"BareColliderMoves",
+                                                         [](BoxCollider&, BoxCollider& m) {
+                                                             m.transform->SetPosition({0.9f, 0, 0});
+                                                         },
+                                                         false},
+                                           StillPairCase{
+                                               "TriggerGrows",
+                                               [](BoxCollider& z, BoxCollider&) {
+                                                   z.transform->SetLocalScale({1.3f, 1, 1});
+                                               },
+                                               false},
+                                           StillPairCase{"TriggerBoxResized",
+                                                         [](BoxCollider& z, BoxCollider&) {
+                                                             z.size = {1.3f, 1, 1};
+                                                         },
+                                                         true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A kinematic body's velocity is how far it moved in the last step, whether it stood still
+// before or somebody set a velocity on it.
+TEST_F(PhysicsTest, KinematicVelocityFollowsTheBodysMotion) {
+    auto* box = Solid("platform", {0, 0, 0});
+    Rigidbody* rb = box->gameObject->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    Steps(10);
+    EXPECT_EQ(rb->velocity(), Vec3(0, 0, 0));
+    rb->SetVelocity({3, 0, 0});
+    Steps(1);
+    EXPECT_EQ(rb->velocity(), Vec3(0, 0, 0));  // it did not move
+    box->transform->SetPosition({0.1f, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(rb->velocity().x, 0.1f / 0.02f, 1e-3f);
+    Steps(1);
+    EXPECT_EQ(rb->velocity(), Vec3(0, 0, 0));
+    Steps(5);
+    EXPECT_EQ(rb->velocity(), Vec3(0, 0, 0));
+}
+
+// A platform that stood still and then moved under a falling ball catches it where it is now.
+TEST_F(PhysicsTest, APlatformMovedAfterStandingStillCatchesABall) {
+    auto* platform = Solid("platform", {-20, 0, 0});
+    platform->size = {4, 1, 4};
+    platform->gameObject->AddComponent<Rigidbody>()->isKinematic = true;
+    Steps(20);
+    platform->transform->SetPosition({0, 0, 0});
+    Rigidbody* ball = Ball({0, 3, 0});
+    Steps(100);
+    EXPECT_NEAR(ball->transform->position().y, 1.0f, 0.05f);
+    EXPECT_EQ(Rec(ball)->collisions, 1);
+}
+
+}  // namespace
+}  // namespace hf::test

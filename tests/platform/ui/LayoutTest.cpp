@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "UiFixture.h"
 #include "platform/ui/LayoutGroup.h"
@@ -170,6 +171,37 @@ TEST_F(RectLayoutTest, UnchangedFramesDoNotRelayout) {
     Frame();
     EXPECT_EQ(ui.layoutPasses(), passes + 1);
     EXPECT_GT(ui.drawListVersion(), version);
+}
+
+// Canvases that come and go (a pooled enemy's health bar) hand their draw buffers on; what a
+// canvas shows must never include what the buffers held for the canvas before.
+TEST_F(RectLayoutTest, ACanvasSwitchedOnAgainDrawsOnlyItsOwnGraphics) {
+    std::vector<Image*> first;
+    for (int i = 0; i < 3; ++i)
+        first.push_back(MakeImage("a", canvasObject, {i * 20.0f, 0}, {10, 10}));
+    Frame();
+    const UiDrawList& list = UiSystem::Get().drawList();
+    ASSERT_EQ(list.QuadCount(), 3u);
+
+    canvasObject->SetActive(false);
+    GameObject* other = GameObject::Create("Other");
+    other->AddComponent<Canvas>()->sortingOrder = 5;
+    Image* lone = MakeImage("b", other, {0, 0}, {10, 10});
+    Frame();
+    EXPECT_EQ(list.QuadCount(), 1u);
+    EXPECT_TRUE(list.IsDrawn(lone));
+    for (Image* img : first) EXPECT_FALSE(list.IsDrawn(img));
+
+    canvasObject->SetActive(true);
+    other->SetActive(false);
+    Frame();
+    EXPECT_EQ(list.QuadCount(), 3u);
+    EXPECT_FALSE(list.IsDrawn(lone));
+    for (Image* img : first) EXPECT_TRUE(list.IsDrawn(img));
+    other->SetActive(true);
+    Frame();
+    EXPECT_EQ(list.QuadCount(), 4u);
+    EXPECT_TRUE(list.IsDrawn(lone));
 }
 
 }  // namespace
