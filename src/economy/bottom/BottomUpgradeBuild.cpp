@@ -76,7 +76,8 @@ BottomUpgrade* BottomUpgrade::Build(Transform* parent) {
     GameObject* root = GameObject::Create("bottomUpgrade", parent);
     ui::RectTransform::Of(root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {-40, kPanelHeight});
     auto* back = root->AddComponent<ui::Image>();
-    back->SetSprite(kSpritePanel);
+    // Dark, as the texts on it are white.
+    back->SetSprite(kSpritePanelDark);
     back->SetType(ui::ImageType::Sliced);
     auto* self = root->AddComponent<BottomUpgrade>();
 

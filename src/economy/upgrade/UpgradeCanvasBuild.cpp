@@ -86,6 +86,12 @@ UpgradeCanvas* UpgradeCanvas::Build(GameObject* parent) {
     self->canvas->SetEnabled(false);
     Transform* t = &root->transform;
 
+    // The field dims behind the screen, and a touch between its panels does not reach the play
+    // area below.
+    GameObject* backdrop = GameObject::Create("backdrop", t);
+    ui::RectTransform::Of(backdrop)->StretchToParent();
+    backdrop->AddComponent<ui::Image>()->SetColor({0.03f, 0.05f, 0.08f, 0.72f});
+
     self->weaponUpgradeScrollRect = MakeCardList(
         "weaponUpgradeScrollRect", "upgradeScrollRectContent", t, self->upgradeScrollRectContent);
     self->characterUpgradeScrollRect =

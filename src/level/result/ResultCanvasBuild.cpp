@@ -17,6 +17,9 @@ constexpr int kResultOrder = 20;
 constexpr Color kDim{0, 0, 0, 0.7f};
 constexpr Color kChestColor{0.62f, 0.38f, 0.16f, 1};
 constexpr Color kGlow{1, 0.85f, 0.25f, 0.45f};
+// Text straight on the light panels.
+constexpr Color kInk{0.33f, 0.2f, 0.09f, 1};
+constexpr float kChestY = 520;
 }  // namespace
 
 ResultCanvas* ResultCanvas::Build(GameObject* parent) {
@@ -31,13 +34,13 @@ ResultCanvas* ResultCanvas::Build(GameObject* parent) {
     self->resultUIBg = MakeFullScreenImage("resultUIBg", at, kDim)->gameObject;
 
     self->chestGO =
-        MakePanel("chestGO", at, {0, 420}, {360, 280}, kSpritePanel, kChestColor)->gameObject;
+        MakePanel("chestGO", at, {0, kChestY}, {360, 280}, kSpritePanel, kChestColor)->gameObject;
     MakePanel("lid", &self->chestGO->transform, {0, 40}, {160, 160}, kSpriteGold);
     self->rewardChestParticle =
-        MakePanel("rewardChestParticle", at, {0, 420}, {560, 560}, kSpriteCircle, kGlow)
+        MakePanel("rewardChestParticle", at, {0, kChestY}, {560, 560}, kSpriteCircle, kGlow)
             ->gameObject;
     self->doubleRewardParticle =
-        MakePanel("doubleRewardParticle", at, {0, 420}, {820, 820}, kSpriteCircle, kGlow)
+        MakePanel("doubleRewardParticle", at, {0, kChestY}, {820, 820}, kSpriteCircle, kGlow)
             ->gameObject;
     for (GameObject* glow : {self->rewardChestParticle, self->doubleRewardParticle}) {
         glow->GetComponent<ui::Image>()->raycastTarget = false;
@@ -46,7 +49,7 @@ ResultCanvas* ResultCanvas::Build(GameObject* parent) {
     ui::Image* win = MakePanel("winResultUI", at, {0, -180}, {900, 760}, kSpritePanel);
     self->winResultUI = win->rectTransform();
     Transform* w = &win->gameObject->transform;
-    MakeLabel("title", w, {0, 300}, {800, 110}, 84, "VICTORY!");
+    MakeLabel("title", w, {0, 290}, {800, 110}, 84, "VICTORY!")->SetColor(kInk);
     ui::Image* goldBg =
         MakePanel("winResultAccumulatedGoldBG", w, {0, 150}, {700, 140}, kSpritePanelDark);
     self->winResultAccumulatedGoldBG = goldBg->gameObject;
@@ -65,16 +68,17 @@ ResultCanvas* ResultCanvas::Build(GameObject* parent) {
     ui::Image* lose = MakePanel("loseResultUI", at, {0, 0}, {900, 700}, kSpritePanel);
     self->loseResultUI = lose->rectTransform();
     Transform* l = &lose->gameObject->transform;
-    MakeLabel("title", l, {0, 240}, {800, 110}, 84, "DEFEATED");
+    MakeLabel("title", l, {0, 240}, {800, 110}, 84, "DEFEATED")->SetColor(kInk);
     self->loseResultAccumulatedGoldAmountText =
         MakeLabel("loseResultAccumulatedGoldAmountText", l, {0, 40}, {700, 120}, 64, "");
+    self->loseResultAccumulatedGoldAmountText->SetColor(kInk);
     self->loseClaimAccumulatedGoldButton = MakeButton(
         "loseClaimAccumulatedGoldButton", l, {0, -200}, {420, 120}, kSpriteButtonGreen, "CLAIM");
 
     ui::Image* revive = MakePanel("reviveUI", at, {0, 0}, {900, 940}, kSpritePanel);
     self->reviveUI = revive->rectTransform();
     Transform* r = &revive->gameObject->transform;
-    MakeLabel("title", r, {0, 360}, {800, 110}, 80, "REVIVE?");
+    MakeLabel("title", r, {0, 360}, {800, 110}, 80, "REVIVE?")->SetColor(kInk);
     self->reviveTimer =
         MakePanel("reviveTimer", r, {0, 110}, {360, 360}, kSpriteCircle, {0.95f, 0.3f, 0.25f, 1});
     self->reviveTimer->SetType(ui::ImageType::Filled);
@@ -94,10 +98,11 @@ ResultCanvas* ResultCanvas::Build(GameObject* parent) {
     ui::Image* reminder = MakePanel("encouragePrestigePanel", rb, {0, 0}, {900, 620}, kSpritePanel);
     self->encouragePrestigePanel = reminder->rectTransform();
     Transform* rp = &reminder->gameObject->transform;
-    MakeLabel("title", rp, {0, 220}, {800, 100}, 70, "STUCK?");
+    MakeLabel("title", rp, {0, 220}, {800, 100}, 70, "STUCK?")->SetColor(kInk);
     ui::Text* hint = MakeLabel("text", rp, {0, 40}, {780, 220}, 46,
                                "Upgrade your squad between levels to hit harder and earn more.");
     hint->SetWrap(true);
+    hint->SetColor(kInk);
     self->closeEncouragePrestigePanel = MakeButton("closeEncouragePrestigePanel", rp, {0, -210},
                                                    {360, 110}, kSpriteButtonBlue, "OK");
 
