@@ -35,6 +35,10 @@ struct Const {
 
     // Bit 10: the physics layer of enemies.
     static constexpr std::int32_t LAYER_ENEMY = 1024;
+    // Layer numbers: enemies, and the parts of a fallen enemy, which meet the scenery and the
+    // shots but neither one another nor the living.
+    static constexpr std::int32_t LAYER_INDEX_ENEMY = 10;
+    static constexpr std::int32_t LAYER_INDEX_FALLEN = 11;
 };
 
 }  // namespace hf::game

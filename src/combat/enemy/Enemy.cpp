@@ -7,6 +7,7 @@
 #include "combat/feedback/HealthBarUI.h"
 #include "combat/feedback/HitMarker.h"
 #include "combat/feedback/MaterialCrossFader.h"
+#include "core/Const.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Ragdoll.h"
 #include "platform/core/GameObject.h"
@@ -21,8 +22,20 @@ namespace hf::game {
 
 namespace {
 constexpr float kDeathImpulse = 250;
+
+// A fallen body's parts leave the enemy layer: tumbling into the living's hit boxes and into one
+// another cost more physics than the whole fight, and nobody sees the difference.
+void SetPartLayers(Ragdoll& ragdoll, int layer) {
+    for (Collider* c : ragdoll.colliders) {
+        if (c) c->gameObject->layer = layer;
+    }
+}
 // A dead body falls for this long, then lies still.
+// A fallen body is left lying once its parts have come to rest, and at the latest after this.
 constexpr float kRagdollSettleSeconds = 3.0f;
+constexpr float kRagdollRestCheckFrom = 0.8f;
+constexpr float kRagdollRestCheckEvery = 0.1f;
+constexpr float kRagdollRestSpeed = 0.35f;
 // A phase-out counts as gone once the enemy has run this long toward its last waypoint.
 constexpr float kPhaseOutRunSeconds = 1;
 }  // namespace
@@ -241,10 +254,24 @@ void Enemy::Die() {
 }
 
 // A body that has fallen lies still: simulating its parts for the rest of the level would cost
-// more than every living enemy together.
+// more than every living enemy together, and so would letting them creep about on the floor.
 Routine Enemy::SettleRagdollTask() {
-    co_await Seconds(kRagdollSettleSeconds);
+    co_await Seconds(kRagdollRestCheckFrom);
+    float waited = kRagdollRestCheckFrom;
+    while (waited < kRagdollSettleSeconds && !RagdollAtRest()) {
+        co_await Seconds(kRagdollRestCheckEvery);
+        waited += kRagdollRestCheckEvery;
+    }
     if (isDead && ragdoll) ragdoll->Settle();
+}
+
+bool Enemy::RagdollAtRest() const {
+    if (!ragdoll) return true;
+    // Travel, not spin: a limb turning on the spot is left where it lies.
+    for (const Rigidbody* rb : ragdoll->bodies) {
+        if (rb && glm::length(rb->velocity()) > kRagdollRestSpeed) return false;
+    }
+    return true;
 }
 
 void Enemy::ReportToLevel() {
@@ -272,6 +299,7 @@ void Enemy::ToggleRagdoll(bool state) {
         if (myCol) myCol->isTrigger = true;
         const Vec3 back = -(myRb ? myRb->transform->forward() : transform->forward());
         if (ragdoll) {
+            SetPartLayers(*ragdoll, Const::LAYER_INDEX_FALLEN);
             ragdoll->TurnOn(back * kDeathImpulse, addForceRb);
         } else if (addForceRb) {
             addForceRb->AddForce(back * kDeathImpulse, ForceMode::Impulse);
@@ -281,7 +309,10 @@ void Enemy::ToggleRagdoll(bool state) {
     ragdollOff_.Stop();
     if (anim) anim->SetEnabled(true);
     if (myCol) myCol->isTrigger = false;
-    if (ragdoll) ragdoll->TurnOff();
+    if (ragdoll) {
+        ragdoll->TurnOff();
+        SetPartLayers(*ragdoll, Const::LAYER_INDEX_ENEMY);
+    }
     if (gameObject->activeInHierarchy()) ragdollOff_ = StartRoutine(this, RagdollOffTask());
 }
 

@@ -172,6 +172,7 @@ class Enemy : public Component {
     RoutineHandle ragdollOff_;
     RoutineHandle ragdollSettle_;
     Routine SettleRagdollTask();
+    bool RagdollAtRest() const;
     std::vector<Vec3> pathPoints_;
 };
 

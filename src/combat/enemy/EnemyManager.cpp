@@ -1,14 +1,15 @@
 #include "combat/enemy/EnemyManager.h"
 
-#include "platform/core/StateDump.h"
-
 #include <algorithm>
 
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyLinks.h"
+#include "core/Const.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/StateDump.h"
+#include "platform/physics/Physics.h"
 
 namespace hf::game {
 
@@ -19,6 +20,8 @@ void EnemyManager::Awake() {
     }
     instance = this;
     if (!transform->parent()) SceneManager::DontDestroyOnLoad(gameObject);
+    Physics::IgnoreLayerCollision(Const::LAYER_INDEX_FALLEN, Const::LAYER_INDEX_FALLEN);
+    Physics::IgnoreLayerCollision(Const::LAYER_INDEX_FALLEN, Const::LAYER_INDEX_ENEMY);
     StateDump::Register("enemies", [](nlohmann::ordered_json& out) {
         const EnemyManager* m = EnemyManager::instance;
         if (!m) return;

@@ -11,6 +11,11 @@
 
 namespace hf {
 
+namespace {
+constexpr float kPartDrag = 1.0f;
+constexpr float kPartAngularDrag = 4.0f;
+}  // namespace
+
 void Ragdoll::Build(Rig& rig) {
     bodies.clear();
     colliders.clear();
@@ -48,6 +53,10 @@ void Ragdoll::Build(Rig& rig) {
         col->SetEnabled(collidersWhileAnimated);
         auto* rb = bone->AddComponent<Rigidbody>();
         rb->mass = h.mass;
+        // Without joints holding the limbs together, damping stands in for them: parts tumble
+        // and slide to a stop instead of rolling across the level.
+        rb->drag = kPartDrag;
+        rb->angularDrag = kPartAngularDrag;
         rb->isKinematic = true;
         rb->useGravity = false;
         bodies.push_back(rb);
@@ -75,8 +84,20 @@ void Ragdoll::TurnOn(const Vec3& impulse, Rigidbody* impulsePart) {
         rb->isKinematic = false;
         rb->useGravity = true;
     }
-    Rigidbody* target = impulsePart ? impulsePart : (bodies.empty() ? nullptr : bodies.front());
-    if (target && impulse != Vec3(0)) target->AddForce(impulse, ForceMode::Impulse);
+    if (impulse == Vec3(0) || bodies.empty()) return;
+    // The parts carry no joints: an impulse on one part alone would fling that part off by
+    // itself (a 250 push on a 6 kg chest is 40 m/s, through walls and floors). The body takes the
+    // blow as one, every part starting with the same velocity, the hit part included.
+    float total = 0;
+    for (Rigidbody* rb : bodies) total += rb ? rb->mass : 0.0f;
+    if (total <= 0) {
+        if (Rigidbody* target = impulsePart ? impulsePart : bodies.front())
+            target->AddForce(impulse, ForceMode::Impulse);
+        return;
+    }
+    for (Rigidbody* rb : bodies) {
+        if (rb) rb->AddForce(impulse * (rb->mass / total), ForceMode::Impulse);
+    }
 }
 
 void Ragdoll::Settle() {

@@ -30,8 +30,9 @@ class Ragdoll : public Component {
     void Build(Rig& rig);
 
     bool isRagdoll() const { return ragdoll_; }
-    // Fall with `impulse` (world, impulse mode) applied to `impulsePart` (the first part when
-    // null).
+    // Fall with `impulse` (world, impulse mode) taken by the whole body: every part starts with
+    // the velocity impulse / total mass. `impulsePart` is the part that was hit (used alone only
+    // when the parts have no mass).
     void TurnOn(const Vec3& impulse = {0, 0, 0}, Rigidbody* impulsePart = nullptr);
     void TurnOff();
     // A ragdoll that has fallen stays where it lies: its parts stop being simulated (they still

@@ -1,5 +1,9 @@
 #include "EnemyFixture.h"
+#include "core/Const.h"
 #include "platform/anim/Ragdoll.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace hf::game::test {
 namespace {
@@ -148,6 +152,37 @@ TEST_F(Lifecycle, ARespawnAfterDeathStandsUpAnimatedAndCanDieAgain) {
     e->Alert(true);
     e->Health(0);
     EXPECT_EQ(e->deathReports, 1);
+}
+
+// A fallen body is scenery: its parts leave the enemy layer (they meet neither the living nor
+// one another), it is left lying once it has stopped on the floor, well before the time limit,
+// and an enemy taken from the pool again stands up with its parts back on the enemy layer.
+TEST_F(Lifecycle, AFallenBodyLeavesTheFightLiesStillAndStandsUpAgainOnReuse) {
+    GameObject* floor = GameObject::Create("floor");
+    floor->transform.SetPosition({0, -0.2f, 10});
+    floor->AddComponent<BoxCollider>()->size = {40, 0.2f, 40};
+    Enemy* e = Start(Spawn("enemy_rifle", 0, {{0, 0, 10}}));
+    EXPECT_TRUE(
+        Physics::GetIgnoreLayerCollision(Const::LAYER_INDEX_FALLEN, Const::LAYER_INDEX_ENEMY));
+    EXPECT_TRUE(
+        Physics::GetIgnoreLayerCollision(Const::LAYER_INDEX_FALLEN, Const::LAYER_INDEX_FALLEN));
+    e->Alert(true);
+    e->Health(0);
+    ASSERT_TRUE(e->ragdoll->isRagdoll());
+    for (Collider* c : e->ragdoll->colliders)
+        EXPECT_EQ(c->gameObject->layer, Const::LAYER_INDEX_FALLEN) << c->gameObject->name;
+    Run(2.5);
+    for (Rigidbody* rb : e->ragdoll->bodies) {
+        EXPECT_TRUE(rb->isKinematic) << rb->gameObject->name << " still simulated";
+        EXPECT_GT(rb->transform->position().y, -0.35f) << rb->gameObject->name;
+    }
+    manager->ClearActiveEnemies();
+    manager->ClearBodiedEnemy();
+    Enemy* again = Start(Spawn("enemy_rifle", 0, {{0, 0, 10}}));
+    ASSERT_EQ(again, e);
+    Run(0.1);
+    for (Collider* c : e->ragdoll->colliders)
+        EXPECT_EQ(c->gameObject->layer, Const::LAYER_INDEX_ENEMY) << c->gameObject->name;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/anim/Rig.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace hf {
@@ -74,6 +75,36 @@ TEST(Ragdoll, ASettledBodyLiesStillAndTurningOffStillRestoresThePose) {
     ragdoll->TurnOff();
     EXPECT_EQ(rig->bones[0]->localPosition(), animated);
     EXPECT_TRUE(anim->enabled());
+}
+
+// The parts have no joints: a push on one part alone flung it off by itself, fast enough to pass
+// through a thin floor. The whole body takes the push: the same start velocity for every part,
+// and the fallen body lies on the floor.
+TEST(Ragdoll, TheDeathPushMovesTheWholeBodyAndItLandsOnTheFloor) {
+    Engine engine;
+    GameObject* floor = GameObject::Create("floor");
+    floor->transform.SetPosition({0, -0.2f, 0});
+    floor->AddComponent<BoxCollider>()->size = {40, 0.2f, 40};
+    GameObject* root = GameObject::Create("Enemy");
+    Rig* rig = BuildRig(root, RigDefinition::LoadAsset("humanoid_rig.json"));
+    ASSERT_NE(rig, nullptr);
+    auto* ragdoll = root->AddComponent<Ragdoll>();
+    ragdoll->Build(*rig);
+    engine.RunFor(0.1);
+
+    const Vec3 push{0, 0, -250};
+    float total = 0;
+    for (Rigidbody* rb : ragdoll->bodies) total += rb->mass;
+    ragdoll->TurnOn(push, ragdoll->bodies.front());
+    for (Rigidbody* rb : ragdoll->bodies) {
+        EXPECT_NEAR(glm::length(rb->velocity() - push / total), 0, 1e-3f) << rb->gameObject->name;
+    }
+    engine.RunFor(2.5);
+    for (Rigidbody* rb : ragdoll->bodies) {
+        EXPECT_GT(rb->transform->position().y, -0.35f) << rb->gameObject->name << " fell through";
+        EXPECT_LT(glm::length(rb->transform->position() - root->transform.position()), 12.0f)
+            << rb->gameObject->name << " flew off";
+    }
 }
 
 }  // namespace
