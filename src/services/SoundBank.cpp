@@ -84,11 +84,12 @@ AudioClip Sweep(const std::string& name, float from, float to, float length, Wav
 
 // The music: 16 bars at 120 beats per minute (32 s), bass, chords, a lead and drums, looping
 // seamlessly because every voice ends inside the loop.
-AudioClip Music() {
-    constexpr float kBeat = 0.5f;
-    constexpr int kBars = 16;
-    const float length = kBeat * 4 * kBars;
-    Buffer b(length, kRate);
+constexpr float kBeat = 0.5f;
+constexpr int kBars = 16;
+constexpr float kMusicSeconds = kBeat * 4 * kBars;
+
+std::vector<std::int16_t> MusicSamples() {
+    Buffer b(kMusicSeconds, kRate);
     // A minor progression, one chord per bar: i - VI - III - VII.
     const std::array<std::array<int, 3>, 4> chords = {
         {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}}};
@@ -127,7 +128,17 @@ AudioClip Music() {
         }
     }
     b.Normalize(0.6f);
-    return b.ToClip("gameBGM");
+    return b.ToClip("gameBGM").samples;
+}
+
+// The longest sound by far: made when it first plays.
+AudioClip Music() {
+    AudioClip clip;
+    clip.name = "gameBGM";
+    clip.sampleRate = kRate;
+    clip.frames = Buffer::FramesFor(kMusicSeconds, kRate);
+    clip.render = MusicSamples;
+    return clip;
 }
 }  // namespace
 

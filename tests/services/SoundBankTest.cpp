@@ -10,8 +10,9 @@ namespace {
 
 double Rms(const AudioClip& c) {
     double sum = 0;
-    for (std::int16_t s : c.samples) sum += static_cast<double>(s) * s;
-    return c.samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(c.samples.size()));
+    const std::vector<std::int16_t>& samples = c.Samples();
+    for (std::int16_t s : samples) sum += static_cast<double>(s) * s;
+    return samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
 TEST(SoundBank, EveryEntryPointHasAnAudibleClipAndTheMusicLoopsForHalfAMinute) {

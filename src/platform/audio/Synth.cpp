@@ -22,10 +22,13 @@ float Envelope::At(float t, float duration) const {
     return level;
 }
 
+std::size_t Buffer::FramesFor(float seconds, int sampleRate) {
+    return static_cast<std::size_t>(std::max(0.0f, seconds) *
+                                    static_cast<float>(std::max(1, sampleRate)));
+}
+
 Buffer::Buffer(float seconds, int sampleRate)
-    : sampleRate_(std::max(1, sampleRate)),
-      data_(static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(sampleRate_)),
-            0.0f) {}
+    : sampleRate_(std::max(1, sampleRate)), data_(FramesFor(seconds, sampleRate_), 0.0f) {}
 
 namespace {
 float WaveAt(Wave wave, double phase) {  // phase in cycles

@@ -2,6 +2,7 @@
 // Small additive synthesiser for making the game's sounds in code: tones with pitch sweeps,
 // filtered noise and envelopes mixed into a float buffer, then turned into a clip. Deterministic
 // for a given seed, so the same build always sounds the same.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ struct Envelope {
 class Buffer {
   public:
     explicit Buffer(float seconds, int sampleRate = 44100);
+    // The number of samples a buffer of `seconds` holds.
+    static std::size_t FramesFor(float seconds, int sampleRate = 44100);
 
     // A tone from `start` for `duration` seconds; the frequency glides exponentially from
     // `freqFrom` to `freqTo`.

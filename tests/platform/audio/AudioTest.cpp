@@ -48,6 +48,32 @@ TEST_F(AudioFixture, OneShotEndsAfterItsLengthAndLoopsDoNot) {
     EXPECT_EQ(backend().CountPlayed("shot"), 2);
 }
 
+// A deferred clip plays for its whole length before its samples exist (the null device never
+// needs them), and makes them once, on the first request.
+TEST_F(AudioFixture, ADeferredClipKnowsItsLengthAndIsMadeOnceOnFirstRequest) {
+    int made = 0;
+    AudioClip later;
+    later.name = "later";
+    later.frames = synth::Buffer::FramesFor(0.25f);
+    later.render = [&made] {
+        ++made;
+        return Beep("later", 0.25f).samples;
+    };
+    EXPECT_FALSE(later.empty());
+    EXPECT_FLOAT_EQ(later.length(), Beep("x", 0.25f).length());
+    AudioSource* source = MakeSource();
+    source->clip = &later;
+    source->Play();
+    engine.RunFrames(10);
+    EXPECT_TRUE(source->isPlaying());
+    engine.RunFrames(10);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(later.Samples().size(), later.frames);
+    EXPECT_EQ(later.Samples(), Beep("later", 0.25f).samples);
+    EXPECT_EQ(made, 1);
+}
+
 TEST_F(AudioFixture, PitchShortensTheVoice) {
     const AudioClip shot = Beep("shot", 0.3f);
     AudioSource* s = MakeSource();
