@@ -16,6 +16,10 @@ using Json = nlohmann::ordered_json;
 
 // A person reacts in about a tenth of a second; looking more often only costs time.
 constexpr double kLookSeconds = 0.1;
+// What a player sees: the field, the open screens and the purse (not the save file, the sound
+// settings or the scheduled notifications).
+constexpr std::string_view kSectionsSeen[] = {
+    "time", "level", "soldier", "enemies", "feedback", "screens", "upgrade", "wallet", "ui"};
 // A purchase that does not take must not keep the autopilot clicking the same card forever.
 constexpr int kMaxPurchasesPerVisit = 40;
 // Losing the same level again and again with nothing bought in between goes nowhere; losing it
@@ -453,7 +457,7 @@ Autopilot::Status Autopilot::Advance(double dt) {
 }
 
 void Autopilot::Look() {
-    const Json dump = StateDump::Collect();
+    const Json dump = StateDump::Collect(kSectionsSeen);
     if (stall_.Observe(ReadProgress(dump), now_)) {
         stallReport_ = "holdfire: autopilot: the game stalled (no progress for " +
                        Seconds1(stall_.limit()) + " s of game time) at " + Where(dump) +

@@ -1,5 +1,6 @@
 #include "platform/core/StateDump.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,19 @@ bool StateDump::Has(std::string_view section) {
 nlohmann::ordered_json StateDump::Collect() {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (const auto& [name, writer] : Sections()) {
+        nlohmann::ordered_json section = nlohmann::ordered_json::object();
+        if (writer) writer(section);
+        out[name] = std::move(section);
+    }
+    return out;
+}
+
+nlohmann::ordered_json StateDump::Collect(std::span<const std::string_view> wanted) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const auto& [name, writer] : Sections()) {
+        if (std::find(wanted.begin(), wanted.end(), std::string_view(name)) == wanted.end()) {
+            continue;
+        }
         nlohmann::ordered_json section = nlohmann::ordered_json::object();
         if (writer) writer(section);
         out[name] = std::move(section);

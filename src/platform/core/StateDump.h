@@ -3,6 +3,7 @@
 // a section: StateDump::Register("wallet", [](nlohmann::ordered_json& j) { j["gold"] = ...; }).
 // Sections appear in registration order; registering a name again replaces its writer.
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ class StateDump {
     static void Unregister(std::string_view section);
     // Every section, as one object {"section": {...}, ...}.
     static nlohmann::ordered_json Collect();
+    // Only the named sections (in registration order), for a reader that needs a few of them
+    // many times a second.
+    static nlohmann::ordered_json Collect(std::span<const std::string_view> sections);
     static bool Has(std::string_view section);
 };
 
