@@ -33,9 +33,9 @@ void SetPartLayers(Ragdoll& ragdoll, int layer) {
 // A dead body falls for this long, then lies still.
 // A fallen body is left lying once its parts have come to rest, and at the latest after this.
 constexpr float kRagdollSettleSeconds = 3.0f;
-constexpr float kRagdollRestCheckFrom = 0.8f;
+constexpr float kRagdollRestCheckFrom = 0.6f;
 constexpr float kRagdollRestCheckEvery = 0.1f;
-constexpr float kRagdollRestSpeed = 0.35f;
+constexpr float kRagdollRestSpeed = 0.6f;
 // A phase-out counts as gone once the enemy has run this long toward its last waypoint.
 constexpr float kPhaseOutRunSeconds = 1;
 }  // namespace

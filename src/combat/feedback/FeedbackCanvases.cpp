@@ -21,6 +21,7 @@ namespace {
 
 // World-space canvases are laid out in 1/100 of a world unit.
 constexpr float kWorldCanvasScale = 0.01f;
+constexpr float kSoldierBarScale = 0.0045f;
 constexpr int kFloatCanvasOrder = 1;
 
 ui::Image* MakeImage(const char* name, Transform* parent, int sprite, const Color& color) {
@@ -57,10 +58,10 @@ GameObject* MakeHitMarker() {
     return o;
 }
 
-GameObject* MakeHealthBar(const char* name, const Color& fillColor) {
+GameObject* MakeHealthBar(const char* name, const Color& fillColor, float scale) {
     GameObject* o = GameObject::Create(name);
     ui::RectTransform::Of(o)->SetSizeDelta({110, 14});
-    o->transform.SetLocalScale(Vec3(kWorldCanvasScale));
+    o->transform.SetLocalScale(Vec3(scale));
     o->AddComponent<ui::Canvas>()->renderMode = ui::RenderMode::WorldSpace;
     auto* back = o->AddComponent<ui::Image>();
     back->raycastTarget = false;
@@ -105,10 +106,11 @@ void RegisterFeedbackTemplates() {
     Templates::Register("ui_player_damage_text", [] { return MakeDamageText("PlayerDamageText"); });
     Templates::Register("ui_hit_marker", [] { return MakeHitMarker(); });
     Templates::Register("ui_enemy_health_bar", [] {
-        return MakeHealthBar("EnemyHealthBar", {0.9f, 0.2f, 0.2f, 1});
+        return MakeHealthBar("EnemyHealthBar", {0.9f, 0.2f, 0.2f, 1}, kWorldCanvasScale);
     });
     Templates::Register("ui_player_health_bar", [] {
-        return MakeHealthBar("PlayerHealthBar", {0.3f, 0.85f, 0.3f, 1});
+        // The soldier stands close to the camera: his bar is smaller so that it reads as his.
+        return MakeHealthBar("PlayerHealthBar", {0.3f, 0.85f, 0.3f, 1}, kSoldierBarScale);
     });
     Templates::Register(Crosshair::kTemplateId, [] { return MakeCrosshair(); });
 }
