@@ -1,7 +1,12 @@
 #include "level/LevelManagerConnector.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
+#include "combat/enemy/EnemyManager.h"
+#include "combat/projectiles/BulletManager.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/SaveDataJson.h"
@@ -18,6 +23,29 @@ namespace hf::game {
 namespace {
 constexpr int kGameFirstScene = 1;
 constexpr int kAwayScreenFromLevel = 14;
+constexpr int kWarmStraightBullets = 48;
+constexpr int kWarmOtherBullets = 6;
+constexpr int kWarmExplosions = 6;
+
+// Enemies are made for the whole scene when it opens, not in the middle of a fight: a level's
+// fallen stay on the field until it ends, so a set needs every enemy of all its stages at once.
+void WarmEnemyPools(const std::vector<LevelSetData>& sets) {
+    EnemyManager* manager = EnemyManager::instance;
+    if (!manager) return;
+    std::map<std::string, int, std::less<>> most;
+    for (const LevelSetData& set : sets) {
+        std::map<std::string, int, std::less<>> need;
+        for (const LevelSequence& stage : set.sequence) {
+            for (const EnemyAndBehaviour& e : stage.enemies) ++need[e.enemy];
+        }
+        for (const auto& [id, n] : need) most[id] = std::max(most[id], n);
+    }
+    for (const auto& [id, n] : most) manager->WarmPool(id, n);
+    // Shots in flight at once in a busy fight, with room to spare.
+    if (BulletManager* bullets = BulletManager::instance) {
+        bullets->WarmPools(kWarmStraightBullets, kWarmOtherBullets, kWarmExplosions);
+    }
+}
 
 void FillSoldierHealth() {
     if (PlayerController::instance)
@@ -39,6 +67,7 @@ void LevelManagerConnector::ConnectToLevelManager() {
         return;
     }
     level->connector = this;
+    WarmEnemyPools(levelSetData);
     GameManager* game = GameManager::instance;
     DataManager* data = DataManager::instance;
     const bool hasRecord = data && data->currentSaveData.has_value();

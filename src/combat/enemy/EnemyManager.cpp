@@ -70,6 +70,31 @@ Enemy* EnemyManager::SpawnEnemy(Enemy* enemyRef, Transform* spawnPos) {
     return Take(entry, spawnPos);
 }
 
+Enemy* EnemyManager::MakeCopy(EnemyAndPool& entry) {
+    if (!entry.enemy) return nullptr;
+    GameObject* copy = Instantiate(entry.enemy->templateId, enemyPoolParent);
+    if (!copy) return nullptr;
+    auto* e = copy->GetComponent<Enemy>();
+    if (!e) {
+        GameObject::Destroy(copy);
+        return nullptr;
+    }
+    entry.pool.push_back(e);
+    return e;
+}
+
+void EnemyManager::WarmPool(std::string_view templateId, int count) {
+    for (EnemyAndPool& entry : enemyAndPool) {
+        if (!entry.enemy || entry.enemy->templateId != templateId) continue;
+        while (static_cast<int>(entry.pool.size()) < count) {
+            Enemy* e = MakeCopy(entry);
+            if (!e) return;
+            e->gameObject->SetActive(false);
+        }
+        return;
+    }
+}
+
 Enemy* EnemyManager::Take(EnemyAndPool& entry, Transform* spawnPos) {
     Enemy* e = nullptr;
     for (Enemy* pooled : entry.pool) {
@@ -78,17 +103,8 @@ Enemy* EnemyManager::Take(EnemyAndPool& entry, Transform* spawnPos) {
             break;
         }
     }
-    if (!e) {
-        if (!entry.enemy) return nullptr;
-        GameObject* copy = Instantiate(entry.enemy->templateId, enemyPoolParent);
-        if (!copy) return nullptr;
-        e = copy->GetComponent<Enemy>();
-        if (!e) {
-            GameObject::Destroy(copy);
-            return nullptr;
-        }
-        entry.pool.push_back(e);
-    }
+    if (!e) e = MakeCopy(entry);
+    if (!e) return nullptr;
     if (spawnPos) {
         e->transform->SetPositionAndRotation(spawnPos->position(), spawnPos->rotation());
     }

@@ -40,6 +40,8 @@ class EnemyManager : public Component {
     Enemy* SpawnEnemy(std::string_view templateId, Transform* spawnPos);
     // The template object of `templateId` (the first entry's when none matches), or none.
     Enemy* FindTemplate(std::string_view templateId) const;
+    // Makes copies of `templateId` ahead of time, up to `count` in its pool; they wait inactive.
+    void WarmPool(std::string_view templateId, int count);
 
     void ClearActiveEnemies();
     void ClearStandbyEnemies();
@@ -57,6 +59,7 @@ class EnemyManager : public Component {
 
   private:
     Enemy* Take(EnemyAndPool& entry, Transform* spawnPos);
+    Enemy* MakeCopy(EnemyAndPool& entry);
 };
 
 }  // namespace hf::game

@@ -24,6 +24,9 @@ void MaterialCrossFader::CrossFadeMaterial() {
 void MaterialCrossFader::CollectRenderers() {
     renderers.clear();
     gameObject->GetComponentsInChildren(renderers, true);
+    // Each renderer gets its own material, with the blend in it, now: the first hit of a fight
+    // must not copy materials.
+    SetBlend(0);
 }
 
 void MaterialCrossFader::OnDisable() {

@@ -70,16 +70,9 @@ Bullet* BulletManager::SpawnBullet(int bulletType, Transform* spawnPos, Transfor
         return bullet;
     }
 
-    GameObject* made = MakeInactive(cartridge->bulletPrefab, bulletPoolPoint);
-    Bullet* bullet = made != nullptr ? made->GetComponent<Bullet>() : nullptr;
-    if (bullet == nullptr) {
-        if (made != nullptr) GameObject::Destroy(made);
-        Log::Error("combat", "bullet template without a Bullet: " + cartridge->bulletPrefab);
-        return nullptr;
-    }
-    cartridge->bulletPool.push_back(bullet);
-    if (bullet->thisRigidbody != nullptr) bullet->thisRigidbody->SetVelocity({0, 0, 0});
-    made->transform.SetLocalEulerAngles({0, 0, 0});
+    Bullet* bullet = MakeBullet(*cartridge);
+    if (bullet == nullptr) return nullptr;
+    GameObject* made = bullet->gameObject;
     PlaceAt(made, spawnPos);
     bullet->travelDir = bulletDir;
     ResetBody(bullet);
@@ -88,6 +81,52 @@ Bullet* BulletManager::SpawnBullet(int bulletType, Transform* spawnPos, Transfor
         bullet->trajectory == static_cast<std::int32_t>(TrajectoryStyle::Arc) ? target : nullptr;
     made->SetActive(true);
     return bullet;
+}
+
+Bullet* BulletManager::MakeBullet(BulletCartridge& cartridge) {
+    GameObject* made = MakeInactive(cartridge.bulletPrefab, bulletPoolPoint);
+    Bullet* bullet = made != nullptr ? made->GetComponent<Bullet>() : nullptr;
+    if (bullet == nullptr) {
+        if (made != nullptr) GameObject::Destroy(made);
+        Log::Error("combat", "bullet template without a Bullet: " + cartridge.bulletPrefab);
+        return nullptr;
+    }
+    cartridge.bulletPool.push_back(bullet);
+    if (bullet->thisRigidbody != nullptr) bullet->thisRigidbody->SetVelocity({0, 0, 0});
+    made->transform.SetLocalEulerAngles({0, 0, 0});
+    return bullet;
+}
+
+Explosion* BulletManager::MakeExplosion(const ExplosionPrefab& prefab) {
+    GameObject* made = MakeInactive(prefab.prefab, explosionPoolPoint);
+    Explosion* blast = made != nullptr ? made->GetComponent<Explosion>() : nullptr;
+    if (blast == nullptr) {
+        if (made != nullptr) GameObject::Destroy(made);
+        Log::Error("combat", "explosion template without an Explosion: " + prefab.prefab);
+        return nullptr;
+    }
+    // The record's kind is the one reuse matches on, whatever the template says.
+    blast->type = prefab.type;
+    explosionPool.push_back(blast);
+    return blast;
+}
+
+void BulletManager::WarmPools(int straightBullets, int otherBullets, int explosionsPerKind) {
+    for (BulletCartridge& c : allBullet) {
+        const int want = c.bulletType == static_cast<std::int32_t>(BulletType::Bullet_0)
+                             ? straightBullets
+                             : otherBullets;
+        while (static_cast<int>(c.bulletPool.size()) < want) {
+            if (!MakeBullet(c)) break;
+        }
+    }
+    for (const ExplosionPrefab& p : explosionPrefab) {
+        int have = 0;
+        for (const Explosion* e : explosionPool) have += e->type == p.type ? 1 : 0;
+        for (; have < explosionsPerKind; ++have) {
+            if (!MakeExplosion(p)) break;
+        }
+    }
 }
 
 GameObject* BulletManager::TakeOrMake(std::vector<GameObject*>& pool, const std::string& prefab,
@@ -140,16 +179,8 @@ Explosion* BulletManager::SpawnExplosion(const std::string& shotBy, int explosio
             }
         }
         if (prefab == nullptr) return nullptr;
-        GameObject* made = MakeInactive(prefab->prefab, explosionPoolPoint);
-        blast = made != nullptr ? made->GetComponent<Explosion>() : nullptr;
-        if (blast == nullptr) {
-            if (made != nullptr) GameObject::Destroy(made);
-            Log::Error("combat", "explosion template without an Explosion: " + prefab->prefab);
-            return nullptr;
-        }
-        // The record's kind is the one reuse matches on, whatever the template says.
-        blast->type = prefab->type;
-        explosionPool.push_back(blast);
+        blast = MakeExplosion(*prefab);
+        if (blast == nullptr) return nullptr;
     }
     blast->transform->SetPosition(spawnPos);
     blast->gameObject->SetActive(true);

@@ -83,6 +83,9 @@ class BulletManager : public Component {
     GameObject* SpawnDecal(DecalType type, Transform* spawnPos) {
         return SpawnDecal(static_cast<int>(type), spawnPos);
     }
+    // Makes bullets and explosions ahead of time, up to the counts (the soldier's and the enemies'
+    // straight kind, every other kind, each explosion kind); they wait inactive in the pools.
+    void WarmPools(int straightBullets, int otherBullets, int explosionsPerKind);
     Explosion* SpawnExplosion(const std::string& shotBy, int explosionType, Vec3 spawnPos,
                               float detonateIn, float damage);
     Crosshair* SpawnCrosshair(Transform* target, Vec3 spawnPos, bool follow);
@@ -98,6 +101,8 @@ class BulletManager : public Component {
   private:
     GameObject* TakeOrMake(std::vector<GameObject*>& pool, const std::string& prefab,
                            Transform* parent);
+    Bullet* MakeBullet(BulletCartridge& cartridge);
+    Explosion* MakeExplosion(const ExplosionPrefab& prefab);
 };
 
 }  // namespace hf::game

@@ -96,6 +96,7 @@ void BuildAlertSign(GameObject* root, Enemy* enemy, const EnemyContent& content)
     if (Assets().alertSign) {
         auto* anim = signRoot->AddComponent<Animator>();
         anim->SetController(Assets().alertSign);
+        anim->Prepare();
         ui->alertUIAnim = anim;
     }
     enemy->alertUI = ui;
@@ -176,6 +177,7 @@ GameObject* BuildEnemyTemplate(const EnemyLook& look, const EnemyContent& conten
     }
     if (!enemy->gunPoint) enemy->gunPoint = &model->transform;
     if (!enemy->hitbox) enemy->hitbox = &model->transform;
+    anim->Prepare();
 
     BuildAlertSign(root, enemy, content);
     if (look.isBoss) BuildWindUpMarker(root, static_cast<Boss*>(enemy), look);

@@ -122,6 +122,7 @@ GameObject* BuildSquadMember(const SquadCharacterDef& character, std::int32_t in
     // The body flashes white when hit.
     m->matCrossFader = root->AddComponent<MaterialCrossFader>();
     m->matCrossFader->CollectRenderers();
+    anim->Prepare();
     m->originalWeaponIndex = character.originalWeaponIndex;
     m->abilityType = character.abilityType;
     m->squadButtonSprite = kSpriteFace0 + index;

@@ -71,6 +71,11 @@ class Animator : public Component {
     void Evaluate();
     // Put every state, parameter and layer weight back to the controller's defaults.
     void Rebind();
+    // Find the animated bones now rather than on the first frame (call it once the tree under
+    // the animator is built): a copy made ahead of time then costs nothing when it first plays.
+    void Prepare() {
+        if (!bound_) Bind();
+    }
 
     void Awake() override;
     void OnEnable() override;

@@ -39,6 +39,8 @@ inline constexpr float kTouchDistance = 0.0f;
 // Where objects that take no part wait, so that moving things never meet them in the broadphase.
 inline const btVector3 kParkMin(1e7f, 1e7f, 1e7f);
 inline const btVector3 kParkMax(1e7f + 1, 1e7f + 1, 1e7f + 1);
+// Parked objects are spread along x from kParkMin, one slot of 4 units each.
+inline constexpr int kParkSlots = 1 << 20;
 
 inline std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
     return a < b ? (std::uint64_t{a} << 32) | b : (std::uint64_t{b} << 32) | a;

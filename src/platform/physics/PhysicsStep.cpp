@@ -75,7 +75,10 @@ void PhysicsWorldImpl::Park(btCollisionObject* o) {
     btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (!proxy) return;
     broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher);
-    broadphase->setAabb(proxy, kParkMin, kParkMax, dispatcher);
+    // Each parked object gets a place of its own, far away: parked in one spot, they all
+    // overlapped one another, and the broadphase tested every pair of them on every step.
+    const btVector3 slot(4.0f * static_cast<float>(proxy->m_uniqueId % kParkSlots), 0, 0);
+    broadphase->setAabb(proxy, kParkMin + slot, kParkMax + slot, dispatcher);
     MarkChanged(*dispatcher, o);
 }
 

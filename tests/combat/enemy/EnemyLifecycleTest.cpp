@@ -118,6 +118,29 @@ TEST_F(Lifecycle, ARegularSpawnClearsAChallengeRetreatThreshold) {
     EXPECT_TRUE(again->ragdoll->isRagdoll()) << "dies instead of running";
 }
 
+// Copies made ahead of time wait inactive and are what the next spawns take: a stage that needs
+// no more than were warmed makes none.
+TEST_F(Lifecycle, AWarmedPoolServesTheSpawnsWithoutMakingCopies) {
+    manager->WarmPool("enemy_rifle", 3);
+    manager->WarmPool("enemy_rifle", 2);  // never shrinks
+    manager->WarmPool("nobody", 4);       // an unknown template warms nothing
+    Enemy* ref = manager->FindTemplate("enemy_rifle");
+    auto entry = std::find_if(manager->enemyAndPool.begin(), manager->enemyAndPool.end(),
+                              [ref](const EnemyAndPool& p) { return p.enemy == ref; });
+    ASSERT_NE(entry, manager->enemyAndPool.end());
+    ASSERT_EQ(entry->pool.size(), 3u);
+    for (Enemy* e : entry->pool) EXPECT_FALSE(e->gameObject->activeSelf());
+    const std::vector<Enemy*> warmed = entry->pool;
+    Transform* at = Point({0, 0, 5});
+    for (int i = 0; i < 3; ++i) {
+        Enemy* e = manager->SpawnEnemy("enemy_rifle", at);
+        EXPECT_NE(std::find(warmed.begin(), warmed.end(), e), warmed.end());
+    }
+    EXPECT_EQ(entry->pool.size(), 3u);
+    manager->SpawnEnemy("enemy_rifle", at);  // a fourth at once: now it grows
+    EXPECT_EQ(entry->pool.size(), 4u);
+}
+
 TEST_F(Lifecycle, PoolsReuseFreeCopiesAndGrowOnlyWhenAllAreActive) {
     Transform* at = Point({0, 0, 5});
     Enemy* a = manager->SpawnEnemy("enemy_heavy", at);

@@ -131,6 +131,21 @@ TEST_F(ProjectileTest, ExplosionReturnsToItsPoolAndIsReused) {
     EXPECT_EQ(manager->SpawnExplosion("Enemy", 99, {0, 0, 0}, 0, 1), nullptr);
 }
 
+// Warmed pools hold their counts before any shot, and shots up to those counts make nothing.
+TEST_F(ProjectileTest, WarmedPoolsServeShotsAndBlastsWithoutMakingAny) {
+    manager->WarmPools(5, 2, 1);
+    for (const auto& c : manager->allBullet) {
+        EXPECT_EQ(c.bulletPool.size(), c.bulletType == 0 ? 5u : 2u) << c.bulletType;
+    }
+    const std::size_t made = manager->PooledCount();
+    for (int i = 0; i < 5; ++i) Fire(bullet_kind::kPlayer, "Player", {0, 0, 0}, {0, 0, 1});
+    manager->SpawnExplosion("Enemy", explosion_kind::kDefault, {0, 0, 0}, 0.1f, 1);
+    EXPECT_EQ(manager->PooledCount(), made);
+    EXPECT_EQ(manager->allBullet[0].bulletPool.size(), 5u);
+    Fire(bullet_kind::kPlayer, "Player", {0, 0, 0}, {0, 0, 1});  // a sixth in flight
+    EXPECT_EQ(manager->allBullet[0].bulletPool.size(), 6u);
+}
+
 TEST_F(ProjectileTest, BulletPoolGrowsOnlyWhenEveryBulletIsInFlight) {
     Wall({0, 0, 3});
     Steps(1);
