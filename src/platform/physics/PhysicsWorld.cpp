@@ -57,8 +57,9 @@ void HfDynamicsWorld::updateAabbs() {
         btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         if (proxy && o->isStaticOrKinematicObject() && o->getUserIndex2() < run &&
             o->getUserIndex() == run - 1) {
-            const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
-            m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
+            // Unchanged since the last step: the broadphase is not told, so that after a while
+            // it files the object with the ones that never move and stops testing it against
+            // them.
         } else {
             updateSingleAabb(o);
         }
