@@ -17,9 +17,12 @@ using Json = nlohmann::ordered_json;
 // A person reacts in about a tenth of a second; looking more often only costs time.
 constexpr double kLookSeconds = 0.1;
 // What a player sees: the field, the open screens and the purse (not the save file, the sound
-// settings or the scheduled notifications).
-constexpr std::string_view kSectionsSeen[] = {
-    "time", "level", "soldier", "enemies", "feedback", "screens", "upgrade", "wallet", "ui"};
+// settings or the scheduled notifications). The upgrade screen's cards are read only while it
+// shows.
+constexpr std::string_view kSectionsSeen[] = {"time",     "level",   "soldier", "enemies",
+                                              "feedback", "screens", "wallet",  "ui"};
+constexpr std::string_view kUpgradeSection[] = {"upgrade"};
+constexpr std::string_view kUpgradeCanvas = "UpgradeCanvas";
 // A purchase that does not take must not keep the autopilot clicking the same card forever.
 constexpr int kMaxPurchasesPerVisit = 40;
 // Losing the same level again and again with nothing bought in between goes nowhere; losing it
@@ -457,7 +460,12 @@ Autopilot::Status Autopilot::Advance(double dt) {
 }
 
 void Autopilot::Look() {
-    const Json dump = StateDump::Collect(kSectionsSeen);
+    Json dump = StateDump::Collect(kSectionsSeen);
+    if (const Json* ui = Section(dump, "ui");
+        ui && ui->is_object() && ui->contains(kUpgradeCanvas)) {
+        Json upgrade = StateDump::Collect(kUpgradeSection);
+        if (upgrade.contains("upgrade")) dump["upgrade"] = std::move(upgrade["upgrade"]);
+    }
     if (stall_.Observe(ReadProgress(dump), now_)) {
         stallReport_ = "holdfire: autopilot: the game stalled (no progress for " +
                        Seconds1(stall_.limit()) + " s of game time) at " + Where(dump) +

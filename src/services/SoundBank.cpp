@@ -2,6 +2,10 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/audio/Synth.h"
 
@@ -13,73 +17,90 @@ using synth::Envelope;
 using synth::Wave;
 constexpr int kRate = SoundBank::kSampleRate;
 
+// A sound made the first time a device asks for it: `seconds` is the length of the buffer that
+// `make` fills (checked when it is made).
+AudioClip Later(std::string name, float seconds, std::function<void(Buffer&)> make) {
+    AudioClip clip;
+    clip.name = std::move(name);
+    clip.sampleRate = kRate;
+    clip.frames = Buffer::FramesFor(seconds, kRate);
+    clip.render = [seconds, make = std::move(make)] {
+        Buffer b(seconds, kRate);
+        make(b);
+        return b.ToClip({}).samples;
+    };
+    return clip;
+}
+
 // A gunshot: a noise crack, a low body thump and a tail. `weight` 0 = light pistol, 1 = heavy.
 AudioClip Gunshot(const std::string& name, float weight, float pitch, std::uint32_t seed) {
     const float length = 0.18f + 0.3f * weight;
-    Buffer b(length, kRate);
-    b.Noise(0, 0.03f, 1.0f, 9000, {0.0005f, 0.01f, 0.0f, 0.005f}, seed);
-    b.Noise(0, length, 0.6f, 1200 + 2500 * (1 - weight), {0.001f, 0.05f + 0.12f * weight, 0, 0.05f},
-            seed + 1);
-    b.Tone(0, 0.12f + 0.1f * weight, 180 * pitch, 45 * pitch, 0.8f + 0.4f * weight, Wave::Sine,
-           {0.001f, 0.04f + 0.05f * weight, 0, 0.02f});
-    b.Normalize(0.95f);
-    return b.ToClip(name);
+    return Later(name, length, [=](Buffer& b) {
+        b.Noise(0, 0.03f, 1.0f, 9000, {0.0005f, 0.01f, 0.0f, 0.005f}, seed);
+        b.Noise(0, length, 0.6f, 1200 + 2500 * (1 - weight),
+                {0.001f, 0.05f + 0.12f * weight, 0, 0.05f}, seed + 1);
+        b.Tone(0, 0.12f + 0.1f * weight, 180 * pitch, 45 * pitch, 0.8f + 0.4f * weight, Wave::Sine,
+               {0.001f, 0.04f + 0.05f * weight, 0, 0.02f});
+        b.Normalize(0.95f);
+    });
 }
 
 AudioClip Explosion(const std::string& name, float size, std::uint32_t seed) {
     const float length = 0.6f + 0.8f * size;
-    Buffer b(length, kRate);
-    b.Noise(0, length, 1.0f, 500 + 400 * (1 - size), {0.002f, 0.25f * (0.6f + size), 0, 0.2f},
-            seed);
-    b.Tone(0, 0.5f, 90, 28, 1.0f, Wave::Sine, {0.002f, 0.2f, 0, 0.1f});
-    b.Noise(0, 0.05f, 0.7f, 6000, {0.001f, 0.02f, 0, 0.01f}, seed + 3);
-    b.Normalize(0.95f);
-    return b.ToClip(name);
+    return Later(name, length, [=](Buffer& b) {
+        b.Noise(0, length, 1.0f, 500 + 400 * (1 - size), {0.002f, 0.25f * (0.6f + size), 0, 0.2f},
+                seed);
+        b.Tone(0, 0.5f, 90, 28, 1.0f, Wave::Sine, {0.002f, 0.2f, 0, 0.1f});
+        b.Noise(0, 0.05f, 0.7f, 6000, {0.001f, 0.02f, 0, 0.01f}, seed + 3);
+        b.Normalize(0.95f);
+    });
 }
 
 AudioClip Impact(const std::string& name, float hardness, std::uint32_t seed) {
-    Buffer b(0.15f, kRate);
-    b.Noise(0, 0.15f, 0.8f, 2000 + 5000 * hardness, {0.0005f, 0.03f, 0, 0.02f}, seed);
-    b.Tone(0, 0.06f, 900 * (0.5f + hardness), 400, 0.3f * hardness, Wave::Triangle,
-           {0.0005f, 0.02f, 0, 0.01f});
-    b.Normalize(0.8f);
-    return b.ToClip(name);
+    return Later(name, 0.15f, [=](Buffer& b) {
+        b.Noise(0, 0.15f, 0.8f, 2000 + 5000 * hardness, {0.0005f, 0.03f, 0, 0.02f}, seed);
+        b.Tone(0, 0.06f, 900 * (0.5f + hardness), 400, 0.3f * hardness, Wave::Triangle,
+               {0.0005f, 0.02f, 0, 0.01f});
+        b.Normalize(0.8f);
+    });
 }
 
 // A short melodic figure: notes (MIDI) played one after another.
-AudioClip Jingle(const std::string& name, std::initializer_list<int> notes, float noteLength,
-                 Wave wave, float sparkle = 0.0f) {
+AudioClip Jingle(const std::string& name, std::vector<int> notes, float noteLength, Wave wave,
+                 float sparkle = 0.0f) {
     const float length = noteLength * static_cast<float>(notes.size()) + 0.25f;
-    Buffer b(length, kRate);
-    float t = 0;
-    for (int n : notes) {
-        const float f = synth::NoteFrequency(n);
-        b.Tone(t, noteLength + 0.2f, f, f, 0.5f, wave, {0.004f, noteLength * 0.8f, 0.1f, 0.05f});
-        if (sparkle > 0) {
-            b.Tone(t, noteLength, f * 2, f * 2, 0.2f * sparkle, Wave::Sine,
-                   {0.002f, noteLength * 0.4f, 0, 0.03f});
+    return Later(name, length, [=](Buffer& b) {
+        float t = 0;
+        for (int n : notes) {
+            const float f = synth::NoteFrequency(n);
+            b.Tone(t, noteLength + 0.2f, f, f, 0.5f, wave,
+                   {0.004f, noteLength * 0.8f, 0.1f, 0.05f});
+            if (sparkle > 0) {
+                b.Tone(t, noteLength, f * 2, f * 2, 0.2f * sparkle, Wave::Sine,
+                       {0.002f, noteLength * 0.4f, 0, 0.03f});
+            }
+            t += noteLength;
         }
-        t += noteLength;
-    }
-    b.Normalize(0.7f);
-    return b.ToClip(name);
+        b.Normalize(0.7f);
+    });
 }
 
 AudioClip Click(const std::string& name, float freq, float length = 0.05f) {
-    Buffer b(length, kRate);
-    b.Tone(0, length, freq, freq * 0.7f, 0.6f, Wave::Square, {0.0005f, length * 0.3f, 0, 0.01f});
-    b.Noise(0, 0.01f, 0.3f, 8000, {0.0002f, 0.004f, 0, 0.002f}, 5);
-    b.Normalize(0.6f);
-    return b.ToClip(name);
+    return Later(name, length, [=](Buffer& b) {
+        b.Tone(0, length, freq, freq * 0.7f, 0.6f, Wave::Square,
+               {0.0005f, length * 0.3f, 0, 0.01f});
+        b.Noise(0, 0.01f, 0.3f, 8000, {0.0002f, 0.004f, 0, 0.002f}, 5);
+        b.Normalize(0.6f);
+    });
 }
 
 AudioClip Sweep(const std::string& name, float from, float to, float length, Wave wave,
                 float noise = 0) {
-    Buffer b(length, kRate);
-    b.Tone(0, length, from, to, 0.6f, wave, {0.01f, 0, 0, 0.05f});
-    if (noise > 0) b.Noise(0, length, noise, 1500, {0.05f, 0, 0, 0.1f}, 9);
-    b.Normalize(0.7f);
-    return b.ToClip(name);
+    return Later(name, length, [=](Buffer& b) {
+        b.Tone(0, length, from, to, 0.6f, wave, {0.01f, 0, 0, 0.05f});
+        if (noise > 0) b.Noise(0, length, noise, 1500, {0.05f, 0, 0, 0.1f}, 9);
+        b.Normalize(0.7f);
+    });
 }
 
 // The music: 16 bars at 120 beats per minute (32 s), bass, chords, a lead and drums, looping
@@ -88,8 +109,7 @@ constexpr float kBeat = 0.5f;
 constexpr int kBars = 16;
 constexpr float kMusicSeconds = kBeat * 4 * kBars;
 
-std::vector<std::int16_t> MusicSamples() {
-    Buffer b(kMusicSeconds, kRate);
+void MusicInto(Buffer& b) {
     // A minor progression, one chord per bar: i - VI - III - VII.
     const std::array<std::array<int, 3>, 4> chords = {
         {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}}};
@@ -128,17 +148,10 @@ std::vector<std::int16_t> MusicSamples() {
         }
     }
     b.Normalize(0.6f);
-    return b.ToClip("gameBGM").samples;
 }
 
-// The longest sound by far: made when it first plays.
 AudioClip Music() {
-    AudioClip clip;
-    clip.name = "gameBGM";
-    clip.sampleRate = kRate;
-    clip.frames = Buffer::FramesFor(kMusicSeconds, kRate);
-    clip.render = MusicSamples;
-    return clip;
+    return Later("gameBGM", kMusicSeconds, MusicInto);
 }
 }  // namespace
 
@@ -181,21 +194,17 @@ SoundBank::SoundBank() {
 
     auto add = [this](AudioClip clip) { named_.push_back(std::move(clip)); };
     add(Sweep("sniperPreShootSFX", 2400, 2600, 0.35f, Wave::Sine));
-    {
-        Buffer b(0.3f, kRate);
+    add(Later("playerHitSFX", 0.3f, [](Buffer& b) {
         b.Tone(0, 0.25f, 220, 110, 0.6f, Wave::Square, {0.001f, 0.08f, 0, 0.05f});
         b.Noise(0, 0.1f, 0.5f, 1500, {0.001f, 0.04f, 0, 0.02f}, 3);
         b.Normalize(0.8f);
-        add(b.ToClip("playerHitSFX"));
-    }
+    }));
     add(Jingle("playerDieSFX", {64, 60, 57, 52}, 0.22f, Wave::Saw));
-    {
-        Buffer b(0.5f, kRate);
+    add(Later("enemyDieSFX", 0.5f, [](Buffer& b) {
         b.Tone(0, 0.45f, 400, 80, 0.5f, Wave::Saw, {0.002f, 0.15f, 0, 0.1f});
         b.Noise(0, 0.2f, 0.4f, 1200, {0.001f, 0.06f, 0, 0.05f}, 4);
         b.Normalize(0.75f);
-        add(b.ToClip("enemyDieSFX"));
-    }
+    }));
     add(Jingle("levelWinSFX", {72, 76, 79, 84}, 0.14f, Wave::Square, 1.0f));
     add(Jingle("chestRewardSFX", {79, 83, 86, 91}, 0.09f, Wave::Triangle, 1.0f));
     add(Jingle("doubleChestRewardSFX", {79, 83, 86, 91, 86, 91, 95}, 0.08f, Wave::Triangle, 1.0f));
@@ -211,15 +220,13 @@ SoundBank::SoundBank() {
     add(Jingle("prestigeTutorialSFX", {69, 73, 76}, 0.15f, Wave::Sine, 0.6f));
     add(Jingle("prestigeUnlockSFX", {72, 76, 79, 84, 88}, 0.1f, Wave::Triangle, 1.0f));
     add(Jingle("confirmPrestigeSFX", {60, 67, 72, 79}, 0.12f, Wave::Square, 0.8f));
-    {
-        // The plane: a droning engine with a slow beat between two close pitches.
-        Buffer b(4.0f, kRate);
+    // The plane: a droning engine with a slow beat between two close pitches.
+    add(Later("prestigePlaneSFX", 4.0f, [](Buffer& b) {
         b.Tone(0, 4.0f, 92, 96, 0.4f, Wave::Saw, {0.3f, 0, 0, 0.5f});
         b.Tone(0, 4.0f, 95, 99, 0.3f, Wave::Saw, {0.3f, 0, 0, 0.5f});
         b.Noise(0, 4.0f, 0.2f, 600, {0.3f, 0, 0, 0.5f}, 8);
         b.Normalize(0.7f);
-        add(b.ToClip("prestigePlaneSFX"));
-    }
+    }));
     add(Jingle("prestigeGemDropSFX", {88, 84}, 0.06f, Wave::Sine, 1.0f));
     add(Sweep("prestigeGemFlySFX", 800, 2400, 0.3f, Wave::Sine));
     add(Jingle("goldCoinSFX", {83, 88}, 0.06f, Wave::Square, 0.8f));

@@ -1,7 +1,7 @@
 #pragma once
-// Every sound of the game, made in code the first time it is asked for: gunshots by sound id,
-// impacts by impact id, one clip per audio entry point, and the music loop. Nothing is loaded
-// from disk, so the game ships no audio files.
+// Every sound of the game, made in code: gunshots by sound id, impacts by impact id, one clip per
+// audio entry point, and the music loop. Each clip is made when a device first asks for its
+// samples. Nothing is loaded from disk, so the game ships no audio files.
 #include <string>
 #include <string_view>
 #include <vector>

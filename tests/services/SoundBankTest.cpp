@@ -60,13 +60,29 @@ TEST(SoundBank, GunAndImpactSoundsAreDistinctAndOutOfRangeIdsAreNull) {
     for (int id = 0; id < SoundBank::kGunSounds; ++id) {
         ASSERT_NE(bank.gun(id), nullptr) << id;
         EXPECT_GT(Rms(*bank.gun(id)), 500.0) << id;
-        distinct.insert(bank.gun(id)->samples);
+        distinct.insert(bank.gun(id)->Samples());
     }
     EXPECT_EQ(distinct.size(), static_cast<std::size_t>(SoundBank::kGunSounds));
     for (int id = 0; id < SoundBank::kImpactSounds; ++id) EXPECT_NE(bank.impact(id), nullptr);
     EXPECT_EQ(bank.gun(-1), nullptr);
     EXPECT_EQ(bank.gun(SoundBank::kGunSounds), nullptr);
     EXPECT_EQ(bank.impact(SoundBank::kImpactSounds), nullptr);
+}
+
+// Every clip is made on first use; its length is known before, and what is made matches it (the
+// null device times a one-shot by that length).
+TEST(SoundBank, EveryClipIsMadeOnFirstUseAtTheLengthItDeclared) {
+    const SoundBank& bank = SoundBank::Get();
+    std::vector<const AudioClip*> clips;
+    for (const AudioClip& c : bank.named()) clips.push_back(&c);
+    for (int id = 0; id < SoundBank::kGunSounds; ++id) clips.push_back(bank.gun(id));
+    for (int id = 0; id < SoundBank::kImpactSounds; ++id) clips.push_back(bank.impact(id));
+    for (const AudioClip* c : clips) {
+        ASSERT_NE(c, nullptr);
+        EXPECT_GT(c->frames, 0u) << c->name << " is not deferred";
+        EXPECT_EQ(c->Samples().size(), c->frames) << c->name;
+        EXPECT_EQ(c->sampleRate, SoundBank::kSampleRate) << c->name;
+    }
 }
 
 }  // namespace
