@@ -34,7 +34,9 @@ void HfDynamicsWorld::saveKinematicState(btScalar timeStep) {
     lastKinematicStep_ = timeStep;
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
+        // Parked bodies (their objects are inactive) are not simulated at all.
+        if (!body || body->getActivationState() == ISLAND_SLEEPING ||
+            body->getActivationState() == DISABLE_SIMULATION || !body->isKinematicObject())
             continue;
         const bool still = std::memcmp(&body->getInterpolationWorldTransform(),
                                        &body->getWorldTransform(), sizeof(btTransform)) == 0;
