@@ -72,7 +72,13 @@ void BM_AutopilotPlaythrough(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         counted ? static_cast<double>(allocs) / static_cast<double>(counted) : 0;
 }
-BENCHMARK(BM_AutopilotPlaythrough)->Arg(180)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Five runs, as one run swings by a tenth on a shared machine; the median is the figure.
+BENCHMARK(BM_AutopilotPlaythrough)
+    ->Arg(180)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
