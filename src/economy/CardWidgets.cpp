@@ -1,9 +1,32 @@
 #include "economy/CardWidgets.h"
 
+#include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 
 namespace hf::game::cards {
+
+namespace {
+void Show(GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+Routine ShowAfter(GameObject* particle, bool state, float delay) {
+    co_await Seconds(delay);
+    Show(particle, state);
+}
+}  // namespace
+
+void ToggleParticle(Component& owner, RoutineHandle& handle, GameObject* particle, bool state,
+                    float delay) {
+    StopRoutine(handle);
+    Show(particle, !state);
+    if (!owner.gameObject->activeInHierarchy()) {
+        Show(particle, state);
+        return;
+    }
+    handle = StartRoutine(&owner, ShowAfter(particle, state, delay));
+}
 
 GameObject* Child(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size) {
     GameObject* go = GameObject::Create(name, parent);

@@ -5,6 +5,7 @@
 
 #include "core/Const.h"
 #include "core/GameManager.h"
+#include "economy/CardWidgets.h"
 #include "economy/Player.h"
 #include "economy/UpgradeCanvas.h"
 #include "economy/Util.h"
@@ -205,19 +206,7 @@ void BottomUpgrade::FlashGoldDropBG() {
 }
 
 void BottomUpgrade::ToggleParticle(RoutineHandle& handle, GameObject* particle, bool state) {
-    StopRoutine(handle);
-    Show(particle, !state);
-    if (!gameObject->activeInHierarchy()) {
-        Show(particle, state);
-        return;
-    }
-    handle = StartRoutine(this, ParticleToggle(particle, state));
-}
-
-Routine BottomUpgrade::ParticleToggle(GameObject* particle, bool state) {
-    // Off for a moment, then on: a particle effect that is switched back on plays from its start.
-    co_await Seconds(upgradeParticleTime);
-    Show(particle, state);
+    cards::ToggleParticle(*this, handle, particle, state, upgradeParticleTime);
 }
 
 void BottomUpgrade::ToggleHPUpgradeParticle(bool state) {

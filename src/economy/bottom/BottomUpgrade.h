@@ -102,7 +102,6 @@ class BottomUpgrade : public Component {
     bool HpMaxedOut() const;
     void Flash(ui::Image* image);
     void ToggleParticle(RoutineHandle& handle, GameObject* particle, bool state);
-    Routine ParticleToggle(GameObject* particle, bool state);
 
     bool initialized_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "content/sprites/SpriteArt.h"
 #include "core/Const.h"
+#include "economy/CardWidgets.h"
 #include "economy/Player.h"
 #include "economy/UpgradeCanvas.h"
 #include "economy/Util.h"
@@ -25,6 +26,8 @@ namespace hf::game {
 namespace {
 
 constexpr std::string_view kTag = "characters";
+// Off for a moment, then on: a particle effect switched back on plays from its start.
+constexpr float kParticleRestart = 0.0025f;
 
 std::int32_t Gem() {
     return Player::instance ? Player::instance->Gem() : 0;
@@ -292,19 +295,7 @@ void CharacterUI::RefreshShineAnimation() {
 }
 
 void CharacterUI::ToggleUpgradeParticle(bool state) {
-    StopRoutine(upgradeParticleRoutine);
-    Show(upgradeParticle, !state);
-    if (!gameObject->activeInHierarchy()) {
-        Show(upgradeParticle, state);
-        return;
-    }
-    upgradeParticleRoutine = StartRoutine(this, UpgradeParticleToggle(state));
-}
-
-Routine CharacterUI::UpgradeParticleToggle(bool state) {
-    // Off for a moment, then on: a particle effect that is switched back on plays from its start.
-    co_await Seconds(0.0025f);
-    Show(upgradeParticle, state);
+    cards::ToggleParticle(*this, upgradeParticleRoutine, upgradeParticle, state, kParticleRestart);
 }
 
 void CharacterUI::SelectCharacter() {

@@ -106,7 +106,6 @@ class CharacterUI : public Component {
     void SetButtonAffordable(ui::Button* button, bool affordable);
     void RecordCount();
     std::string PassiveValueText(std::int32_t n);
-    Routine UpgradeParticleToggle(bool state);
 
     bool subscribed_ = false;
     bool wired_ = false;

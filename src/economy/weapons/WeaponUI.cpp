@@ -6,6 +6,7 @@
 
 #include "content/sprites/SpriteArt.h"
 #include "core/Const.h"
+#include "economy/CardWidgets.h"
 #include "economy/Player.h"
 #include "economy/UpgradeCanvas.h"
 #include "economy/Util.h"
@@ -26,6 +27,8 @@ namespace hf::game {
 namespace {
 
 constexpr std::string_view kTag = "weapons";
+// Off for a moment, then on: a particle effect switched back on plays from its start.
+constexpr float kParticleRestart = 0.0025f;
 
 float Gold() {
     return Player::instance ? Player::instance->Gold() : 0.0f;
@@ -231,19 +234,7 @@ void WeaponUI::RefreshShineAnimation() {
 }
 
 void WeaponUI::ToggleUpgradeParticle(bool state) {
-    StopRoutine(upgradeParticleRoutine);
-    Show(upgradeParticle, !state);
-    if (!gameObject->activeInHierarchy()) {
-        Show(upgradeParticle, state);
-        return;
-    }
-    upgradeParticleRoutine = StartRoutine(this, UpgradeParticleToggle(state));
-}
-
-Routine WeaponUI::UpgradeParticleToggle(bool state) {
-    // Off for a moment, then on: a particle effect that is switched back on plays from its start.
-    co_await Seconds(0.0025f);
-    Show(upgradeParticle, state);
+    cards::ToggleParticle(*this, upgradeParticleRoutine, upgradeParticle, state, kParticleRestart);
 }
 
 void WeaponUI::BuyWeapon() {

@@ -102,7 +102,6 @@ class WeaponUI : public Component {
   private:
     void RefreshBuyLabel();
     void SetButtonAffordable(ui::Button* button, bool affordable);
-    Routine UpgradeParticleToggle(bool state);
 
     bool subscribed_ = false;
     bool wired_ = false;

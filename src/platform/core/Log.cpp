@@ -13,7 +13,9 @@ LogState& State() {
     static LogState s;
     return s;
 }
-const char* LevelName(LogLevel l) {
+}  // namespace
+
+const char* LogLevelName(LogLevel l) {
     switch (l) {
         case LogLevel::Debug:
             return "debug";
@@ -26,7 +28,6 @@ const char* LevelName(LogLevel l) {
     }
     return "info";
 }
-}  // namespace
 
 void Log::Debug(std::string_view tag, std::string_view text) {
     Write(LogLevel::Debug, tag, text);
@@ -48,7 +49,7 @@ void Log::Write(LogLevel level, std::string_view tag, std::string_view text) {
         s.lines.push_back(LogLine{level, std::string(tag), std::string(text)});
     }
     if (level >= s.echo) {
-        std::fprintf(stderr, "[%s] %.*s: %.*s\n", LevelName(level), static_cast<int>(tag.size()),
+        std::fprintf(stderr, "[%s] %.*s: %.*s\n", LogLevelName(level), static_cast<int>(tag.size()),
                      tag.data(), static_cast<int>(text.size()), text.data());
     }
 }

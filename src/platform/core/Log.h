@@ -11,6 +11,8 @@
 namespace hf {
 
 enum class LogLevel { Debug, Info, Warning, Error };
+// "debug", "info", "warning", "error".
+const char* LogLevelName(LogLevel level);
 
 struct LogLine {
     LogLevel level;

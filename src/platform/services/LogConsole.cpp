@@ -4,22 +4,6 @@
 
 namespace hf {
 
-namespace {
-const char* LevelName(LogLevel l) {
-    switch (l) {
-        case LogLevel::Debug:
-            return "debug";
-        case LogLevel::Info:
-            return "info";
-        case LogLevel::Warning:
-            return "warning";
-        case LogLevel::Error:
-            return "error";
-    }
-    return "info";
-}
-}  // namespace
-
 LogConsole::LogConsole(std::size_t capacity) : ring_(std::max<std::size_t>(capacity, 1)) {}
 
 void LogConsole::Append(const LogLine& line) {
@@ -56,7 +40,7 @@ std::string LogConsole::Text() const {
         const LogLine& l = line(i);
         if (i > 0) out += '\n';
         out += '[';
-        out += LevelName(l.level);
+        out += LogLevelName(l.level);
         out += "] ";
         out += l.tag;
         out += ": ";
