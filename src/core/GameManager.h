@@ -118,7 +118,7 @@ class GameManager : public Component {
 
     bool startedUp_ = false;
     bool quitSubscribed_ = false;
-    // What the aspect-ratio handling changes, as authored.
+    // What fitting the screens to the device changes, as authored.
     bool layoutCaptured_ = false;
     std::vector<Vec2> authoredNotched_, authoredFat_, authoredRectMax_, authoredImageSizes_;
     std::vector<float> authoredMatch_;

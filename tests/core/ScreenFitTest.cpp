@@ -36,9 +36,9 @@ struct ScreenCase {
     Vec2 fat;          // anchored position of the wide-screen rectangle
 };
 
-class AspectRatio : public ::testing::TestWithParam<ScreenCase> {};
+class ScreenFit : public ::testing::TestWithParam<ScreenCase> {};
 
-TEST_P(AspectRatio, TakesTheSlimWideOrNeutralPath) {
+TEST_P(ScreenFit, TakesTheSlimWideOrNeutralPath) {
     const ScreenCase& c = GetParam();
     Engine engine;
     Log::ClearCapture();
@@ -84,7 +84,7 @@ TEST_P(AspectRatio, TakesTheSlimWideOrNeutralPath) {
 
 // 1080x2340 is slim and taller than the 2000 reference: k = 2 - 340/2000 = 1.83.
 INSTANTIATE_TEST_SUITE_P(
-    Screens, AspectRatio,
+    Screens, ScreenFit,
     ::testing::Values(ScreenCase{1080, 2340, "0.46153846", 0, {0, -50 - 183}, 100, {10, 10}},
                       ScreenCase{1080, 1920, "0.5625", 0.5f, {0, -50}, -30, {10, 10}},
                       ScreenCase{1536, 2048, "0.75", 1, {0, -50}, -30, {50, 10}}));
@@ -97,7 +97,7 @@ namespace {
 
 // A window resized after start-up: the handling runs again from the authored layout, so going
 // slim twice shifts once, and going neutral puts everything back.
-TEST(AspectRatioResize, ReappliesFromTheAuthoredLayoutInsteadOfStacking) {
+TEST(ScreenFitResize, ReappliesFromTheAuthoredLayoutInsteadOfStacking) {
     Engine engine;
     Screen::SetSize(1080, 2340);
     GameManager* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();

@@ -1,5 +1,5 @@
-// Start-up adaptation of the screens to the device's aspect ratio: slim (notched) phones shift
-// their top UI down, wide tablets match the canvases by height.
+// Start-up fitting of the screens to the device's width-to-height ratio: slim (notched) phones
+// shift their top UI down, wide tablets match the canvases by height.
 #include <string>
 
 #include "core/GameManager.h"
