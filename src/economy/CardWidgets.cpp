@@ -1,7 +1,12 @@
 #include "economy/CardWidgets.h"
 
+#include "content/sprites/SpriteArt.h"
+#include "economy/Util.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 
 namespace hf::game::cards {
@@ -31,6 +36,46 @@ void ToggleParticle(Component& owner, RoutineHandle& handle, GameObject* particl
 GameObject* Child(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size) {
     GameObject* go = GameObject::Create(name, parent);
     ui::RectTransform::Of(go)->Set(anchor, anchor, {0.5f, 0.5f}, position, size);
+    return go;
+}
+
+ui::Image* Root(const char* name, Transform* parent, Vec2 size, int sprite) {
+    GameObject* root = GameObject::Create(name, parent);
+    ui::RectTransform::Of(root)->SetSizeDelta(size);
+    auto* layout = root->AddComponent<ui::LayoutElement>();
+    layout->preferredHeight = size.y;
+    layout->preferredWidth = size.x;
+    auto* back = root->AddComponent<ui::Image>();
+    back->SetSprite(sprite);
+    back->SetType(ui::ImageType::Sliced);
+    return back;
+}
+
+ui::Button* Button(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
+                   int sprite) {
+    GameObject* go = Child(name, parent, anchor, position, size);
+    auto* image = go->AddComponent<ui::Image>();
+    image->SetSprite(sprite);
+    image->SetType(ui::ImageType::Sliced);
+    auto* button = go->AddComponent<ui::Button>();
+    button->SetTargetGraphic(image);
+    Util::SetDisabledSprite(button, kSpriteButtonDisabled);
+    return button;
+}
+
+ui::Image* Overlay(const char* name, Transform* parent, const Color& color) {
+    GameObject* go = GameObject::Create(name, parent);
+    ui::RectTransform::Of(go)->StretchToParent();
+    auto* image = go->AddComponent<ui::Image>();
+    image->SetSprite(kSpriteWhiteSquare);
+    image->SetColor(color);
+    image->raycastTarget = false;
+    return image;
+}
+
+GameObject* Shine(const char* name, ui::Button* on) {
+    GameObject* go = Overlay(name, &on->gameObject->transform, {1, 1, 1, 0.25f})->gameObject;
+    go->SetActive(false);
     return go;
 }
 

@@ -12,7 +12,23 @@ class GameObject;
 class Transform;
 }  // namespace hf
 
+namespace hf::ui {
+class Button;
+class Image;
+}  // namespace hf::ui
+
 namespace hf::game::cards {
+
+// A card's root object: `size`, laid out at that size in its list, with its background image
+// (`sprite`, sliced).
+ui::Image* Root(const char* name, Transform* parent, Vec2 size, int sprite);
+// A button at an anchored point: a sliced `sprite`, greyed out with the disabled sprite.
+ui::Button* Button(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
+                   int sprite);
+// A plain image over the whole of `parent` that takes no click, in `color` (shines, flashes).
+ui::Image* Overlay(const char* name, Transform* parent, const Color& color);
+// The shine over a button that says it can be afforded; hidden until then.
+GameObject* Shine(const char* name, ui::Button* on);
 
 GameObject* Child(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size);
 ui::Text* Label(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,

@@ -40,29 +40,11 @@ Column MakeColumn(Transform* page, float x, const char* title, const char* descN
     Column c;
     Label(title, page, {0.5f, 1}, {x, -28}, {220, 36}, 24)->SetText(title);
     c.desc = Label(descName, page, {0.5f, 1}, {x, -64}, {220, 36}, 28);
-    GameObject* go = Child(buttonName, page, {0.5f, 0}, {x, 60}, {200, 80});
-    auto* image = go->AddComponent<ui::Image>();
-    image->SetSprite(buttonSprite);
-    image->SetType(ui::ImageType::Sliced);
-    c.button = go->AddComponent<ui::Button>();
-    c.button->SetTargetGraphic(image);
-    Util::SetDisabledSprite(c.button, kSpriteButtonDisabled);
+    c.button = cards::Button(buttonName, page, {0.5f, 0}, {x, 60}, {200, 80}, buttonSprite);
+    GameObject* go = c.button->gameObject;
     c.price = Label(priceName, &go->transform, {0.5f, 0.5f}, {0, 0}, {190, 70}, 26);
-
-    c.shine = GameObject::Create(shineName, &go->transform);
-    ui::RectTransform::Of(c.shine)->StretchToParent();
-    auto* shine = c.shine->AddComponent<ui::Image>();
-    shine->SetSprite(kSpriteWhiteSquare);
-    shine->SetColor({1, 1, 1, 0.25f});
-    shine->raycastTarget = false;
-    c.shine->SetActive(false);
-
-    GameObject* flash = GameObject::Create(flashName, &go->transform);
-    ui::RectTransform::Of(flash)->StretchToParent();
-    c.flash = flash->AddComponent<ui::Image>();
-    c.flash->SetSprite(kSpriteWhiteSquare);
-    c.flash->SetColor({1, 1, 1, 0});
-    c.flash->raycastTarget = false;
+    c.shine = cards::Shine(shineName, c.button);
+    c.flash = cards::Overlay(flashName, &go->transform, {1, 1, 1, 0});
 
     c.particle = GameObject::Create(particleName, &go->transform);
     c.particle->SetActive(false);

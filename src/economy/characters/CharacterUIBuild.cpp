@@ -21,52 +21,25 @@ using cards::Label;
 constexpr float kCardWidth = 500;
 constexpr float kCardHeight = 200;
 
-ui::Button* MakeButton(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
-                       int sprite) {
-    GameObject* go = Child(name, parent, anchor, position, size);
-    auto* image = go->AddComponent<ui::Image>();
-    image->SetSprite(sprite);
-    image->SetType(ui::ImageType::Sliced);
-    auto* button = go->AddComponent<ui::Button>();
-    button->SetTargetGraphic(image);
-    Util::SetDisabledSprite(button, kSpriteButtonDisabled);
-    return button;
-}
-
-GameObject* Shine(const char* name, ui::Button* on) {
-    GameObject* go = GameObject::Create(name, &on->gameObject->transform);
-    ui::RectTransform::Of(go)->StretchToParent();
-    auto* image = go->AddComponent<ui::Image>();
-    image->SetSprite(kSpriteWhiteSquare);
-    image->SetColor({1, 1, 1, 0.25f});
-    image->raycastTarget = false;
-    go->SetActive(false);
-    return go;
-}
-
 }  // namespace
 
 CharacterUI* CharacterUI::Build(Transform* parent) {
     ConstructionScope scope;
-    GameObject* root = GameObject::Create("characterUI", parent);
-    ui::RectTransform::Of(root)->SetSizeDelta({kCardWidth, kCardHeight});
-    auto* layout = root->AddComponent<ui::LayoutElement>();
-    layout->preferredHeight = kCardHeight;
-    layout->preferredWidth = kCardWidth;
+    ui::Image* back =
+        cards::Root("characterUI", parent, {kCardWidth, kCardHeight}, kSpritePanelDark);
+    GameObject* root = back->gameObject;
     auto* card = root->AddComponent<CharacterUI>();
     Transform* t = &root->transform;
 
     card->characterUnlockedSprite = kSpritePanel;
     card->characterEquippedSprite = kSpriteButtonBlue;
     card->characterLockedSprite = kSpritePanelDark;
-    card->bGIMG = root->AddComponent<ui::Image>();
-    card->bGIMG->SetSprite(kSpritePanelDark);
-    card->bGIMG->SetType(ui::ImageType::Sliced);
+    card->bGIMG = back;
     card->characterRectTransform = ui::RectTransform::Of(root);
 
     // The whole icon is the select button: tapping a face picks that character.
     card->selectCharacterButton =
-        MakeButton("selectCharacterButton", t, {0, 0.5f}, {75, 0}, {130, 170}, kSpritePanel);
+        cards::Button("selectCharacterButton", t, {0, 0.5f}, {75, 0}, {130, 170}, kSpritePanel);
     Transform* select = &card->selectCharacterButton->gameObject->transform;
     card->upgradeIMG =
         Child("upgradeIMG", select, {0.5f, 0.5f}, {0, 10}, {110, 110})->AddComponent<ui::Image>();
@@ -95,16 +68,16 @@ CharacterUI* CharacterUI::Build(Transform* parent) {
     card->descGO->SetActive(false);
 
     card->buyButton =
-        MakeButton("buyButton", t, {1, 0.5f}, {-90, -30}, {150, 64}, kSpriteButtonGreen);
+        cards::Button("buyButton", t, {1, 0.5f}, {-90, -30}, {150, 64}, kSpriteButtonGreen);
     card->buyPriceText = Label("buyPriceText", &card->buyButton->gameObject->transform,
                                {0.5f, 0.5f}, {0, 0}, {140, 56}, 24, ui::TextAnchor::MiddleCenter);
     card->upgradeButton =
-        MakeButton("upgradeButton", t, {1, 0.5f}, {-90, -30}, {150, 64}, kSpriteButtonOrange);
+        cards::Button("upgradeButton", t, {1, 0.5f}, {-90, -30}, {150, 64}, kSpriteButtonOrange);
     card->upgradePriceText =
         Label("upgradePriceText", &card->upgradeButton->gameObject->transform, {0.5f, 0.5f}, {0, 0},
               {140, 56}, 24, ui::TextAnchor::MiddleCenter);
-    card->buyShineController = Shine("buyShineController", card->buyButton);
-    card->upgradeShineController = Shine("upgradeShineController", card->upgradeButton);
+    card->buyShineController = cards::Shine("buyShineController", card->buyButton);
+    card->upgradeShineController = cards::Shine("upgradeShineController", card->upgradeButton);
     // The button poppers are UI effects that come with their own component; until then the
     // buttons are their own poppers without a press animation.
     card->buyButtonPopper = card->buyButton->gameObject;
@@ -121,12 +94,7 @@ CharacterUI* CharacterUI::Build(Transform* parent) {
     card->upgradeParticle = GameObject::Create("upgradeParticle", t);
     card->upgradeParticle->SetActive(false);
 
-    GameObject* flash = GameObject::Create("flashIMG", t);
-    ui::RectTransform::Of(flash)->StretchToParent();
-    card->flashIMG = flash->AddComponent<ui::Image>();
-    card->flashIMG->SetSprite(kSpriteWhiteSquare);
-    card->flashIMG->SetColor(card->alpha);
-    card->flashIMG->raycastTarget = false;
+    card->flashIMG = cards::Overlay("flashIMG", t, card->alpha);
     return card;
 }
 

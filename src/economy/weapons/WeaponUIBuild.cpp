@@ -22,34 +22,22 @@ constexpr float kCardWidth = 500;
 constexpr float kCardHeight = 180;
 
 ui::Button* MakeButton(const char* name, Transform* parent, Vec2 position, int sprite) {
-    GameObject* go = Child(name, parent, {1, 0.5f}, position, {150, 64});
-    auto* image = go->AddComponent<ui::Image>();
-    image->SetSprite(sprite);
-    image->SetType(ui::ImageType::Sliced);
-    auto* button = go->AddComponent<ui::Button>();
-    button->SetTargetGraphic(image);
-    Util::SetDisabledSprite(button, kSpriteButtonDisabled);
-    return button;
+    return cards::Button(name, parent, {1, 0.5f}, position, {150, 64}, sprite);
 }
 
 }  // namespace
 
 WeaponUI* WeaponUI::Build(Transform* parent) {
     ConstructionScope scope;
-    GameObject* root = GameObject::Create("weaponUI", parent);
-    ui::RectTransform::Of(root)->SetSizeDelta({kCardWidth, kCardHeight});
-    auto* layout = root->AddComponent<ui::LayoutElement>();
-    layout->preferredHeight = kCardHeight;
-    layout->preferredWidth = kCardWidth;
+    ui::Image* back = cards::Root("weaponUI", parent, {kCardWidth, kCardHeight}, kSpritePanelDark);
+    GameObject* root = back->gameObject;
     auto* card = root->AddComponent<WeaponUI>();
     Transform* t = &root->transform;
 
     card->weaponUnlockedSprite = kSpritePanel;
     card->weaponEquippedSprite = kSpriteButtonBlue;
     card->weaponLockedSprite = kSpritePanelDark;
-    card->weaponBackground = root->AddComponent<ui::Image>();
-    card->weaponBackground->SetSprite(kSpritePanelDark);
-    card->weaponBackground->SetType(ui::ImageType::Sliced);
+    card->weaponBackground = back;
     card->weaponUIRectTransform = ui::RectTransform::Of(root);
 
     card->weaponIMG =
@@ -78,18 +66,8 @@ WeaponUI* WeaponUI::Build(Transform* parent) {
     card->equippedIMG->SetColor(Color::Green());
     card->equippedIMG->raycastTarget = false;
 
-    auto shine = [](const char* name, ui::Button* on) {
-        GameObject* go = GameObject::Create(name, &on->gameObject->transform);
-        ui::RectTransform::Of(go)->StretchToParent();
-        auto* image = go->AddComponent<ui::Image>();
-        image->SetSprite(kSpriteWhiteSquare);
-        image->SetColor({1, 1, 1, 0.25f});
-        image->raycastTarget = false;
-        go->SetActive(false);
-        return go;
-    };
-    card->buyShineController = shine("buyShineController", card->buyButton);
-    card->upgradeShineController = shine("upgradeShineController", card->upgradeButton);
+    card->buyShineController = cards::Shine("buyShineController", card->buyButton);
+    card->upgradeShineController = cards::Shine("upgradeShineController", card->upgradeButton);
     // The button poppers are UI effects that come with their own component; until then the
     // buttons are their own poppers without a press animation.
     card->buyButtonPopper = card->buyButton->gameObject;
@@ -100,12 +78,7 @@ WeaponUI* WeaponUI::Build(Transform* parent) {
     card->upgradeParticle = GameObject::Create("upgradeParticle", t);
     card->upgradeParticle->SetActive(false);
 
-    GameObject* flash = GameObject::Create("flashIMG", t);
-    ui::RectTransform::Of(flash)->StretchToParent();
-    card->flashIMG = flash->AddComponent<ui::Image>();
-    card->flashIMG->SetSprite(kSpriteWhiteSquare);
-    card->flashIMG->SetColor(card->alpha);
-    card->flashIMG->raycastTarget = false;
+    card->flashIMG = cards::Overlay("flashIMG", t, card->alpha);
     return card;
 }
 
