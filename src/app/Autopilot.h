@@ -13,6 +13,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <span>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -79,7 +80,7 @@ struct Observed {
     double goldBonusPrice = -1;
     // From the autopilot's memory: what upgrades gave (by weapon index) and the gold a won level
     // paid last time (0 before the first win).
-    std::vector<CardLesson> lessons;
+    std::span<const CardLesson> lessons;
     double income = 0;
     int winNumber = 1;  // the number the win on the result screen would be (1-based)
 };
