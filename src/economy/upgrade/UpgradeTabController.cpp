@@ -92,8 +92,7 @@ void UpgradeTabController::ChangeToCharacterTab() {
 void UpgradeTabController::OpenStore() {
     StorePanel* store = UpgradeCanvas::instance ? UpgradeCanvas::instance->storePanel : nullptr;
     if (!store) return;
-    store->gameObject->SetActive(true);
-    store->OnOpenStore();
+    store->OpenStore();
 }
 
 void UpgradeTabController::ResetScroll(ui::RectTransform* choosenGunRect,
