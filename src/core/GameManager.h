@@ -124,7 +124,9 @@ class GameManager : public Component {
     void RestoreAuthoredLayout();
 
     bool startedUp_ = false;
-    bool quitSubscribed_ = false;
+    Subscription focusSubscription_;
+    Subscription quitSubscription_;
+    Subscription resizeSubscription_;
     // What fitting the screens to the device changes, as authored.
     bool layoutCaptured_ = false;
     std::vector<Vec2> authoredNotched_, authoredFat_, authoredRectMax_, authoredImageSizes_;

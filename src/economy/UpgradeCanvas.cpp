@@ -65,16 +65,7 @@ void UpgradeCanvas::Awake() {
 
 void UpgradeCanvas::OnDestroy() {
     if (instance != this) return;
-    if (subscribed_ && GameManager::instance) {
-        GameManager::instance->onLoadEssentialEvent.Remove(
-            this, &UpgradeCanvas::Instance_onLoadEssentialEvent);
-        GameManager::instance->onGameStartEvent.Remove(this,
-                                                       &UpgradeCanvas::Instance_onGameStartEvent);
-    }
-    if (walletSubscribed_ && Player::instance) {
-        Player::instance->onGoldChanged.Remove(this, &UpgradeCanvas::Instance_onGoldChanged);
-        Player::instance->onGemChanged.Remove(this, &UpgradeCanvas::Instance_onGemChanged);
-    }
+    subscriptions_.clear();
     StateDump::Unregister(kDumpSection);
     instance = nullptr;
 }
@@ -83,16 +74,16 @@ void UpgradeCanvas::Initialize() {
     if (initialized_) return;
     initialized_ = true;
     if (GameManager::instance) {
-        GameManager::instance->onLoadEssentialEvent.Add(
-            this, &UpgradeCanvas::Instance_onLoadEssentialEvent);
-        GameManager::instance->onGameStartEvent.Add(this,
-                                                    &UpgradeCanvas::Instance_onGameStartEvent);
-        subscribed_ = true;
+        subscriptions_.push_back(GameManager::instance->onLoadEssentialEvent.Subscribe(
+            this, &UpgradeCanvas::Instance_onLoadEssentialEvent));
+        subscriptions_.push_back(GameManager::instance->onGameStartEvent.Subscribe(
+            this, &UpgradeCanvas::Instance_onGameStartEvent));
     }
     if (Player::instance) {
-        Player::instance->onGoldChanged.Add(this, &UpgradeCanvas::Instance_onGoldChanged);
-        Player::instance->onGemChanged.Add(this, &UpgradeCanvas::Instance_onGemChanged);
-        walletSubscribed_ = true;
+        subscriptions_.push_back(Player::instance->onGoldChanged.Subscribe(
+            this, &UpgradeCanvas::Instance_onGoldChanged));
+        subscriptions_.push_back(
+            Player::instance->onGemChanged.Subscribe(this, &UpgradeCanvas::Instance_onGemChanged));
     }
 
     if (prestige) prestige->Initialize();

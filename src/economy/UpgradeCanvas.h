@@ -10,6 +10,7 @@
 
 #include "economy/GameData.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Scene.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
@@ -132,8 +133,8 @@ class UpgradeCanvas : public Component {
     void EndOther();
     void WriteWalletLabels();
 
-    bool subscribed_ = false;
-    bool walletSubscribed_ = false;
+    // To the game's load and start and to the wallet's gold and gems.
+    std::vector<Subscription> subscriptions_;
     bool initialized_ = false;
     Tween containerTween_;
     Tween finishTween_;
