@@ -67,6 +67,7 @@ void BuildGameScene(const GameContent& content, const GameData& gameData) {
     BuildSquadManagers();
     // The screens last: the screen manager takes the canvases made above.
     BuildScreenCanvases();
+    game->FindScreenFitTargets();
 }
 
 GameObject* BuildMapScene(const MapSceneContent& map) {
