@@ -20,7 +20,7 @@ class SquadUI;
 
 struct SquadAndUI {
     SquadMember* member = nullptr;
-    SquadUI* ui = nullptr;  // the call button; none until the buttons exist
+    SquadUI* ui = nullptr;  // the call button
 };
 
 class SquadManager : public Component {
@@ -73,6 +73,9 @@ class SquadManager : public Component {
     std::int32_t ValidCharacterIndex(std::int32_t index) const;
 
   private:
+    // Call button `index` for `member`, from the button template under the stack.
+    SquadUI* MakeButton(std::int32_t index, const SquadMember* member);
+
     bool initialized_ = false;
     bool subscribed_ = false;
     // The spawn point's previous children, kept between spawns so a stage change allocates nothing.

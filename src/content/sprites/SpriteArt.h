@@ -23,11 +23,18 @@ enum SpriteId : int {
     kSpriteWeapon0 = kSpriteFace0 + 5,  // eight weapon silhouettes follow
     kSpriteWhiteSquare = kSpriteWeapon0 + 8,
     kSpriteCircle,
+    // Squad call buttons (SquadArt.cpp): each character's badge, its greyed copy while the
+    // button is off, and the shine strip that sweeps a ready button.
+    kSpriteSquadBadge0,
+    kSpriteSquadBadgeOff0 = kSpriteSquadBadge0 + 5,
+    kSpriteSquadShine = kSpriteSquadBadgeOff0 + 5,
     kSpriteCount
 };
 
 // Draws every sprite into `sheet` (which should be empty); false if the atlas was too small.
 bool BuildSpriteArt(ui::SpriteSheet& sheet);
+// The squad's sprites, drawn right after the circle; false if they did not land on their ids.
+bool BuildSquadArt(ui::SpriteSheet& sheet);
 // The game's sheet, built on first use and made the UI's current sheet.
 const ui::SpriteSheet& GameSprites();
 
