@@ -110,6 +110,7 @@ void SquadManager::Instance_onGameStartEvent() {
             SquadUI* ui = squadPool[static_cast<std::size_t>(i)].ui;
             if (!ui) continue;
             if (ui->squadButton) ui->squadButton->SetInteractable(false);
+            // Its cooldown counts again once the button shows (SquadUI::Show).
             ui->isOnCD = true;
         }
     }
@@ -245,6 +246,8 @@ SquadUI* SquadManager::MakeButton(std::int32_t index, const SquadMember* member)
         return nullptr;
     }
     go->SetActive(false);
+    // Named by index so scripts and tools can find each one.
+    go->name = "squadButton" + std::to_string(index);
     if (member) {
         if (ui->squadButton) {
             if (auto* face = ui->squadButton->gameObject->GetComponent<ui::Image>()) {
@@ -278,6 +281,17 @@ void SquadManager::CheckSquad() {
 
 void SquadManager::SaveSquadUsage() {
     usedSquadList = tempUsedList;
+}
+
+void SquadManager::MarkSquadUsed(std::int32_t squadId) {
+    if (std::find(tempUsedList.begin(), tempUsedList.end(), squadId) == tempUsedList.end()) {
+        tempUsedList.push_back(squadId);
+    }
+}
+
+void SquadManager::MarkSquadReady(std::int32_t squadId) {
+    std::erase(tempUsedList, squadId);
+    std::erase(usedSquadList, squadId);
 }
 
 void SquadManager::ClearSquadUsage() {

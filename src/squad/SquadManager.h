@@ -65,6 +65,10 @@ class SquadManager : public Component {
     void CheckSquad();
     void SaveSquadUsage();
     void ClearSquadUsage();
+    // A pressed button's character joins the pending used list until its cooldown has run out,
+    // so quitting during a cooldown does not skip it.
+    void MarkSquadUsed(std::int32_t squadId);
+    void MarkSquadReady(std::int32_t squadId);
 
     // The saved used-squad indices that fit the roster, in order; the rest are logged and left
     // out so a save from other content cannot point past the pool.

@@ -68,10 +68,14 @@ void SquadUI::Show() {
     squadButton->onClick.RemoveAllListeners();
     SetVisible(coolDownIMG, false);
     squadButton->onClick.AddListener(this, &SquadUI::OnClick);
+    // Marked used by the save: the cooldown the player left during runs again in full rather
+    // than keeping the button off for good.
+    if (isOnCD && !cooldownRoutine.IsRunning()) ButtonCooldown();
 }
 
 void SquadUI::OnClick() {
     isOnCD = true;
+    if (SquadManager::instance) SquadManager::instance->MarkSquadUsed(squadUIIndex);
     CallSquadAssist();
     if (SquadManager::instance) SquadManager::instance->DisableSquadButtons();
 }
@@ -148,6 +152,7 @@ Routine SquadUI::ButtonCooldownRoutine() {
         SetVisible(coolDownIMG, false);
     }
     isOnCD = false;
+    if (SquadManager::instance) SquadManager::instance->MarkSquadReady(squadUIIndex);
     if (timerText) timerText->SetText("0");
 }
 
@@ -168,6 +173,7 @@ void SquadUI::OffCDShine() {
 void SquadUI::ResetButton() {
     if (squadButton) squadButton->SetInteractable(true);
     isOnCD = false;
+    if (SquadManager::instance) SquadManager::instance->MarkSquadReady(squadUIIndex);
     cooldownCountdown = 0;
     cooldownRoutine.Stop();
     cooldownRoutine = {};

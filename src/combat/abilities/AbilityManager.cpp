@@ -86,6 +86,7 @@ Grenade* AbilityManager::SpawnGrenade(const Vec3& startPos, const Vec3& endPos) 
         }
         // The pool parent outlives scene loads; a grenade in flight must too.
         go->transform.SetParent(grenadeTransformPool, true);
+        go->SetActive(true);  // templates are built switched off
     }
     const float damage = AbilityDamage<WeaponDamageUpgradeClass>(grenadeDamagePercentage);
     grenade->DoFunction(endPos, grenadeJumpPower, grenadeSpeed, grenadeDelayDuration, grenadeRadius,
@@ -116,6 +117,7 @@ Rocket* AbilityManager::SpawnRocket(const Vec3& startPos, const Quat& rotation, 
             return nullptr;
         }
         go->transform.SetParent(rocketTransformPool, true);
+        go->SetActive(true);
     }
     rocket->DoFunction(rocketFlySpeed, rocketExplosionRadius, startPos, rotation, damage,
                        rocketExplosionRadius, forward);
