@@ -21,6 +21,9 @@
 #include "squad/SquadUI.h"
 
 namespace hf::game {
+
+void RegisterSquadDump();
+
 namespace {
 constexpr const char* kTag = "squad";
 }  // namespace
@@ -32,6 +35,7 @@ void SquadManager::Awake() {
     }
     instance = this;
     if (!transform->parent()) SceneManager::DontDestroyOnLoad(gameObject);
+    RegisterSquadDump();
 }
 
 void SquadManager::OnDestroy() {

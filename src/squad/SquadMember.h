@@ -59,6 +59,9 @@ class SquadMember : public Component {
     float baseHealth = 100;
     std::int32_t upgradeCount = 0;
     Bullet* lastShotBullet = nullptr;
+    // Bullets fired by each hand since start-up, for the state dump.
+    std::int64_t shotsFired = 0;
+    std::int64_t offHandShotsFired = 0;
 
     // One bullet from the main weapon at the first active enemy (or straight out of the gun
     // point when none is left).
