@@ -114,8 +114,10 @@ void SquadManager::Instance_onGameStartEvent() {
             SquadUI* ui = squadPool[static_cast<std::size_t>(i)].ui;
             if (!ui) continue;
             if (ui->squadButton) ui->squadButton->SetInteractable(false);
-            // Its cooldown counts again once the button shows (SquadUI::Show).
             ui->isOnCD = true;
+            // The cooldown the player left during runs again in full, now for a button already
+            // shown, else when it shows (SquadUI::Show).
+            if (ui->gameObject->activeInHierarchy()) ui->ButtonCooldown();
         }
     }
     Player* player = Player::instance;
