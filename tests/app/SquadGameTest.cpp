@@ -33,6 +33,10 @@ constexpr const char* kSave =
 class SquadGameTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // One folder per test: ctest runs them side by side.
+        dir = std::filesystem::temp_directory_path() /
+              (std::string("holdfire-squad-") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "PlayerSave") << kSave;
@@ -64,7 +68,7 @@ class SquadGameTest : public ::testing::Test {
         return sum;
     }
 
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "holdfire-squad-test";
+    std::filesystem::path dir;
 };
 
 TEST_F(SquadGameTest, EachMemberCalledOnceInLevelThreeDealsDamage) {

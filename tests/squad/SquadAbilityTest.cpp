@@ -37,10 +37,9 @@ Quat R(float degrees, const Vec3& axis) {
 }
 
 TEST_F(SquadAbilityTest, ABarrageLeavesOneRocketAFrameInItsFan) {
-    BuildWeapons()->EquipWeapon(0, nullptr);
     SquadMember* m = Member(4);
     ASSERT_EQ(m->abilityType, AbilityType::Barrage);
-    WeaponManager::instance->EquipWeapon(0, m);
+    BuildWeapons()->EquipWeapon(0, m);
     m->transform->SetEulerAngles({0, 30, 0});  // turned, so its own axes differ from the world's
     abilities->amountOfRocketToBeShot = 5;
     abilities->rocketSpreadSize = 10;
