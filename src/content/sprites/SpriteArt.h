@@ -23,6 +23,13 @@ enum SpriteId : int {
     kSpriteWeapon0 = kSpriteFace0 + 5,  // eight weapon silhouettes follow
     kSpriteWhiteSquare = kSpriteWeapon0 + 8,
     kSpriteCircle,
+    // The idle economy: prestige panel and aircraft, store pack tiers, settings switches and icon.
+    kSpritePrestigePanel,
+    kSpritePlane,
+    kSpriteGoldTier0,  // four store pack tiers follow
+    kSpriteSwitchOn = kSpriteGoldTier0 + 4,
+    kSpriteSwitchOff,
+    kSpriteGear,
     // Squad call buttons (SquadArt.cpp): each character's badge, its greyed copy while the
     // button is off, and the shine strip that sweeps a ready button.
     kSpriteSquadBadge0,
@@ -33,9 +40,12 @@ enum SpriteId : int {
 
 // Draws every sprite into `sheet` (which should be empty); false if the atlas was too small.
 bool BuildSpriteArt(ui::SpriteSheet& sheet);
-// The squad's sprites, drawn right after the circle; false if they did not land on their ids.
+// The squad's sprites (from kSpriteSquadBadge0 to kSpriteSquadShine), added after the economy's;
+// false if they did not land on their ids.
 bool BuildSquadArt(ui::SpriteSheet& sheet);
 // The game's sheet, built on first use and made the UI's current sheet.
 const ui::SpriteSheet& GameSprites();
+// The economy's sprites (from kSpritePrestigePanel to kSpriteGear), added in order after the rest.
+bool BuildEconomyArt(ui::SpriteSheet& sheet);
 
 }  // namespace hf::game
