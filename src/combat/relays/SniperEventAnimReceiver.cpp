@@ -23,9 +23,29 @@ void SniperEventAnimReceiver::ParticleOn() {
         t.SetParent(squadRef->equippedWeapon->gunPoint, false);
         t.SetLocalPosition(Vec3{0, 0, 0});
         t.SetLocalEulerAngles(Vec3{-90, 0, 0});
+        AimLaser();
         spawnedParticleLaser->SetActive(true);
     }
     if (AudioManager::instance) AudioManager::instance->PlaySniperPreShootSFX();
+}
+
+void SniperEventAnimReceiver::AimLaser() {
+    // A gun held in a posed hand points wherever the pose left it; the beam (its first child, a
+    // cylinder along its own y) is laid from the muzzle to the target instead.
+    const EnemyManager* em = EnemyManager::instance;
+    const Enemy* target = em ? em->GetActiveEnemy(0) : nullptr;
+    Transform& laser = spawnedParticleLaser->transform;
+    if (!target || laser.children().empty()) return;
+    const Vec3 from = laser.position();
+    const Vec3 to = target->hitbox ? target->hitbox->position() : target->transform->position();
+    const float length = glm::length(to - from);
+    if (length < 1e-3f) return;
+    const Vec3 dir = (to - from) / length;
+    Transform* beam = laser.children().front();
+    beam->SetPosition(from + dir * (length * 0.5f));
+    beam->SetRotation(math::LookRotation(dir) * math::AngleAxis(90, Vec3{1, 0, 0}));
+    const Vec3 scale = beam->localScale();
+    beam->SetLocalScale(Vec3{scale.x, length * 0.5f, scale.z});
 }
 
 void SniperEventAnimReceiver::ParticleStart() {

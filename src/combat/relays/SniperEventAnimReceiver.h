@@ -31,6 +31,7 @@ class SniperEventAnimReceiver : public AnimEventReceiver {
     void OnDisable() override;
 
   private:
+    void AimLaser();
     Routine SniperShot();
     RoutineHandle shot_;
 };

@@ -106,10 +106,10 @@ GameObject* BuildBlast() {
 GameObject* BuildSniperLaser() {
     GameObject* root = GameObject::Create(kSniperLaserTemplate);
     root->SetActive(false);
-    // The relay turns the laser (-90, 0, 0) under the gun point, which lays local +y along the
+    // The relay turns the laser (-90, 0, 0) under the gun point, which lays local -y along the
     // barrel: a thin red beam running 30 units out.
     Part("Beam", &root->transform, MeshKind::Cylinder, {0.035f, 15, 0.035f},
-         Color(1, 0.12f, 0.1f, 1), true, {0, 15, 0});
+         Color(1, 0.12f, 0.1f, 1), true, {0, -15, 0});
     return root;
 }
 

@@ -14,8 +14,10 @@
 namespace hf::game {
 namespace {
 
-constexpr float kSize = 150;
-constexpr float kShineTravel = 62;
+constexpr float kSize = 92;
+constexpr float kSpacing = 12;
+// The shine crosses the middle of the round badge, where its chord is longest.
+constexpr float kShineTravel = kSize * 0.28f;
 
 ui::RectTransform* Place(GameObject* go, Vec2 position, Vec2 size) {
     ui::RectTransform* r = ui::RectTransform::Of(go);
@@ -48,10 +50,10 @@ GameObject* BuildButton() {
 
     // The shine is a pale strip crossing the face; its end marker stays put.
     GameObject* shine = GameObject::Create("shineOBJ", &root->transform);
-    ui::RectTransform* shineRect = Place(shine, {-kShineTravel, 0}, {22, kSize * 0.8f});
+    ui::RectTransform* shineRect = Place(shine, {-kShineTravel, 0}, {kSize * 0.12f, kSize * 0.6f});
     auto* strip = shine->AddComponent<ui::Image>();
     strip->SetSprite(kSpriteSquadShine);
-    strip->SetColor(Color(1, 1, 1, 0.55f));
+    strip->SetColor(Color(1, 1, 1, 0.4f));
     strip->raycastTarget = false;
     GameObject* end = GameObject::Create("shineEndPos", &root->transform);
     ui::RectTransform* endRect = Place(end, {kShineTravel, 0}, {1, 1});
@@ -69,7 +71,7 @@ GameObject* BuildButton() {
     GameObject* label = GameObject::Create("timerText", overlay->transform);
     ui::RectTransform::Of(label)->StretchToParent();
     auto* text = label->AddComponent<ui::Text>();
-    text->SetFontSize(46);
+    text->SetFontSize(30);
     text->SetBold(true);
     text->SetAlignment(ui::TextAnchor::MiddleCenter);
     text->raycastTarget = false;
@@ -99,10 +101,10 @@ Transform* BuildSquadButtonStack() {
     SceneManager::DontDestroyOnLoad(root);
 
     GameObject* stack = GameObject::Create("squadUIPoolParent", &root->transform);
-    ui::RectTransform::Of(stack)->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-28, -40},
-                                      {kSize, kSize * 5 + 18 * 4});
+    ui::RectTransform::Of(stack)->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, -60},
+                                      {kSize, kSize * 5 + kSpacing * 4});
     auto* column = stack->AddComponent<ui::VerticalLayoutGroup>();
-    column->spacing = 18;
+    column->spacing = kSpacing;
     column->childControlWidth = false;
     column->childControlHeight = false;
     column->childForceExpandWidth = false;
