@@ -5,6 +5,7 @@
 #include "combat/enemy/AnimEventReceiver.h"
 #include "content/GameContent.h"
 #include "content/GameParts.h"
+#include "content/enemies/BodyOutfit.h"
 #include "content/sprites/SpriteArt.h"
 #include "core/Const.h"
 #include "core/GameManager.h"
@@ -107,6 +108,7 @@ GameObject* BuildSquadMember(const SquadCharacterDef& character, std::int32_t in
     GameObject* root = GameObject::Create(character.name);
     root->tag = std::string(Const::TAG_SQUAD);
     Rig* built = BuildRig(root, std::move(rig));
+    if (built) DressBody(*built, SquadOutfit(index), character.build);
     Animator* anim = root->AddComponent<Animator>();
     anim->SetController(std::move(controller));
 
