@@ -84,7 +84,7 @@ int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, 
             t.seconds = o.seconds;
             t.gameTime = o.gameTime;
             t.goldPaid = o.goldPaid;
-            static constexpr std::string_view kSections[] = {"wallet", "save"};
+            static constexpr std::string_view kSections[] = {"wallet"};
             report.Record(t, ReadHoldings(StateDump::Collect(kSections)));
         });
     }

@@ -32,8 +32,8 @@ int Total(const Json* j, const char* key, bool ownedOnly) {
     if (it == j->end() || !it->is_array()) return 0;
     int n = 0;
     for (const Json& v : *it) {
-        if (!v.is_number()) continue;
-        const int x = v.get<int>();
+        if (!v.is_number() && !v.is_boolean()) continue;
+        const int x = v.is_boolean() ? (v.get<bool>() ? 1 : 0) : v.get<int>();
         n += ownedOnly ? (x > 0 ? 1 : 0) : std::max(0, x);
     }
     return n;
@@ -247,17 +247,16 @@ class Chart {
 
 Holdings ReadHoldings(const Json& dump) {
     Holdings h;
-    const Json* wallet = Object(dump, "wallet");
-    const Json* save = Object(dump, "save");
-    h.gold = Number(wallet, "gold");
-    h.gems = static_cast<int>(Number(wallet, "gem"));
-    h.prestiges = static_cast<int>(Number(save, "playerPrestigeCount"));
-    h.weapons = Total(save, "weaponOwnedList", true) + Total(save, "weaponUpgradeCount", false);
-    h.characters = Total(save, "characterUpgradeUnlockedList", true) +
-                   Total(save, "characterUpgradeCountList", false);
-    h.bottom = static_cast<int>(Number(save, "goldDropUpgradeCount") +
-                                Number(save, "offlineIncomeUpgradeCount") +
-                                Number(save, "hpUpgradeCount"));
+    const Json* w = Object(dump, "wallet");
+    h.gold = Number(w, "gold");
+    h.gems = static_cast<int>(Number(w, "gem"));
+    h.prestiges = static_cast<int>(Number(w, "prestigeCount"));
+    h.weapons = Total(w, "weaponOwned", true) + Total(w, "weaponUpgradeCountList", false);
+    h.characters = Total(w, "characterUpgradesUnlockedList", true) +
+                   Total(w, "characterUpgradesCountList", false);
+    h.bottom =
+        static_cast<int>(Number(w, "goldDropUpgradeCount") +
+                         Number(w, "offlineIncomeUpgradeCount") + Number(w, "hpUpgradeCount"));
     return h;
 }
 
@@ -307,7 +306,7 @@ std::string BalanceReport::Svg() const {
     Chart c(tries_);
     std::string& s = c.out();
     int won = 0;
-    double maxSeconds = 10, maxTries = 4, maxGold = 10, maxBuys = 1, maxGems = 1, maxLevel = 1;
+    double maxSeconds = 10, maxTries = 4, maxGold = 10, maxBuys = 4, maxGems = 4, maxLevel = 4;
     double earned = 0, spent = 0;
     for (const LevelTry& t : tries_) {
         won += t.won ? 1 : 0;

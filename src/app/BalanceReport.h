@@ -42,7 +42,7 @@ struct Holdings {
     double gold = 0;
 };
 
-// The holdings a state dump shows (its "wallet" and "save" sections); zeros where absent.
+// The holdings a state dump's "wallet" section shows; zeros where absent.
 Holdings ReadHoldings(const nlohmann::ordered_json& dump);
 
 class BalanceReport {

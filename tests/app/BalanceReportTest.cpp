@@ -144,13 +144,12 @@ TEST(BalanceReportTest, WritesBySuffixAndReportsAFolderThatIsNotThere) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(BalanceReportTest, HoldingsAreReadFromTheWalletAndTheSave) {
+TEST(BalanceReportTest, HoldingsAreReadFromTheWallet) {
     const auto dump = nlohmann::ordered_json::parse(R"({
-        "wallet": {"gold": 1234.5, "gem": 3},
-        "save": {"playerPrestigeCount": 2, "weaponOwnedList": [1, 1, 0, 1],
-                 "weaponUpgradeCount": [4, 2, 0, 0], "characterUpgradeUnlockedList": [1, 0],
-                 "characterUpgradeCountList": [3, 0], "goldDropUpgradeCount": 1,
-                 "offlineIncomeUpgradeCount": 2, "hpUpgradeCount": 5}})");
+        "wallet": {"gold": 1234.5, "gem": 3, "prestigeCount": 2,
+                   "weaponOwned": [true, true, false, true], "weaponUpgradeCountList": [4, 2, 0, 0],
+                   "characterUpgradesUnlockedList": [1, 0], "characterUpgradesCountList": [3, 0],
+                   "goldDropUpgradeCount": 1, "offlineIncomeUpgradeCount": 2, "hpUpgradeCount": 5}})");
     const Holdings h = ReadHoldings(dump);
     EXPECT_DOUBLE_EQ(h.gold, 1234.5);
     EXPECT_EQ(h.gems, 3);
@@ -160,7 +159,7 @@ TEST(BalanceReportTest, HoldingsAreReadFromTheWalletAndTheSave) {
     EXPECT_EQ(h.bottom, 8);
     // A dump without the sections, or with the wrong types, reads as nothing.
     const Holdings none = ReadHoldings(
-        nlohmann::ordered_json::parse(R"({"wallet": 5, "save": {"weaponOwnedList": "x"}})"));
+        nlohmann::ordered_json::parse(R"({"wallet": {"weaponOwned": "x", "gold": "many"}})"));
     EXPECT_EQ(none.weapons, 0);
     EXPECT_DOUBLE_EQ(none.gold, 0);
 }
