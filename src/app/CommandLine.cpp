@@ -86,6 +86,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
     cli.add_flag("--mute", o.mute, "Play without sound");
     cli.add_flag("--verbose", o.verbose, "Print informational log lines too");
+    cli.add_flag("--low", o.low, "Draw cheaply for slow machines: no shadows, lighter effects");
     std::string benchFrames;
     cli.add_option("--bench-frames", benchFrames,
                    "Measure N frames in the window, print their times and the frame rate, exit")
