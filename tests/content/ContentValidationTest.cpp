@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ParamName.h"
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
 #include "level/LevelManagerConnector.h"
@@ -113,7 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "scenes/yard.json: /sets/0/points/shoot: expected an array of 3 numbers, found "
                 "string"},
         BadCase{"\"enemies\":[{", "\"enemies\":[], \"x\":[{",
-                "scenes/yard.json: /sets/0/sequence/0/enemies: needs at least 1 element"}));
+                "scenes/yard.json: /sets/0/sequence/0/enemies: needs at least 1 element"}),
+    [](const auto& info) {
+        const BadCase& c = info.param;
+        return *c.to ? test::ParamName(c.to) : "removed_" + test::ParamName(c.from);
+    });
 
 TEST(MapSceneContent, BrokenJsonNamesTheFile) {
     MapSceneContent map;
