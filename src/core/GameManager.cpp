@@ -191,12 +191,7 @@ void GameManager::OnApplicationFocus(bool focused) {
     if (!gameStarted) return;
     std::optional<hf::game::SaveData> record = DataManager::ReadFromDisk();
     if (!record) return;
-    const double timeAway = Clock::Now().SecondsSince(ParseSaveTime(record->lastActiveTime));
-    lastTimeAway = timeAway;
-    if (timeAway < timeIntervalToShowAwayTime) return;
-    lastCountedAwayTime = maxAwayTime <= timeAway ? maxAwayTime : timeAway;
-    // The offline reward for lastCountedAwayTime (OfflineRewardCalculation) goes to the away
-    // screen's DoAwayMoney here, with the whole time away, once both exist.
+    ShowAwayReward(Clock::Now().SecondsSince(ParseSaveTime(record->lastActiveTime)));
 }
 
 void GameManager::Engine_onQuit() {

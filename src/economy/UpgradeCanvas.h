@@ -28,6 +28,9 @@ namespace hf::game {
 class BaseUpgradeClass;
 class BottomUpgrade;
 class CharacterUI;
+class PrestigeUI;
+class SettingsPanel;
+class StorePanel;
 class UpgradeTabController;
 class WeaponUI;
 
@@ -50,7 +53,9 @@ class UpgradeCanvas : public Component {
     ui::Button* gemButton = nullptr;
     ui::Button* coinButton = nullptr;
     BottomUpgrade* bottomUpgrade = nullptr;
-    // The prestige panel, the store panel and the settings panel are added here once they exist.
+    PrestigeUI* prestige = nullptr;
+    StorePanel* storePanel = nullptr;
+    SettingsPanel* settingsPanel = nullptr;
     ui::RectTransform* container = nullptr;
     ui::Button* settingsButton = nullptr;
     std::vector<WeaponUI*> listOfWeaponUI;
