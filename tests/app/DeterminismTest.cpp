@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TempPath.h"
 #include "app/Autopilot.h"
 #include "app/HeadlessRunner.h"
 #include "app/ScriptRunner.h"
@@ -41,7 +42,7 @@ struct PlayedRun {
 // A fresh data folder, the seed, the wall clock stopped at one moment (save times, away time and
 // notifications read it), the autopilot playing for `seconds` of game time, then one dump.
 PlayedRun PlayFor(std::uint64_t seed, int seconds, const std::string& folder) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / folder;
+    const std::filesystem::path data = hf::test::TempPath(folder);
     std::filesystem::remove_all(data);
     DataFolder::SetOverride(data.string());
     Random::InitState(seed);

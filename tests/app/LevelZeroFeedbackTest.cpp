@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TempPath.h"
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
@@ -32,8 +33,7 @@ std::vector<Json> Dumps(const std::string& text) {
 }
 
 TEST(LevelZeroFeedbackTest, EveryHitOfTheFirstStageTheKillingOnesShowsNumberMarkerAndTick) {
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / "holdfire-level-zero-feedback-test";
+    const std::filesystem::path data = hf::test::TempPath("holdfire-level-zero-feedback-test");
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     const std::filesystem::path script = data / "hits.txt";

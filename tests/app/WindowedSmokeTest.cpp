@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "TempPath.h"
 #include "app/Autopilot.h"
 #include "app/WindowedRunner.h"
 #include "combat/enemy/Enemy.h"
@@ -66,7 +67,7 @@ double StandsOut(const Image& img, Vec2 p, int ring) {
 // level 0: what a player would see must be on the screenshot.
 TEST(WindowedSmoke, TheFirstStageOfLevelZeroShowsTheSoldierTheFirstEnemyAndTheHealthBar) {
     ASSERT_GT(backend::testing::XServer::pid_, 0) << "could not start Xvfb";
-    const fs::path dir = fs::path(::testing::TempDir()) / "holdfire-smoke";
+    const fs::path dir = hf::test::TempPath("holdfire-smoke");
     fs::remove_all(dir);
     fs::create_directories(dir);
     DataFolder::SetOverride(dir);
