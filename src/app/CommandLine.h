@@ -31,6 +31,7 @@ struct Options {
     std::string screenshotFile;    // written at the end of the run; needs the window
     bool autoplay = false;         // the autopilot plays
     int levels = 5;                // with autoplay: levels to win before the run ends
+    bool developer = false;        // developer switches and keyboard shortcuts
 };
 
 struct ParseResult {

@@ -23,11 +23,21 @@ enum SpriteId : int {
     kSpriteWeapon0 = kSpriteFace0 + 5,  // eight weapon silhouettes follow
     kSpriteWhiteSquare = kSpriteWeapon0 + 8,
     kSpriteCircle,
+    // Tutorials and UI effects (TutorialArt.cpp): the pointing finger, the finger under a
+    // no-touch cross, the speech bubble, the prestige emblem and the shine strip.
+    kSpriteTutorialFinger,
+    kSpriteTutorialFingerCross,
+    kSpriteTutorialBubble,
+    kSpritePrestigeEmblem,
+    kSpriteShine,
     kSpriteCount
 };
 
 // Draws every sprite into `sheet` (which should be empty); false if the atlas was too small.
 bool BuildSpriteArt(ui::SpriteSheet& sheet);
+// Draws the tutorial and UI-effect block (kSpriteTutorialFinger to kSpriteShine) after the sprites
+// before it; false if the atlas was too small or the block does not start where it should.
+bool BuildTutorialArt(ui::SpriteSheet& sheet);
 // The game's sheet, built on first use and made the UI's current sheet.
 const ui::SpriteSheet& GameSprites();
 

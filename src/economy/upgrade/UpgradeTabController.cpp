@@ -13,6 +13,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "services/audio/AudioManager.h"
+#include "services/tutorials/TutorialManager.h"
 
 namespace hf::game {
 namespace {
@@ -81,8 +82,16 @@ void UpgradeTabController::ChangeToCharacterTab() {
     Show(gunsTabGO, false);
     Show(characterTabGO, true);
     if (UpgradeCanvas::instance) UpgradeCanvas::instance->OnCharacterUIOpen();
-    // The squad tutorial step (the finish button held back while it runs) starts here once
-    // tutorials exist.
+    // The prestige unlock plays once the player has seen that prestige is ready; the finish
+    // button waits for it.
+    if (TutorialManager* t = TutorialManager::instance; t && t->IsDone(4) && !t->IsDone(5)) {
+        UpgradeCanvas* screen = UpgradeCanvas::instance;
+        if (screen && screen->finishButton) screen->finishButton->SetInteractable(false);
+        if (!t->tutorialFiveTarget)
+            t->tutorialFiveTarget = characterTabButton ? characterTabButton->transform : nullptr;
+        t->DoTutorial(5);
+        t->DoTutorialFiveRoutine();
+    }
 }
 
 void UpgradeTabController::OpenStore() {
