@@ -184,7 +184,8 @@ void Player::ResetBottomUpgrade() {
 void Player::OnPlayerPrestige() {
     endGame = 0;
     ResetBottomUpgrade();
-    prestigeCount += 1;
+    // A damaged save may hold the largest count already; it stays there rather than wrapping.
+    if (prestigeCount < INT32_MAX) prestigeCount += 1;
 }
 
 void Player::OnPlayerProgressLevel(std::int32_t currentLevel, std::int32_t currentSequence) {

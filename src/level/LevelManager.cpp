@@ -69,7 +69,7 @@ void LevelManager::OnDestroy() {
 void LevelManager::Initialize() {
     if (initialized_ || !GameManager::instance) return;
     initialized_ = true;
-    GameManager::instance->onLoadEssentialEvent.Add(
+    loadSubscription_ = GameManager::instance->onLoadEssentialEvent.Subscribe(
         this, &LevelManager::GameManager_onLoadEssentialEvent);
 }
 

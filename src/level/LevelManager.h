@@ -9,6 +9,7 @@
 
 #include "core/LevelContent.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/routine/Routine.h"
 #include "platform/tween/Tween.h"
@@ -149,6 +150,7 @@ class LevelManager : public Component {
     Routine RelayoutIndicators();
 
     bool initialized_ = false;
+    Subscription loadSubscription_;
     RoutineHandle startRoutine_;
     RoutineHandle restartRoutine_;
     RoutineHandle reviveRoutine_;

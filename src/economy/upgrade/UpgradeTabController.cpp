@@ -1,9 +1,13 @@
 #include "economy/upgrade/UpgradeTabController.h"
 
 #include "content/sprites/SpriteArt.h"
+#include "core/GameManager.h"
+#include "economy/Player.h"
 #include "economy/UpgradeCanvas.h"
 #include "economy/Util.h"
 #include "economy/bottom/BottomUpgrade.h"
+#include "economy/prestige/PrestigeUI.h"
+#include "level/LevelManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -13,6 +17,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "services/audio/AudioManager.h"
+#include "services/store/StorePanel.h"
 #include "services/tutorials/TutorialManager.h"
 
 namespace hf::game {
@@ -44,8 +49,6 @@ void UpgradeTabController::Initialize() {
     }
     if (storeTabButton) {
         storeTabButton->onClick.AddListener(this, &UpgradeTabController::StoreTabPressed);
-        // The store does not exist yet: a tab that opens nothing stays out of sight.
-        Show(storeTabButton->gameObject, false);
     }
 }
 
@@ -69,9 +72,11 @@ void UpgradeTabController::ChangeToGunTab() {
     Show(gunsTabGO, true);
     Show(characterTabGO, false);
     if (UpgradeCanvas::instance) UpgradeCanvas::instance->OnWeaponUIOpen();
-    // The badge invites the player to prestige, which does not exist yet; it stays hidden until
-    // the prestige panel can answer it.
-    Show(prestigeAlert, false);
+    const bool challenge = Player::instance && Player::instance->EndGame();
+    const int level = LevelManager::instance ? LevelManager::instance->currentLevel : 0;
+    const int minLevel =
+        GameManager::instance ? GameManager::instance->gameData.minPrestigeLevel : 0;
+    Show(prestigeAlert, challenge || level >= minLevel);
 }
 
 void UpgradeTabController::ChangeToCharacterTab() {
@@ -87,16 +92,20 @@ void UpgradeTabController::ChangeToCharacterTab() {
     if (TutorialManager* t = TutorialManager::instance; t && t->IsDone(4) && !t->IsDone(5)) {
         UpgradeCanvas* screen = UpgradeCanvas::instance;
         if (screen && screen->finishButton) screen->finishButton->SetInteractable(false);
-        if (!t->tutorialFiveTarget)
-            t->tutorialFiveTarget = characterTabButton ? characterTabButton->transform : nullptr;
+        // The emblem lands on the prestige panel it unlocks.
+        if (!t->tutorialFiveTarget && PrestigeUI::instance) {
+            t->tutorialFiveTarget = PrestigeUI::instance->transform;
+        }
         t->DoTutorial(5);
         t->DoTutorialFiveRoutine();
     }
 }
 
 void UpgradeTabController::OpenStore() {
-    // The store panel opens here once the store exists.
-    Log::Info("upgrades", "the store is not available");
+    StorePanel* store = UpgradeCanvas::instance ? UpgradeCanvas::instance->storePanel : nullptr;
+    if (!store) return;
+    store->gameObject->SetActive(true);
+    store->OnOpenStore();
 }
 
 void UpgradeTabController::ResetScroll(ui::RectTransform* choosenGunRect,

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/routine/Routine.h"
 
@@ -69,8 +68,6 @@ class TutorialManager : public Component {
     TutorialData* currentTutorial = nullptr;
     RoutineHandle tutorialRoutine;
     Action tutorialDoneAction;
-    // Raised when tutorial 5's emblem lands: the prestige panel flashes and shows itself available.
-    Event<> onPrestigeUnlockShown;
 
     // Seconds without a touch before the idle reminder shows the hold hint again.
     static constexpr int kIdleReminderSeconds = 7;

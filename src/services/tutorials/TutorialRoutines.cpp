@@ -2,6 +2,7 @@
 // until the enemy's shot has passed, 5 plays the prestige unlock. 0 and 1 end in an idle reminder
 // that brings the hold hint back when the player has not touched the screen for a while.
 #include "economy/UpgradeCanvas.h"
+#include "economy/prestige/PrestigeUI.h"
 #include "level/LevelManager.h"
 #include "level/player/InputController.h"
 #include "level/player/PlayerController.h"
@@ -132,7 +133,10 @@ Routine TutorialManager::TutorialFiveRoutine() {
     if (tutorialBlackBG) tutorialBlackBG->SetActive(false);
     const auto finish = [this] {
         if (AudioManager::instance) AudioManager::instance->PlayPrestigeUnlockSFX();
-        onPrestigeUnlockShown.Raise();
+        if (PrestigeUI* panel = PrestigeUI::instance) {
+            panel->FlashBG();
+            panel->SwapState(true);
+        }
         if (UpgradeCanvas* u = UpgradeCanvas::instance; u && u->finishButton) {
             u->finishButton->SetInteractable(true);
         }
