@@ -82,6 +82,7 @@ int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, 
     }
     window.fullscreen = options.fullscreen;
     window.mute = options.mute;
+    window.low = options.low;
     window.screenshotFile = options.screenshotFile;
     window.benchFrames = options.benchFrames;
     return RunWindowed(config, window, boot);

@@ -88,6 +88,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_flag("--dev", o.developer,
                  "Developer mode: switches and keyboard shortcuts (they change the wallet and "
                  "can delete the save)");
+    cli.add_flag("--low", o.low, "Draw cheaply for slow machines: no shadows, lighter effects");
     std::string benchFrames;
     cli.add_option("--bench-frames", benchFrames,
                    "Measure N frames in the window, print their times and the frame rate, exit")

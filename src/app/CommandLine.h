@@ -26,6 +26,7 @@ struct Options {
     bool fullscreen = false;
     bool mute = false;
     bool verbose = false;
+    bool low = false;              // cheap drawing for slow machines: no shadows, lighter effects
     std::int64_t benchFrames = 0;  // windowed: measure this many frames, print, quit        // echo
                                    // informational log lines, not only warnings
     std::string screenshotFile;    // written at the end of the run; needs the window

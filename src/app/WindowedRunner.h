@@ -16,6 +16,7 @@ struct WindowConfig {
     int height = 960;
     bool fullscreen = false;
     bool mute = false;
+    bool low = false;            // RenderQuality::Low()
     std::string screenshotFile;  // written after the last frame of a bounded run
     // Measure this many frames (after a warm-up), print their time statistics, then quit.
     std::int64_t benchFrames = 0;

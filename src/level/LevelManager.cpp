@@ -128,16 +128,6 @@ void LevelManager::ClearPriorityTarget() {
     priorityTarget.clear();
 }
 
-bool LevelManager::ItsBulletTime() const {
-    // The shot that is about to end the level: last stage, last enemy, and not already spent.
-    if (gameOver || lastEnemyConfirmed || !IsAllSequenceForThisLevelCompleted()) return false;
-    return EnemyManager::instance && EnemyManager::instance->activeEnemies.size() == 1;
-}
-
-void LevelManager::ContributeToBulletTime() {
-    bulletTimeHitCount += 1;
-}
-
 int LevelManager::PlayerMaxHealth() {
     if (PlayerController::instance) return PlayerController::instance->MaxHealth();
     const int bought = Player::instance ? Player::instance->PlayerHPUpgrade() : 0;

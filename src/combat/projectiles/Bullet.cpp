@@ -203,6 +203,8 @@ void Bullet::DoDamageToEnemy(Enemy* enemy) {
     const bool critical = Random::Value() <= critChance;
     enemy->Alert(true);
     const float damage = critical ? weapon * 2 : weapon;
+    // Counted while the enemy is still up: this hit may be the one that ends the level.
+    if (LevelManager::instance != nullptr) LevelManager::instance->SoldierHit(*enemy);
     enemy->Health(enemy->Health() - damage);
     ShowHit(enemy, damage, critical, true);
     if (PlayerController* player = PlayerController::instance;

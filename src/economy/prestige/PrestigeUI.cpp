@@ -334,13 +334,20 @@ void PrestigeUI::DoPrestigeScene() {
 }
 
 Routine PrestigeUI::GemScatterRoutine(std::int32_t count) {
+    // One gem every 4 / N seconds; when that is shorter than a frame, a frame drops every gem
+    // that is due, so the N gems still take 4 s.
     const float step = kScatterSeconds / static_cast<float>(count);
-    for (std::int32_t i = 0; i < count; ++i) {
-        co_await Seconds(step);
-        const Vec3 at =
-            prestigePlaneGemSpawnPoint ? prestigePlaneGemSpawnPoint->position() : Vec3{0, 0, 0};
-        SpawnGem(at);
+    float clock = 0;
+    while (gemSpawnIndex < count) {
+        co_await NextFrame();
+        clock += Time::deltaTime();
+        const auto due = std::min(count, static_cast<std::int32_t>(clock / step));
+        while (gemSpawnIndex < due) SpawnGem(GemSpawnPosition());
     }
+}
+
+Vec3 PrestigeUI::GemSpawnPosition() const {
+    return prestigePlaneGemSpawnPoint ? prestigePlaneGemSpawnPoint->position() : Vec3{0, 0, 0};
 }
 
 void PrestigeUI::SpawnGem(Vec3 spawnPos) {
@@ -396,6 +403,9 @@ void PrestigeUI::EndPrestigeScene() {
 }
 
 void PrestigeUI::FlyReadyGem() {
+    // Gems still due when the aircraft has gone drop at once, so every one shown flies.
+    scatterRoutine_.Stop();
+    while (gemSpawnIndex < gemsToDrop_) SpawnGem(GemSpawnPosition());
     // A scene that showed no gem (a reward of 0 or less) credits nothing.
     if (readyToFlyGemPool.empty()) {
         loggedCalculatedPrestigeReward = 0;

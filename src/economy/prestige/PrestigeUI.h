@@ -120,6 +120,7 @@ class PrestigeUI : public Component {
     void ResetRun();
     void MoveToFirstLevel();
     Routine GemScatterRoutine(std::int32_t count);
+    Vec3 GemSpawnPosition() const;
     void WriteTexts();
 
     bool initialized_ = false;

@@ -6,7 +6,6 @@
 #include "economy/UpgradeCanvas.h"
 #include "economy/Util.h"
 #include "economy/bottom/BottomUpgrade.h"
-#include "economy/prestige/PrestigeUI.h"
 #include "level/LevelManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -92,10 +91,9 @@ void UpgradeTabController::ChangeToCharacterTab() {
     if (TutorialManager* t = TutorialManager::instance; t && t->IsDone(4) && !t->IsDone(5)) {
         UpgradeCanvas* screen = UpgradeCanvas::instance;
         if (screen && screen->finishButton) screen->finishButton->SetInteractable(false);
-        // The emblem lands on the prestige panel it unlocks.
-        if (!t->tutorialFiveTarget && PrestigeUI::instance) {
-            t->tutorialFiveTarget = PrestigeUI::instance->transform;
-        }
+        // The emblem lands on the guns tab, where the prestige panel it unlocks waits.
+        if (!t->tutorialFiveTarget && gunsTabButton)
+            t->tutorialFiveTarget = gunsTabButton->transform;
         t->DoTutorial(5);
         t->DoTutorialFiveRoutine();
     }
@@ -104,8 +102,7 @@ void UpgradeTabController::ChangeToCharacterTab() {
 void UpgradeTabController::OpenStore() {
     StorePanel* store = UpgradeCanvas::instance ? UpgradeCanvas::instance->storePanel : nullptr;
     if (!store) return;
-    store->gameObject->SetActive(true);
-    store->OnOpenStore();
+    store->OpenStore();
 }
 
 void UpgradeTabController::ResetScroll(ui::RectTransform* choosenGunRect,

@@ -132,12 +132,17 @@ void StorePanel::Initialize() {
     }
 }
 
+void StorePanel::OpenStore() {
+    if (storeUI) storeUI->SetActive(true);
+    OnOpenStore();
+}
+
 void StorePanel::OnOpenStore() {
     if (storeScrollRect) storeScrollRect->SetEnabled(true);
 }
 
 void StorePanel::CloseStore() {
-    gameObject->SetActive(false);
+    if (storeUI) storeUI->SetActive(false);
     OnCloseStore();
     if (Audio()) Audio()->PlayButtonOneSFX();
 }
@@ -147,7 +152,7 @@ void StorePanel::OnCloseStore() {
 }
 
 void StorePanel::Update() {
-    if (Input::GetKey(KeyCode::Escape)) CloseStore();
+    if (IsOpen() && Input::GetKey(KeyCode::Escape)) CloseStore();
 }
 
 void StorePanel::Instance_onGoldChanged(float goldAmt) {
@@ -262,7 +267,7 @@ void StorePanel::DoCoinAnimation(float originPos_x, float originPos_y) {
 }
 
 bool StorePanel::IsOpen() const {
-    return gameObject->activeInHierarchy();
+    return storeUI && storeUI->activeInHierarchy();
 }
 
 bool StorePanel::IsNoticeShown() const {

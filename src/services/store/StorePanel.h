@@ -62,6 +62,8 @@ class StorePanel : public Component {
   public:
     static inline StorePanel* instance = nullptr;
 
+    // The panel itself, shown while open; the component stays awake on its parent.
+    GameObject* storeUI = nullptr;
     ui::Button* closeStoreButton = nullptr;
     ui::Text* storeGemText = nullptr;
     ui::Text* storeCoinText = nullptr;
@@ -97,6 +99,8 @@ class StorePanel : public Component {
     void Update() override;
 
     void Initialize();
+    // Shows the panel, then OnOpenStore().
+    void OpenStore();
     void OnOpenStore();
     void CloseStore();
     void OnCloseStore();
@@ -110,7 +114,8 @@ class StorePanel : public Component {
     // The "store" section of the state dump.
     void DumpTo(nlohmann::ordered_json& section) const;
 
-    // The panel "storePanel" (hidden) under `parent`, with "coinContainerRect/storeItem_N".
+    // "storePanel" under `parent`, with the hidden panel "storeUI" and its cards
+    // "storeUI/storeBody/storeScrollRect/viewport/coinContainerRect/storeItem_N".
     static StorePanel* Build(Transform* parent);
 
   private:

@@ -52,10 +52,12 @@ GameObject* StoreItem::Build() {
 
 StorePanel* StorePanel::Build(Transform* parent) {
     ConstructionScope scope;
-    ui::Image* dim = MakeFullScreenImage("storePanel", parent, kDim);
-    GameObject* root = dim->gameObject;
+    GameObject* root = GameObject::Create("storePanel", parent);
+    ui::RectTransform::Of(root)->StretchToParent();
     auto* self = root->AddComponent<StorePanel>();
-    Transform* at = &root->transform;
+    ui::Image* dim = MakeFullScreenImage("storeUI", &root->transform, kDim);
+    self->storeUI = dim->gameObject;
+    Transform* at = &dim->gameObject->transform;
 
     ui::Image* body = MakePanel("storeBody", at, {0, -30}, {940, 1480}, kSpritePanel);
     body->SetType(ui::ImageType::Sliced);
@@ -114,7 +116,7 @@ StorePanel* StorePanel::Build(Transform* parent) {
         image->raycastTarget = false;
         return coin;
     };
-    root->SetActive(false);
+    dim->gameObject->SetActive(false);
     return self;
 }
 

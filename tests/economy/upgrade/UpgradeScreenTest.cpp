@@ -99,8 +99,8 @@ TEST_F(UpgradeScreenTest, TabAndCounterButtonsOpenTheirPanels) {
         ASSERT_TRUE(ui::UiScripting::Click(path, error)) << path << ": " << error;
         EXPECT_TRUE(screen->storePanel->IsOpen()) << path;
         EXPECT_TRUE(screen->storePanel->storeScrollRect->enabled()) << path;
-        ASSERT_TRUE(
-            ui::UiScripting::Click("UpgradeCanvas/storePanel/storeBody/closeStoreButton", error))
+        ASSERT_TRUE(ui::UiScripting::Click(
+            "UpgradeCanvas/storePanel/storeUI/storeBody/closeStoreButton", error))
             << error;
         EXPECT_FALSE(screen->storePanel->storeScrollRect->enabled());
     }
