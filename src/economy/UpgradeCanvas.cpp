@@ -169,6 +169,7 @@ void UpgradeCanvas::CloseUpgrades() {
     if (DeveloperFunctionController* dev = DeveloperFunctionController::instance) {
         dev->ToggleDevGoldAndGemButton(false, true);
     }
+    if (TutorialManager::instance) TutorialManager::instance->EndUpgradeScreenTutorials();
 }
 
 void UpgradeCanvas::FinishWon() {

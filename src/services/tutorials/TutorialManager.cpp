@@ -136,6 +136,12 @@ void TutorialManager::ToggleTutorialObject(std::int32_t tutorialId, bool state) 
     ShowCanvas(false);
 }
 
+void TutorialManager::EndUpgradeScreenTutorials() {
+    tutThreeOngoing = false;
+    tutFourOngoing = false;
+    for (std::int32_t id : {2, 3, 4}) ToggleTutorialObject(id, false);
+}
+
 void TutorialManager::OnTutorialButtonPressed() {
     if (tutorialDoneAction) tutorialDoneAction();
 }

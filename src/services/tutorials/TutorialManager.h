@@ -90,6 +90,9 @@ class TutorialManager : public Component {
     void DoTutorial(std::int32_t id, const Action& prepAction = {}, Action completeAction = {});
     void ToggleTutorialObject(std::int32_t tutorialId, bool state);
     void OnTutorialButtonPressed();
+    // The upgrade screen closed: the tutorials that point into it (2, 3, 4) leave with it, or
+    // they would dim the level that follows.
+    void EndUpgradeScreenTutorials();
     // Puts tutorial `id`'s finger over `target` (a rectangle on any overlay canvas) and keeps it
     // there while the tutorial shows.
     void PointAt(std::int32_t id, const ui::RectTransform* target);

@@ -173,5 +173,18 @@ TEST_F(TutorialManagerTest, TheFingerFollowsWhatItPointsAt) {
     EXPECT_FLOAT_EQ(moved.y, first.y);
 }
 
+TEST_F(TutorialManagerTest, LeavingTheUpgradeScreenTakesItsTutorialsAlongAndNoOther) {
+    tutorials->tutThreeOngoing = true;
+    tutorials->DoTutorial(2);
+    tutorials->EndUpgradeScreenTutorials();
+    EXPECT_TRUE(Showing().empty());
+    EXPECT_FALSE(tutorials->tutThreeOngoing);
+    EXPECT_FALSE(tutorials->tutorialCanvas->enabled());
+    // The hold lesson belongs to the level and stays.
+    tutorials->DoTutorial(0);
+    tutorials->EndUpgradeScreenTutorials();
+    EXPECT_EQ(Showing(), std::vector<int>{0});
+}
+
 }  // namespace
 }  // namespace hf::game
