@@ -80,11 +80,19 @@ PlayedRun PlayFor(std::uint64_t seed, int seconds, const std::string& folder) {
     return run;
 }
 
-// Where two dumps part, for the failure message.
+// Where two dumps part, for the failure message: the values that differ, else the order of the
+// sections (a section left registered by a game that is gone moves to another place).
 std::string Differences(const Json& a, const Json& b) {
     const nlohmann::json patch = nlohmann::json::diff(nlohmann::json(a), nlohmann::json(b));
     std::string out;
     for (std::size_t i = 0; i < patch.size() && i < 20; ++i) out += patch[i].dump() + "\n";
+    if (out.empty()) {
+        out = "the same values in another order of sections:\n";
+        for (const Json* dump : {&a, &b}) {
+            for (const auto& [name, section] : dump->items()) out += name + " ";
+            out += "\n";
+        }
+    }
     return out;
 }
 
@@ -99,6 +107,7 @@ TEST(DeterminismTest, TheSameSeedAndInputGiveTheSameStateAfterAMinuteOfPlay) {
 
     EXPECT_EQ(first.pilotLog, again.pilotLog);
     EXPECT_EQ(StateHash(first.dump), StateHash(again.dump)) << Differences(first.dump, again.dump);
+
     EXPECT_NE(StateHash(first.dump), StateHash(other.dump))
         << "another seed ended in the very same state";
 }
