@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TempPath.h"
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
@@ -34,9 +35,8 @@ class SquadGameTest : public ::testing::Test {
   protected:
     void SetUp() override {
         // One folder per test: ctest runs them side by side.
-        dir = std::filesystem::temp_directory_path() /
-              (std::string("holdfire-squad-") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = hf::test::TempPath(std::string("holdfire-squad-") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "PlayerSave") << kSave;

@@ -142,7 +142,7 @@ struct ShotRun {
 };
 
 void Shoot(const ShotRun& run, const std::string& name, Image& img) {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("holdfire-" + name);
+    const fs::path dir = hf::test::TempPath("holdfire-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "PlayerSave")
@@ -262,7 +262,7 @@ TEST(WindowedSmoke, AMuzzleFlashLightsUpTheFrameItAppearsIn) {
             }
         }
     };
-    const fs::path dir = fs::path(::testing::TempDir()) / "holdfire-muzzle";
+    const fs::path dir = hf::test::TempPath("holdfire-muzzle");
     fs::remove_all(dir);
     fs::create_directories(dir);
     // A player who has seen the tutorials: no lesson dims the screen or holds the enemies' fire.
