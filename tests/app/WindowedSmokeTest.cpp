@@ -253,7 +253,8 @@ TEST(WindowedSmoke, AMuzzleFlashLightsUpTheFrameItAppearsIn) {
                 // flash at the soldier is not one to look for.
                 const Vec3 at = m->transform.position();
                 if (glm::length(at - cam->transform->position()) < 8.0f) continue;
-                if (auto* p = game::PlayerController::instance; p && p->playingMember &&
+                if (auto* p = game::PlayerController::instance;
+                    p && p->playingMember &&
                     glm::length(at - p->playingMember->transform->position()) < 3.0f) {
                     continue;
                 }
