@@ -47,6 +47,7 @@ class Autopilot {
     const std::string& stallReport() const { return stallReport_; }
     int levelsWon() const { return won_; }
     int levelsLost() const { return lost_; }
+    int squadCalls() const { return squadCalls_; }
 
   private:
     void Look();
@@ -101,6 +102,7 @@ class Autopilot {
     int defeatsSincePurchase_ = 0;  // losing again and again with the same kit
     double goldEarned_ = 0;
     int purchases_ = 0;
+    int squadCalls_ = 0;
     bool finishing_ = false;  // the last win is in: leave after the upgrade screen
     bool leaveNext_ = false;  // the continue click was made; let it reach the game, then stop
 };

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,6 +127,23 @@ TEST_F(SquadGameTest, TheUsedSquadListSurvivesARestart) {
         EXPECT_FALSE(b["interactable"]) << b;
         EXPECT_GT(b["cooldownLeft"].get<double>(), 0) << b;
     }
+}
+
+// On level 3 with the whole squad unlocked the autopilot meets stages a careful player calls
+// help for, and its summary says how often it did.
+TEST_F(SquadGameTest, TheAutopilotCallsTheSquadAndCountsItsCalls) {
+    Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.levels = 1;
+    options.dataDir = dir.string();
+    std::ostringstream out, err;
+    ASSERT_EQ(RunProgram(options, RealGameBoot(AssetsDir()), out, err), 0) << err.str();
+    std::smatch m;
+    const std::string text = out.str();
+    ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(, (\d+) squad calls?;)"))) << text;
+    EXPECT_GE(std::stoi(m[1]), 1) << text;
+    EXPECT_NE(text.find("1 level played, 1 won"), std::string::npos) << text;
 }
 
 }  // namespace
