@@ -27,6 +27,11 @@
 namespace hf::game {
 
 namespace {
+// What a shot leaves where it meets a body.
+constexpr const char* kBodyHitEffect = "fx_blood";
+}  // namespace
+
+namespace {
 
 bool IsZero(const Vec3& v) {
     return v.x == 0 && v.y == 0 && v.z == 0;
@@ -134,7 +139,7 @@ void Bullet::OnCollisionEnter(const Collision& collision) {
                 SquadDoDamageToEnemy(enemy);
             }
         }
-        ImpactStep();
+        ImpactStep(kBodyHitEffect);
         return;
     }
     if (other.CompareTag(Const::TAG_BULLET)) {
@@ -170,10 +175,13 @@ void Bullet::ShowHit(Enemy* enemy, float damage, bool critical, bool withMarker)
     }
 }
 
-void Bullet::ImpactStep() {
+void Bullet::ImpactStep(const char* bodyEffect) {
     if (destructable) RemovePriority(gameObject);
-    if (BulletManager::instance != nullptr)
+    if (BulletManager::instance != nullptr) {
         BulletManager::instance->SpawnDecal(decalType, transform);
+        // A body also gets a puff where the shot went in.
+        if (bodyEffect != nullptr) BulletManager::instance->SpawnHitEffect(bodyEffect, transform);
+    }
     if (impactSFXId >= 0 && AudioManager::instance) {
         AudioManager::instance->PlayGunImpactSFX(impactSFXId);
     }

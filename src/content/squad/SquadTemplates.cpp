@@ -6,6 +6,7 @@
 #include "combat/relays/SniperEventAnimReceiver.h"
 #include "content/GameContent.h"
 #include "content/GameParts.h"
+#include "content/enemies/BodyOutfit.h"
 #include "content/sprites/SpriteArt.h"
 #include "content/squad/AbilityTemplates.h"
 #include "content/squad/SquadButtons.h"
@@ -115,6 +116,7 @@ GameObject* BuildSquadMember(const SquadCharacterDef& character, std::int32_t in
     GameObject* root = GameObject::Create(character.name);
     root->tag = std::string(Const::TAG_SQUAD);
     Rig* built = BuildRig(root, std::move(rig));
+    if (built) DressBody(*built, SquadOutfit(index), character.build);
     Animator* anim = root->AddComponent<Animator>();
     anim->SetController(std::move(controller));
 
