@@ -129,6 +129,25 @@ TEST_F(SquadGameTest, TheUsedSquadListSurvivesARestart) {
     }
 }
 
+// The twin pistols' shooting clip fires the off hand too: one bullet from each gun per cycle.
+TEST_F(SquadGameTest, TwinPistolsFireBothGunsEachShot) {
+    std::string save = kSave;
+    auto swap = [&save](const std::string& from, const std::string& to) {
+        save.replace(save.find(from), from.size(), to);
+    };
+    swap(R"("equippedWeaponIndex":0)", R"("equippedWeaponIndex":1)");
+    swap(R"("weaponOwnedList":[0])", R"("weaponOwnedList":[0,1])");
+    std::ofstream(dir / "PlayerSave") << save;
+    const std::vector<Json> dumps = Run("wait 4\nhold\nwait 1.2\ndump\nrelease\nquit\n", 10);
+    ASSERT_EQ(dumps.size(), 1u);
+    const Json& shots = dumps[0]["squad"]["soldierShots"];
+    const int main = shots["main"].get<int>();
+    const int off = shots["offHand"].get<int>();
+    EXPECT_GE(main, 2) << shots;
+    // The look may fall between a cycle's two shots.
+    EXPECT_TRUE(off == main || off == main - 1) << shots;
+}
+
 // On level 3 with the whole squad unlocked the autopilot meets stages a careful player calls
 // help for, and its summary says how often it did.
 TEST_F(SquadGameTest, TheAutopilotCallsTheSquadAndCountsItsCalls) {
