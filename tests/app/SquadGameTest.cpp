@@ -1,6 +1,7 @@
 // The squad in the shipped game, headless: every unlocked member called once in level 3 hurts
 // the enemies, and the used-squad list of the save comes back on the next launch.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -34,10 +35,12 @@ constexpr const char* kSave =
 class SquadGameTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // One folder per test: ctest runs them side by side.
+        // One folder per test and process: ctest runs them side by side, and other checkouts on
+        // the same machine may too.
         dir = std::filesystem::temp_directory_path() /
               (std::string("holdfire-squad-") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+               std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "PlayerSave") << kSave;
