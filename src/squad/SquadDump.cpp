@@ -41,6 +41,8 @@ void RegisterSquadDump() {
             out["soldierShots"] = {{"main", pc->playingMember->shotsFired},
                                    {"offHand", pc->playingMember->offHandShotsFired}};
         }
+        // What one shot of the gun in hand takes off, as the call buttons' owner sees the stage.
+        out["shotDamage"] = AbilityManager::EquippedWeaponDamage();
         if (const AbilityManager* am = AbilityManager::instance) {
             out["rocketed"] = am->rocketed;
             out["grenadesMade"] = am->grenadePool.size();

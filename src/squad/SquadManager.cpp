@@ -18,6 +18,7 @@
 #include "platform/core/StateDump.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "services/tutorials/TutorialManager.h"
 #include "squad/SquadMember.h"
 #include "squad/SquadUI.h"
 
@@ -211,6 +212,11 @@ void SquadManager::ShowAvailableSquadMember() {
         SquadMember* member = squadPool[i].member;
         if (!ui || !card) continue;
         const bool show = card->GetUnlocked() && member && member->abilityType != AbilityType::Main;
+        // A first button to press readies the squad-call tutorial for the next stage.
+        if (TutorialManager* tutorials = TutorialManager::instance;
+            show && tutorials && !tutorials->IsDone(6)) {
+            tutorials->tutSixPrepped = true;
+        }
         if (show && !ui->gameObject->activeSelf()) {
             ui->gameObject->SetActive(true);
             ui->Show();

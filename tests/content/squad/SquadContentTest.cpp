@@ -28,6 +28,7 @@ TEST(SquadContent, BadCharactersAreReportedWithFileAndPath) {
     EXPECT_TRUE(has("squad.json: /characters/0/originalWeaponIndex:"));
     EXPECT_TRUE(has("squad.json: /characters/0/colors/uniform:"));
     EXPECT_TRUE(has("squad.json: /characters/0/colour: unknown key"));
+    EXPECT_TRUE(has("squad.json: /characters/0/outfit: missing"));
     EXPECT_TRUE(out.empty());
 }
 
