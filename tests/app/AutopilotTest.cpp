@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TempPath.h"
 #include "app/App.h"
 #include "app/Autopilot.h"
 #include "app/CommandLine.h"
@@ -436,8 +437,7 @@ TEST(AutopilotFormatTest, ThousandsAreGrouped) {
 }
 
 TEST(AutopilotGameTest, WinsTheFirstLevelOfAFreshGame) {
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / "holdfire-autopilot-test";
+    const std::filesystem::path data = hf::test::TempPath("holdfire-autopilot-test");
     std::filesystem::remove_all(data);
     Options options;
     options.headless = true;
@@ -473,8 +473,7 @@ double UpgradePrice(double base, int n) {
 // upgrade bought at its price, level 1 started, and the save restoring level, purse, weapon level
 // and the character multiplier.
 TEST(AutopilotGameTest, AFreshGamesFirstLoopIsPaidBoughtAndRestoredExactly) {
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / "holdfire-autopilot-loop-test";
+    const std::filesystem::path data = hf::test::TempPath("holdfire-autopilot-loop-test");
     std::filesystem::remove_all(data);
     const Json levels = ReadAsset("levels.json");
     const Json balance = ReadAsset("balance.json");

@@ -143,12 +143,13 @@ bool BuildSpriteArt(ui::SpriteSheet& sheet) {
     sheet.FillRect(i, {0, 0}, {8, 8}, Color::White());
     i = add("circle", 64, 64);
     sheet.FillCircle(i, {32, 32}, 31, Color::White());
-    return i == kSpriteCircle && BuildEconomyArt(sheet);
+    return i == kSpriteCircle && BuildEconomyArt(sheet) && BuildSquadArt(sheet) &&
+           BuildTutorialArt(sheet);
 }
 
 const ui::SpriteSheet& GameSprites() {
     static ui::SpriteSheet sheet = [] {
-        ui::SpriteSheet s(1024, 512);
+        ui::SpriteSheet s(1024, 1024);
         BuildSpriteArt(s);
         return s;
     }();

@@ -7,6 +7,7 @@
 #include "core/Const.h"
 #include "economy/Player.h"
 #include "economy/Util.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -44,6 +45,10 @@ constexpr StoreItemDetail kPacks[] = {
     {StoreItemType::COIN, 540000, 45, 2},
     {StoreItemType::COIN, 6000000, 150, 3},
 };
+
+float HoopScale() {
+    return static_cast<float>(Screen::width()) / 1080.0f;
+}
 
 }  // namespace
 
@@ -97,10 +102,7 @@ void StorePanel::Awake() {
 }
 
 void StorePanel::OnDestroy() {
-    if (subscribed_ && Player::instance) {
-        Player::instance->onGemChanged.Remove(this, &StorePanel::Instance_onGemChanged);
-        Player::instance->onGoldChanged.Remove(this, &StorePanel::Instance_onGoldChanged);
-    }
+    subscriptions_.clear();
     if (instance == this) {
         StateDump::Unregister(kDumpSection);
         instance = nullptr;
@@ -113,9 +115,10 @@ void StorePanel::Initialize() {
     storeItemDetails.assign(std::begin(kPacks), std::end(kPacks));
     totalAnimationTime = spreadSpeed + flySpeed + flyDelay;
     if (Player::instance) {
-        Player::instance->onGemChanged.Add(this, &StorePanel::Instance_onGemChanged);
-        Player::instance->onGoldChanged.Add(this, &StorePanel::Instance_onGoldChanged);
-        subscribed_ = true;
+        subscriptions_.push_back(
+            Player::instance->onGemChanged.Subscribe(this, &StorePanel::Instance_onGemChanged));
+        subscriptions_.push_back(
+            Player::instance->onGoldChanged.Subscribe(this, &StorePanel::Instance_onGoldChanged));
         Instance_onGemChanged(Player::instance->Gem());
         Instance_onGoldChanged(Player::instance->Gold());
     }
@@ -250,7 +253,8 @@ void StorePanel::DoCoinAnimation(float originPos_x, float originPos_y) {
         Vec2 dir = Random::InsideUnitCircle();
         const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
         dir = len > 0 ? Vec2{dir.x / len, dir.y / len} : Vec2{1, 0};
-        const float distance = Random::Range(minHoop, maxHoop);
+        // The spread distances are meant for a screen 1080 pixels across.
+        const float distance = Random::Range(minHoop, maxHoop) * HoopScale();
         const Vec3 spread = t.position() + Vec3{dir.x * distance, dir.y * distance, 0};
         const bool last = i + 1 == count;
         DOKill(t);
