@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ParamName.h"
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
 #include "content/squad/SquadContent.h"
@@ -118,7 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Level flow plays a set by its place, the call buttons find it by its index.
         BadCase{"{\"name\":\"Gate\",", "{\"name\":\"Gate\",\"index\":3,",
                 "scenes/yard.json: /sets/0/index: set index 3 must equal its place 0 in the "
-                "list"}));
+                "list"}),
+    [](const auto& info) {
+        const BadCase& c = info.param;
+        return *c.to ? test::ParamName(c.to) : "removed_" + test::ParamName(c.from);
+    });
 
 TEST(MapSceneContent, BrokenJsonNamesTheFile) {
     MapSceneContent map;
@@ -204,7 +209,10 @@ TEST(ShippedContent, LoadsWithoutProblemsAndHoldsTheCampaign) {
     const MapSceneContent* map = content.FindMap(first.mapIndex);
     ASSERT_NE(map, nullptr);
     const auto& enemy = map->sets[static_cast<std::size_t>(first.setIndex)].sequence[0].enemies[0];
-    EXPECT_FLOAT_EQ(enemy.record.nextPhaseEnemyHealthReq, 0.5f);
+    // The guided tutorial of the first level starts once an enemy's bar shows less than this
+    // share: high enough that a first-level enemy reaches it before the starter gun kills it.
+    EXPECT_FLOAT_EQ(enemy.record.nextPhaseEnemyHealthReq, 0.8f);
+    EXPECT_GT(first.multiplier.x, 1.0f) << "the first level's enemies must outlast one shot";
 }
 
 TEST(MapSceneBuilder, MakesPointsUnderTheSetPieceAndFillsTheReferences) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TempPath.h"
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
 #include "core/DataManager.h"
@@ -44,9 +45,8 @@ constexpr const char* kLevels = R"({"levelProgress":[
 class GameLifecycle : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("hf-core-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = hf::test::TempPath(std::string("hf-core-") +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         DataFolder::SetOverride(dir_);
@@ -96,9 +96,13 @@ class GameLifecycle : public ::testing::Test {
         return ParseJson(*text, "PlayerSave");
     }
 
+    // The save and its moved-aside copies (the reminders and the event log live beside them).
     std::vector<std::string> DataFiles() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            std::string name = e.path().filename();
+            if (name.rfind("PlayerSave", 0) == 0) names.push_back(std::move(name));
+        }
         return names;
     }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TempPath.h"
 #include "core/GameBoot.h"
 #include "core/SaveData.h"
 #include "core/SaveDataJson.h"
@@ -28,10 +29,9 @@ namespace hf::game::testing {
 class BootedGame : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hf-economy-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        dir_ = hf::test::TempPath(
+            "hf-economy-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         DataFolder::SetOverride(dir_);
@@ -54,9 +54,11 @@ class BootedGame : public ::testing::Test {
     void WriteSave(const SaveData& record) {
         std::ofstream(dir_ / "PlayerSave") << SaveDataToJson(record).dump();
     }
-    // A save as an earlier run at `level` with the starting gun left it, saved `secondsAgo`.
+    // A save as an earlier run at `level` with the starting gun left it, saved `secondsAgo`. A
+    // player that far has seen the tutorials.
     static SaveData SaveAt(int level, double secondsAgo = 0) {
         SaveData s;
+        s.tutorialData.tutorialDones.assign(7, true);
         s.lastActiveTime = FormatSaveTime(Clock::Now().AddSeconds(-secondsAgo));
         s.levelData.currentLevel = level;
         s.playerData.playerHighestLevel = level;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TempPath.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/SaveData.h"
@@ -20,6 +21,7 @@
 #include "platform/storage/DataFolder.h"
 #include "services/SoundBank.h"
 #include "services/audio/AudioManager.h"
+#include "services/devtools/DeveloperFunctionController.h"
 
 namespace hf::game {
 namespace {
@@ -113,9 +115,9 @@ TEST_F(AudioManagerTest, TheSaveRecordGetsBothSwitches) {
 class AudioLifecycleTest : public AudioManagerTest {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("hf-audio-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = hf::test::TempPath(
+            "hf-audio-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         DataFolder::SetOverride(dir_);
@@ -367,14 +369,20 @@ TEST_F(AudioManagerTest, EffectFadesInSilentAndOutFromFullThenStops) {
     EXPECT_FALSE(audio->fadeSFXRoutine.IsRunning());
 }
 
-TEST_F(AudioManagerTest, ReleasingPPlaysTheTestSound) {
-    Input::Reset();
-    Input::QueueKey(KeyCode::P, true);
-    engine.RunFrames(1);
-    EXPECT_EQ(backend().CountPlayed("testSFX"), 0);
-    Input::QueueKey(KeyCode::P, false);
-    engine.RunFrames(1);
-    EXPECT_EQ(backend().CountPlayed("testSFX"), 1);
+// The test sound is a developer shortcut: a player pressing P hears nothing.
+TEST_F(AudioManagerTest, ReleasingPPlaysTheTestSoundOnlyInDeveloperMode) {
+    auto* dev = GameObject::Create("dev")->AddComponent<DeveloperFunctionController>();
+    for (bool developer : {false, true}) {
+        dev->developerMode = developer;
+        const int before = backend().CountPlayed("testSFX");
+        Input::Reset();
+        Input::QueueKey(KeyCode::P, true);
+        engine.RunFrames(1);
+        EXPECT_EQ(backend().CountPlayed("testSFX"), before) << developer;
+        Input::QueueKey(KeyCode::P, false);
+        engine.RunFrames(1);
+        EXPECT_EQ(backend().CountPlayed("testSFX"), before + (developer ? 1 : 0)) << developer;
+    }
 }
 
 }  // namespace
