@@ -190,16 +190,19 @@ Observed ReadObserved(const Json& dump, bool pressed, double sinceInputChange, b
     }
     o.upgradeOpen = Get<bool>(upgrade, "open", false);
     if (!o.upgradeOpen) return o;
+    o.finishButton = Clickable(buttons, "finishButton");
+    const bool characterTab = Get<std::string>(upgrade, "tab", "guns") == "characters";
+    o.otherTabButton = Clickable(buttons, characterTab ? "gunsTabButton" : "characterTabButton");
     const Json* prestige = Section(dump, "prestige");
-    if (Get<bool>(prestige, "available", false)) {
+    o.prestigeOffered = Get<bool>(prestige, "offered", false);
+    o.prestigeAvailable = Get<bool>(prestige, "available", false);
+    o.characterTab = characterTab;
+    if (o.prestigeAvailable) {
         o.prestigeButton = Clickable(buttons, "prestigeGemButton");
     }
     o.confirmPrestigeButton = Clickable(buttons, "confirmPrestigeButton");
     o.prestigeReward = Get<int>(prestige, "reward", 0);
     o.prestigeScene = Get<bool>(prestige, "scene", false);
-    o.finishButton = Clickable(buttons, "finishButton");
-    const bool characterTab = Get<std::string>(upgrade, "tab", "guns") == "characters";
-    o.otherTabButton = Clickable(buttons, characterTab ? "gunsTabButton" : "characterTabButton");
 
     const double gold = Get<double>(wallet, "gold", 0.0);
     const double gem = Get<double>(wallet, "gem", 0.0);

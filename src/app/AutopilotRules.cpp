@@ -83,7 +83,7 @@ WeaponPlan PlanWeapons(const Observed& seen) {
 }
 
 bool WorthPrestige(const Observed& seen, const Tactics& tactics) {
-    if (seen.prestigeButton.empty() || seen.prestigeReward <= 0) return false;
+    if (!seen.prestigeOffered || seen.prestigeReward <= 0) return false;
     return seen.prestigeReward >= seen.gem || seen.defeatsInARow >= tactics.stuckDefeats;
 }
 
@@ -110,7 +110,20 @@ Decision Decide(const Observed& seen, const Tactics& tactics) {
         if (seen.prestigeScene) return {};
         // Gems go to characters and health first; what is left decides whether to prestige.
         if (const std::optional<Offer> best = BestOffer(seen.offers)) return click(best->path);
-        if (WorthPrestige(seen, tactics)) return click(seen.prestigeButton);
+        if (WorthPrestige(seen, tactics)) {
+            if (!seen.prestigeButton.empty()) return click(seen.prestigeButton);
+            // The first time, a tutorial holds the button back until the squad tab has been
+            // looked at and the unlock has played there (the finish button waits meanwhile).
+            if (!seen.characterTab && !seen.prestigeAvailable && !seen.otherTabButton.empty()) {
+                return click(seen.otherTabButton);
+            }
+            if (seen.characterTab) {
+                if (seen.prestigeAvailable && !seen.otherTabButton.empty()) {
+                    return click(seen.otherTabButton);
+                }
+                if (seen.finishButton.empty()) return {};
+            }
+        }
         const WeaponPlan plan = PlanWeapons(seen);
         if (!plan.click.empty()) return click(plan.click);
         if (!seen.goldBonusButton.empty() && seen.goldBonusPrice >= 0 &&

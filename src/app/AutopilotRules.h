@@ -70,6 +70,9 @@ struct Observed {
     // Prestige: the panel's gem button while prestige is offered, the pop-up's confirm button
     // while it asks, the reward it offers, and whether its scene is still running.
     std::string prestigeButton;
+    bool prestigeOffered = false;    // the level qualifies
+    bool prestigeAvailable = false;  // and no tutorial holds the button back
+    bool characterTab = false;       // the upgrade screen shows its squad tab
     std::string confirmPrestigeButton;
     int prestigeReward = 0;
     bool prestigeScene = false;
@@ -136,8 +139,8 @@ struct WeaponPlan {
 };
 WeaponPlan PlanWeapons(const Observed& seen);
 
-// Whether a careful player prestiges now: the reward at least doubles the gems held, or the run
-// is stuck on one level.
+// Whether a careful player prestiges now, where it is offered: the reward at least doubles the
+// gems held, or the run is stuck on one level.
 bool WorthPrestige(const Observed& seen, const Tactics& tactics = {});
 
 // The cheapest purchase, gems before gold (the two are separate purses, so a gem purchase never

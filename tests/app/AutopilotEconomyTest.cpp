@@ -22,6 +22,8 @@ constexpr const char* kGem =
 constexpr const char* kConfirm =
     "UpgradeCanvas/prestigePopUpPanel/prestigePopupUI/confirmPrestigeButton";
 constexpr const char* kFinish = "UpgradeCanvas/finishButton";
+constexpr const char* kSquad = "UpgradeCanvas/container/upgradeTabController/characterTabButton";
+constexpr const char* kGuns = "UpgradeCanvas/container/upgradeTabController/gunsTabButton";
 constexpr const char* kHealth = "UpgradeCanvas/bottomUpgrade/squadTab/hpBonusButton";
 
 // The upgrade screen with nothing worth buying and prestige on offer.
@@ -30,6 +32,7 @@ Observed Shop(int reward, int gems) {
     o.upgradeOpen = true;
     o.finishButton = kFinish;
     o.prestigeButton = kGem;
+    o.prestigeOffered = o.prestigeAvailable = true;
     o.prestigeReward = reward;
     o.gem = gems;
     return o;
@@ -51,7 +54,39 @@ TEST(AutopilotEconomyTest, PrestigesWhenTheRewardDoublesTheGemsOrTheRunIsStuck) 
         {"the reward is less than the gems held", Shop(50, 51), leave},
         {"stuck on a level", with(Shop(50, 200), [](Observed& o) { o.defeatsInARow = 3; }),
          prestige},
-        {"not offered", with(Shop(50, 0), [](Observed& o) { o.prestigeButton.clear(); }), leave},
+        {"not offered",
+         with(Shop(50, 0),
+              [](Observed& o) {
+                  o.prestigeButton.clear();
+                  o.prestigeOffered = o.prestigeAvailable = false;
+              }),
+         leave},
+        {"held by its tutorial: look at the squad tab",
+         with(Shop(50, 0),
+              [](Observed& o) {
+                  o.prestigeButton.clear();
+                  o.prestigeAvailable = false;
+                  o.otherTabButton = kSquad;
+              }),
+         Decision{K::Click, kSquad}},
+        {"the unlock plays on the squad tab: wait",
+         with(Shop(50, 0),
+              [](Observed& o) {
+                  o.prestigeButton.clear();
+                  o.prestigeAvailable = false;
+                  o.characterTab = true;
+                  o.finishButton.clear();
+                  o.otherTabButton = kGuns;
+              }),
+         Decision{}},
+        {"unlocked: back to the guns tab",
+         with(Shop(50, 0),
+              [](Observed& o) {
+                  o.prestigeButton.clear();
+                  o.characterTab = true;
+                  o.otherTabButton = kGuns;
+              }),
+         Decision{K::Click, kGuns}},
         {"a reward of nothing", Shop(0, 0), leave},
         {"gems go to health first",
          with(Shop(50, 10),

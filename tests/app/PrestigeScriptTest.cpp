@@ -47,6 +47,8 @@ TEST(PrestigeScriptTest, AScriptedPrestigePaysTheFormulaOnceAndResetsTheRun) {
     p.characterUpgradeUnlockedList = {0, 1};
     p.characterUpgradeCountList = {2, 1};
     p.hpUpgradeCount = 2;
+    // The tutorials were seen long ago, including the one that first holds prestige back.
+    save.tutorialData.tutorialDones.assign(7, true);
     std::ofstream(data / "PlayerSave") << game::SaveDataToJson(save).dump();
 
     std::string script = "wait 5\n";

@@ -112,6 +112,7 @@ void PrestigeUI::CheckPrestige() {
     }
     WriteTexts();
 
+    offered_ = challenge || currentLevel >= minLevel;
     if (challenge) {
         OnAvailablePrestige();
     } else if (currentLevel < minLevel) {
@@ -469,6 +470,8 @@ bool PrestigeUI::IsSceneRunning() const {
 
 void PrestigeUI::DumpTo(nlohmann::ordered_json& j) const {
     j["available"] = available_;
+    // The level qualifies; a tutorial may still hold the button back.
+    j["offered"] = offered_;
     j["reward"] = calculatedPrestigeReward;
     j["popup"] = IsPopupShown();
     j["scene"] = IsSceneRunning();

@@ -128,6 +128,7 @@ class PrestigeUI : public Component {
 
     bool initialized_ = false;
     bool available_ = false;
+    bool offered_ = false;
     bool sceneRunning_ = false;
     bool planeSoundFading_ = false;
     bool scatterStarted_ = false;
