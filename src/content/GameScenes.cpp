@@ -75,6 +75,7 @@ void BuildGameScene(const GameContent& content, const GameData& gameData) {
     BuildDeveloperTools();
     // The screens last: the screen manager takes the canvases made above.
     BuildScreenCanvases();
+    game->FindScreenFitTargets();
 }
 
 GameObject* BuildMapScene(const MapSceneContent& map) {

@@ -1,5 +1,7 @@
 #include "level/LevelHudBuilder.h"
 
+#include "level/HoldHintPulse.h"
+
 #include "level/LevelIndicatorUI.h"
 #include "level/LevelManager.h"
 #include "platform/core/GameObject.h"
@@ -92,6 +94,7 @@ GameObject* BuildLevelHud(LevelManager& level, GameObject* parent) {
     ui::Text* hint = Label("label", &finger->transform, {0.5f, 0}, {0, 0}, {600, 70}, 40);
     hint->SetBold(true);
     hint->SetText("HOLD TO SHOOT");
+    finger->AddComponent<HoldHintPulse>();
     finger->SetActive(false);
     level.holdToShootFingerAnim = finger;
     return root;
