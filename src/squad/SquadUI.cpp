@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "services/tutorials/TutorialManager.h"
 #include "squad/SquadManager.h"
 #include "squad/SquadMember.h"
 
@@ -98,6 +99,7 @@ void SquadUI::CallSquadAssist() {
     }
     if (squadButton) squadButton->SetInteractable(false);
     ButtonCooldown();
+    if (TutorialManager::instance) TutorialManager::instance->OnSquadButtonPressed();
 }
 
 void SquadUI::ButtonCooldown() {

@@ -60,7 +60,7 @@ const Authored kTutorials[] = {
     {"prestige unlock", true, "PRESTIGE UNLOCKED!", {0, 330}, {0, 0}, false},
     {"call the squad",
      false,
-     "Your squad is here! Tap a squad button to call them in.",
+     "Squad ready! Tap a squad button to call them in.",
      {0, -120},
      {-300, -620},
      false},

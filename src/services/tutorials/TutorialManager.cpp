@@ -1,9 +1,12 @@
 #include "services/tutorials/TutorialManager.h"
 
+#include <algorithm>
+
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "level/player/InputController.h"
 #include "level/player/PlayerController.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -184,6 +187,10 @@ void TutorialManager::FollowTarget(TutorialData& t) {
     if (!t.pointer || !CanvasPoint(t.pointTarget, centre)) return;
     // The finger hangs from the canvas's bottom-left corner with its pivot at the fingertip,
     // which sits a little below the target's centre.
+    // A target at the screen's edge keeps the whole finger on screen.
+    const float half = t.pointer->sizeDelta().x * 0.5f;
+    const float width = static_cast<float>(Screen::width()) / tutorialCanvas->scaleFactor();
+    centre.x = std::clamp(centre.x, half, std::max(half, width - half));
     t.pointer->SetAnchors({0, 0}, {0, 0});
     t.pointer->SetAnchoredPosition(centre + Vec2{0, -20});
 }
