@@ -248,9 +248,14 @@ TEST(WindowedSmoke, AMuzzleFlashLightsUpTheFrameItAppearsIn) {
                 auto* ps = m->activeInHierarchy() ? m->GetComponent<ParticleSystem>() : nullptr;
                 // Spawned in this frame: one frame of particle time behind it.
                 if (!ps || ps->time() > kFrame * 1.5f) continue;
-                // An enemy's flash faces the camera; the soldier's own is behind his back.
+                // An enemy's flash faces the camera; the soldier's own is behind his back, so a
+                // flash at the soldier is not one to look for.
                 const Vec3 at = m->transform.position();
                 if (glm::length(at - cam->transform->position()) < 8.0f) continue;
+                if (auto* p = game::PlayerController::instance; p && p->playingMember &&
+                    glm::length(at - p->playingMember->transform->position()) < 3.0f) {
+                    continue;
+                }
                 const Vec3 s = cam->WorldToScreenPoint(at);
                 if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x >= w || s.y >= h) continue;
                 muzzle = {s.x, s.y};
