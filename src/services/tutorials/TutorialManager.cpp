@@ -193,6 +193,14 @@ void TutorialManager::FollowTarget(TutorialData& t) {
     centre.x = std::clamp(centre.x, half, std::max(half, width - half));
     t.pointer->SetAnchors({0, 0}, {0, 0});
     t.pointer->SetAnchoredPosition(centre + Vec2{0, -20});
+    if (!t.bubble) return;
+    // The bubble sits under the finger, or over the target when there is no room below.
+    const float fingerHeight = t.pointer->sizeDelta().y;
+    const float bubbleHalf = t.bubble->sizeDelta().y * 0.5f;
+    float y = centre.y - 20 - fingerHeight - bubbleHalf;
+    if (y - bubbleHalf < 0) y = centre.y + 60 + bubbleHalf;
+    t.bubble->SetAnchors({0, 0}, {0, 0});
+    t.bubble->SetAnchoredPosition({width * 0.5f, y});
 }
 
 void TutorialManager::LateUpdate() {

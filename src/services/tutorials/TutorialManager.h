@@ -35,6 +35,8 @@ struct TutorialData {
     ui::RectTransform* pointer = nullptr;
     // What the finger follows while the tutorial shows (a card button sliding in, say).
     const ui::RectTransform* pointTarget = nullptr;
+    // The speech bubble, kept next to the finger while it follows a target (may be none).
+    ui::RectTransform* bubble = nullptr;
 
     // True once shown, or always while the developer switch turns tutorials off.
     bool Done() const;
