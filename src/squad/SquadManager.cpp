@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/StateDump.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -43,6 +44,7 @@ void SquadManager::Awake() {
 void SquadManager::OnDestroy() {
     if (instance != this) return;
     gameStartSubscription_.Reset();
+    StateDump::Unregister("squad");
     instance = nullptr;
 }
 
