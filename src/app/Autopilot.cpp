@@ -19,9 +19,9 @@ constexpr double kLookSeconds = 0.1;
 // What a player sees: the field, the open screens and the purse (not the save file, the sound
 // settings or the scheduled notifications). The upgrade screen's cards are read only while it
 // shows.
-constexpr std::string_view kSectionsSeen[] = {"time",     "level",    "soldier", "enemies",
-                                              "feedback", "screens",  "wallet",  "ui",
-                                              "squad",    "prestige", "away"};
+constexpr std::string_view kSectionsSeen[] = {"time",     "level",     "soldier",  "enemies",
+                                              "feedback", "screens",   "wallet",   "ui",
+                                              "squad",    "tutorials", "prestige", "away"};
 constexpr std::string_view kUpgradeSection[] = {"upgrade"};
 constexpr std::string_view kUpgradeCanvas = "UpgradeCanvas";
 // A purchase that does not take must not keep the autopilot clicking the same card forever.

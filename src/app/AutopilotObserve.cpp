@@ -176,6 +176,17 @@ Observed ReadObserved(const Json& dump, bool pressed, double sinceInputChange, b
     o.playing = soldier != nullptr && enemies > 0 && !screenOver &&
                 !Get<bool>(level, "gameOver", false) && Get<double>(soldier, "health", 0.0) > 0;
 
+    const Json* tutorials = Section(dump, "tutorials");
+    o.handsOff = Get<bool>(tutorials, "tutTwoOngoing", false);
+    if (Get<bool>(tutorials, "tutSixOngoing", false)) {
+        // The call buttons are numbered by character: squadButton1, squadButton2, ...
+        for (const SeenButton& b : buttons) {
+            if (b.interactable && LastSegment(b.path).starts_with("squadButton")) {
+                o.squadLessonButton = b.path;
+                break;
+            }
+        }
+    }
     o.reviveButton = Clickable(buttons, "confirmReviveButton");
     o.winClaimButton = Clickable(buttons, "winClaimAccumulatedGoldButton");
     o.doubleButton = Clickable(buttons, "doubleAccumulatedGoldButton");

@@ -138,6 +138,9 @@ Decision Decide(const Observed& seen, const Tactics& tactics) {
         return {};
     }
 
+    // The lessons say what to do: keep off while the enemy fires, call the squad when asked.
+    if (!seen.squadLessonButton.empty()) return click(seen.squadLessonButton);
+    if (seen.handsOff) return seen.pressed ? Decision{K::Release, {}} : Decision{};
     if (!seen.playing) return seen.pressed ? Decision{K::Release, {}} : Decision{};
     // A careful player calls a ready squad member for a tough stage or when the soldier is low;
     // on an easy stage the cooldown is worth more kept for later.

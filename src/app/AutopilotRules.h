@@ -57,6 +57,10 @@ struct Observed {
     bool pressed = false;         // our finger is on the play area
     double sinceInputChange = 0;  // game seconds since the finger last went down or up
     float healthAtPress = 1.0f;   // the health bar when the finger last went down
+    // A lesson on screen says to keep the finger off while an enemy fires.
+    bool handsOff = false;
+    // The squad lesson asks for a call: a squad button that takes the click.
+    std::string squadLessonButton;
 
     // Buttons on the open screens; empty when not visible or not clickable.
     std::string reviveButton;

@@ -18,6 +18,7 @@
 #include "platform/core/StateDump.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "services/tutorials/TutorialManager.h"
 #include "squad/SquadMember.h"
 #include "squad/SquadUI.h"
@@ -212,16 +213,15 @@ void SquadManager::ShowAvailableSquadMember() {
         SquadMember* member = squadPool[i].member;
         if (!ui || !card) continue;
         const bool show = card->GetUnlocked() && member && member->abilityType != AbilityType::Main;
-        // A first button to press readies the squad-call tutorial for the next stage.
-        if (TutorialManager* tutorials = TutorialManager::instance;
-            show && tutorials && !tutorials->IsDone(6)) {
-            tutorials->tutSixPrepped = true;
-        }
         if (show && !ui->gameObject->activeSelf()) {
             ui->gameObject->SetActive(true);
             ui->Show();
         } else if (!show) {
             ui->gameObject->SetActive(false);
+        }
+        // A call button on screen readies the squad lesson for the next stage start.
+        if (show && TutorialManager::instance) {
+            TutorialManager::instance->OnSquadButtonShown(ui::RectTransform::Of(ui->gameObject));
         }
         // The soldier's own ability stands at the end of the stack.
         if (static_cast<std::int32_t>(i) == equipped) ui->transform->SetAsLastSibling();

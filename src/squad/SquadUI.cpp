@@ -101,15 +101,7 @@ void SquadUI::CallSquadAssist() {
     }
     if (squadButton) squadButton->SetInteractable(false);
     ButtonCooldown();
-    // The squad-call tutorial ends with the call it asked for.
-    if (TutorialManager* tutorials = TutorialManager::instance;
-        tutorials && tutorials->tutSixOngoing) {
-        tutorials->tutSixOngoing = false;
-        tutorials->ToggleTutorialObject(6, false);
-        if (PlayerController* pc = PlayerController::instance; pc && pc->inputController) {
-            pc->inputController->blocked = false;
-        }
-    }
+    if (TutorialManager::instance) TutorialManager::instance->OnSquadButtonPressed();
 }
 
 void SquadUI::ButtonCooldown() {

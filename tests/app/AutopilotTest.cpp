@@ -259,6 +259,12 @@ TEST(AutopilotDecideTest, TheRuleTable) {
              o.otherTabWorthALook = true;
          }),
          {K::Click, "U/tab"}},
+        {"the ducking lesson: the finger comes off",
+         with([](Observed& o) { o.pressed = o.handsOff = true; }), release},
+        {"the ducking lesson: and stays off", with([](Observed& o) { o.handsOff = true; }), wait},
+        {"the squad lesson: call the squad",
+         with([](Observed& o) { o.squadLessonButton = "SquadButtons/p/squadButton1"; }),
+         {K::Click, "SquadButtons/p/squadButton1"}},
         {"upgrade screen, nothing left: continue",
          with([](Observed& o) {
              o.playing = false;
@@ -419,6 +425,21 @@ TEST(AutopilotReadTest, TheFieldIsReadFromSignsBarAndEnemies) {
 
     dump["screens"]["result"] = true;
     EXPECT_FALSE(ReadObserved(dump, true, 1, false, 1).playing);
+}
+
+TEST(AutopilotReadTest, TheLessonsAreReadFromTheTutorialsAndTheCallButtons) {
+    Json dump = UpgradeDump(0, 0);
+    dump["upgrade"]["open"] = false;
+    dump["ui"] = Json::parse(R"({"SquadButtons": {"labels": [],
+        "buttons": {"squadUIPoolParent/squadButton2": true}}})");
+    dump["tutorials"] = Json::parse(R"({"tutTwoOngoing": true, "tutSixOngoing": false})");
+    Observed o = ReadObserved(dump, true, 1, false, 1);
+    EXPECT_TRUE(o.handsOff);
+    EXPECT_TRUE(o.squadLessonButton.empty());
+    dump["tutorials"] = Json::parse(R"({"tutTwoOngoing": false, "tutSixOngoing": true})");
+    o = ReadObserved(dump, true, 1, false, 1);
+    EXPECT_FALSE(o.handsOff);
+    EXPECT_EQ(o.squadLessonButton, "SquadButtons/squadUIPoolParent/squadButton2");
 }
 
 // The first squad button that is shown, off cooldown and clickable; the enemies' health and the
