@@ -126,12 +126,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (!ParseSeconds(seconds, s)) {
             return Fail("--seconds: '" + seconds + "' is not a number of seconds (0 or more)");
         }
+        if (s > kMaxRunSeconds) {
+            return Fail("--seconds: " + seconds + " is more than the longest run, " +
+                        std::to_string(static_cast<std::int64_t>(kMaxRunSeconds)) + " seconds");
+        }
         o.seconds = s;
     }
     if (!framesOpt->empty()) {
         std::int64_t n = 0;
         if (!ParseWhole(frames, n) || n < 0) {
             return Fail("--frames: '" + frames + "' is not a whole number of frames (0 or more)");
+        }
+        if (n > kMaxRunFrames) {
+            return Fail("--frames: " + frames + " is more than the longest run, " +
+                        std::to_string(kMaxRunFrames) + " frames");
         }
         o.frames = n;
     }

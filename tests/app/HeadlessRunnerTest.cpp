@@ -209,6 +209,7 @@ TEST_F(HeadlessRunnerTest, ProgramWithABadScriptLineStopsBeforeTheGameBoots) {
 TEST_F(HeadlessRunnerTest, ProgramRunsAScriptWithDumpAndFocusToItsEnd) {
     Options options;
     options.headless = true;
+    options.dataDir = (dir / "data").string();
     options.scriptFile = WriteScript("wait 0.5\nfocus lost\ndump\nquit\n");
     std::ostringstream out;
     EXPECT_EQ(RunProgram(options, game.Boot(), out, err), 0) << err.str();
@@ -226,6 +227,7 @@ TEST_F(HeadlessRunnerTest, ProgramWithoutADisplayFallsBackToHeadlessAndSaysSo) {
     Options options;
     options.frames = 2;
     options.mute = true;
+    options.dataDir = (dir / "data").string();
     std::ostringstream out;
     EXPECT_EQ(RunProgram(options, game.Boot(), out, err), 0);
     unsetenv("SDL_VIDEODRIVER");
@@ -261,7 +263,7 @@ TEST_F(HeadlessRunnerTest, RealSigtermEndsTheRunLikeAQuitWithExitZero) {
 }
 
 TEST(StopSignalsTest, SignalsOnlyRaiseTheFlag) {
-    for (int sig : {SIGINT, SIGTERM}) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         StopSignals signals;
         EXPECT_FALSE(StopSignals::flag().load());
         std::raise(sig);
