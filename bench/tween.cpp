@@ -70,6 +70,75 @@ void BM_Baseline_SetPosition(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_SetPosition);
 
+// The same moves as the tween benchmarks below, written by hand as one flat loop: the struct a
+// game would keep for them, the same ease and the same transform writes; with `churn`, a finished
+// move starts the next one in place. The tween engine is judged against these.
+struct FlatMove {
+    Transform* t = nullptr;
+    Vec3 from{0};
+    Vec3 to{0};
+    float elapsed = 0;
+    float duration = 1;
+};
+
+void FlatStart(World& w, FlatMove& m) {
+    m.from = m.t->position();
+    m.to = w.RandomPoint();
+    m.elapsed = 0;
+    m.duration = w.rng.Range(1.0f, 3.0f);
+}
+
+void FlatStep(World& w, std::vector<FlatMove>& moves, bool churn) {
+    for (FlatMove& m : moves) {
+        m.elapsed += kFrame;
+        if (m.elapsed >= m.duration) {
+            m.t->SetPosition(m.to);
+            if (churn) {
+                ++w.finished;
+                FlatStart(w, m);
+            }
+            continue;
+        }
+        const float p = ease::Evaluate(Ease::OutQuad, m.elapsed / m.duration);
+        m.t->SetPosition(m.from + (m.to - m.from) * p);
+    }
+}
+
+void BM_Baseline_FlatMoves(benchmark::State& state) {
+    World w;
+    std::vector<FlatMove> moves(kTweens);
+    for (int i = 0; i < kTweens; ++i) {
+        moves[static_cast<std::size_t>(i)].t = w.movers[static_cast<std::size_t>(i)];
+        FlatStart(w, moves[static_cast<std::size_t>(i)]);
+    }
+    for (auto _ : state) {
+        FlatStep(w, moves, false);
+        benchmark::ClobberMemory();
+    }
+    Report(state, 0);
+}
+// Like the tween benchmark: 50 frames from the start, so nothing finishes.
+BENCHMARK(BM_Baseline_FlatMoves)->Iterations(50)->Repetitions(20)->ReportAggregatesOnly();
+
+void BM_Baseline_FlatMoves_Churn(benchmark::State& state) {
+    World w;
+    std::vector<FlatMove> moves(kTweens);
+    for (int i = 0; i < kTweens; ++i) {
+        moves[static_cast<std::size_t>(i)].t = w.movers[static_cast<std::size_t>(i)];
+        FlatStart(w, moves[static_cast<std::size_t>(i)]);
+    }
+    for (int i = 0; i < 400; ++i) FlatStep(w, moves, true);
+    const std::int64_t finishedBefore = w.finished;
+    for (auto _ : state) {
+        FlatStep(w, moves, true);
+        benchmark::ClobberMemory();
+    }
+    Report(state, 0);
+    state.counters["finished_per_frame"] =
+        static_cast<double>(w.finished - finishedBefore) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Baseline_FlatMoves_Churn)->MinTime(1.0);
+
 // No tween finishes: 50 frames are 0.83 s of game time, and every move lasts at least 1 s.
 void BM_TweenUpdate_NoneFinishing(benchmark::State& state) {
     World w;

@@ -1,3 +1,16 @@
+# holdfire_test(NAME SOURCES file... LIBS lib...)
+#
+# One GoogleTest binary; each test runs with a data folder of its own under the build tree.
+function(holdfire_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  holdfire_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "HOLDFIRE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}")
+endfunction()
+
 # holdfire_module(NAME PATH dir... [DEPS lib...] [LIBS lib...] [EXCLUDE file...])
 #
 # One static library from the .cpp files under src/<dir> for each dir, and, when tests/<dir>
@@ -37,12 +50,7 @@ function(holdfire_module name)
       file(GLOB_RECURSE tsrcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
       if(tsrcs)
         string(REPLACE "/" "_" tname "test_${dir}")
-        add_executable(${tname} ${tsrcs})
-        target_link_libraries(${tname} PRIVATE ${name} GTest::gtest GTest::gtest_main GTest::gmock)
-        target_include_directories(${tname} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-        holdfire_warnings(${tname})
-        gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60
-          PROPERTIES ENVIRONMENT "HOLDFIRE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${tname}")
+        holdfire_test(${tname} SOURCES ${tsrcs} LIBS ${name})
       endif()
     endforeach()
   endif()

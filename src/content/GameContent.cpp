@@ -1,5 +1,7 @@
 #include "content/GameContent.h"
 
+#include "content/checks/ContentChecks.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -391,6 +393,8 @@ bool GameContent::Load(const std::string& assetsDir, std::vector<std::string>& p
     }
     std::sort(result.maps.begin(), result.maps.end(),
               [](const auto& a, const auto& b) { return a.buildIndex < b.buildIndex; });
+    CheckSwitchPlates(result, problems);
+    CheckCameraFraming(result, problems);
 
     if (auto text = read("levels.json")) {
         LoadLevelLists(*text, "levels.json", result.maps, result.levels, problems);

@@ -108,6 +108,8 @@ GameObject* BuildMapScene(const MapSceneContent& map) {
                     if (Transform* at = find(enemy.enemySwitchPoint)) {
                         sw->transform.SetLocalPosition(at->localPosition());
                     }
+                    // Out of sight until a stage brings the enemy that runs to it.
+                    sw->SetActive(false);
                     e.enemySwitch = sw;
                 }
                 s.enemies.push_back(std::move(e));

@@ -40,20 +40,18 @@ void GameManager::Awake() {
     }
     instance = this;
     SceneManager::DontDestroyOnLoad(gameObject);
-    Application::onFocusChanged().Add(this, &GameManager::OnApplicationFocus);
-    Engine::current().onQuit.Add(this, &GameManager::Engine_onQuit);
-    quitSubscribed_ = true;
-    Screen::onResize().Add(this, &GameManager::Screen_onResize);
+    focusSubscription_ =
+        Application::onFocusChanged().Subscribe(this, &GameManager::OnApplicationFocus);
+    quitSubscription_ = Engine::current().onQuit.Subscribe(this, &GameManager::Engine_onQuit);
+    resizeSubscription_ = Screen::onResize().Subscribe(this, &GameManager::Screen_onResize);
     RegisterDump();
 }
 
 void GameManager::OnDestroy() {
     if (instance != this) return;
-    Application::onFocusChanged().Remove(this, &GameManager::OnApplicationFocus);
-    Screen::onResize().Remove(this, &GameManager::Screen_onResize);
-    if (quitSubscribed_ && Engine::exists()) {
-        Engine::current().onQuit.Remove(this, &GameManager::Engine_onQuit);
-    }
+    focusSubscription_.Reset();
+    resizeSubscription_.Reset();
+    quitSubscription_.Reset();
     StateDump::Unregister("game");
     StateDump::Unregister("save");
     instance = nullptr;
@@ -193,12 +191,7 @@ void GameManager::OnApplicationFocus(bool focused) {
     if (!gameStarted) return;
     std::optional<hf::game::SaveData> record = DataManager::ReadFromDisk();
     if (!record) return;
-    const double timeAway = Clock::Now().SecondsSince(ParseSaveTime(record->lastActiveTime));
-    lastTimeAway = timeAway;
-    if (timeAway < timeIntervalToShowAwayTime) return;
-    lastCountedAwayTime = maxAwayTime <= timeAway ? maxAwayTime : timeAway;
-    // The offline reward for lastCountedAwayTime (OfflineRewardCalculation) goes to the away
-    // screen's DoAwayMoney here, with the whole time away, once both exist.
+    ShowAwayReward(Clock::Now().SecondsSince(ParseSaveTime(record->lastActiveTime)));
 }
 
 void GameManager::Engine_onQuit() {

@@ -104,6 +104,13 @@ class GameManager : public Component {
     // the window is closed without losing focus first.
     void Engine_onQuit();
 
+    // The gold the owned weapons earn in `timePassed` seconds, raised by the offline-income
+    // upgrade.
+    float OfflineRewardCalculation(float timePassed) const;
+    // A return after `timeAway` seconds: from `timeIntervalToShowAwayTime` on, the away screen
+    // opens with the earnings of the time counted (at most `maxAwayTime`). False when it did not.
+    bool ShowAwayReward(double timeAway);
+
     // Notification 4, "Max Earnings Reached.", at the given local time.
     void ScheduleMaxEarningsNotification(const DateTime& at);
 
@@ -117,7 +124,9 @@ class GameManager : public Component {
     void RestoreAuthoredLayout();
 
     bool startedUp_ = false;
-    bool quitSubscribed_ = false;
+    Subscription focusSubscription_;
+    Subscription quitSubscription_;
+    Subscription resizeSubscription_;
     // What fitting the screens to the device changes, as authored.
     bool layoutCaptured_ = false;
     std::vector<Vec2> authoredNotched_, authoredFat_, authoredRectMax_, authoredImageSizes_;

@@ -41,18 +41,16 @@ void CurrencyCanvas::Awake() {
 }
 
 void CurrencyCanvas::OnDestroy() {
-    if (subscribed_ && Player::instance) {
-        Player::instance->onGemChanged.Remove(this, &CurrencyCanvas::Instance_onGemChanged);
-        Player::instance->onGoldChanged.Remove(this, &CurrencyCanvas::Instance_onGoldChanged);
-    }
+    subscriptions_.clear();
     if (instance == this) instance = nullptr;
 }
 
 void CurrencyCanvas::Initialize() {
-    if (subscribed_ || !Player::instance) return;
-    Player::instance->onGemChanged.Add(this, &CurrencyCanvas::Instance_onGemChanged);
-    Player::instance->onGoldChanged.Add(this, &CurrencyCanvas::Instance_onGoldChanged);
-    subscribed_ = true;
+    if (!subscriptions_.empty() || !Player::instance) return;
+    subscriptions_.push_back(
+        Player::instance->onGemChanged.Subscribe(this, &CurrencyCanvas::Instance_onGemChanged));
+    subscriptions_.push_back(
+        Player::instance->onGoldChanged.Subscribe(this, &CurrencyCanvas::Instance_onGoldChanged));
 }
 
 void CurrencyCanvas::Instance_onGemChanged(std::int32_t gem) {

@@ -2,8 +2,10 @@
 // The in-level wallet labels. They follow the wallet's change events, so every gold or gem
 // change anywhere in the game shows up here without the spender knowing about the labels.
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace hf {
 class GameObject;
@@ -37,7 +39,7 @@ class CurrencyCanvas : public Component {
     void Instance_onGoldChanged(float gold);
 
   private:
-    bool subscribed_ = false;
+    std::vector<Subscription> subscriptions_;  // to the wallet's gems and gold
 };
 
 }  // namespace hf::game

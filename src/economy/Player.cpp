@@ -1,6 +1,7 @@
 #include "economy/Player.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "core/SaveData.h"
@@ -66,13 +67,18 @@ void Player::DumpTo(nlohmann::ordered_json& j) const {
 
 void Player::Gold(float value) {
     gold = value;
-    Log::Info(kTag, "Player has " + Util::FloatText(value) + " gold");
+    // Formatted on the stack: gold changes many times a level, and the line must not allocate.
+    char line[64];
+    std::snprintf(line, sizeof line, "Player has %s gold", Util::FloatText(value).c_str());
+    Log::Info(kTag, line);
     onGoldChanged.Raise(gold);
 }
 
 void Player::Gem(std::int32_t value) {
     gem = value;
-    Log::Info(kTag, "Player has " + std::to_string(value) + "gem");
+    char line[48];
+    std::snprintf(line, sizeof line, "Player has %dgem", static_cast<int>(value));
+    Log::Info(kTag, line);
     onGemChanged.Raise(gem);
 }
 
@@ -184,7 +190,8 @@ void Player::ResetBottomUpgrade() {
 void Player::OnPlayerPrestige() {
     endGame = 0;
     ResetBottomUpgrade();
-    prestigeCount += 1;
+    // A damaged save may hold the largest count already; it stays there rather than wrapping.
+    if (prestigeCount < INT32_MAX) prestigeCount += 1;
 }
 
 void Player::OnPlayerProgressLevel(std::int32_t currentLevel, std::int32_t currentSequence) {

@@ -136,7 +136,7 @@ class Player : public Component {
     void NotifyBottomPanelOfPrestige();
     void ReportNewHighLevel(std::int32_t level);
 
-    bool subscribedToLoad_ = false;
+    Subscription loadSubscription_;
 };
 
 }  // namespace hf::game

@@ -21,9 +21,9 @@ void Player::Initialize(HpUpgradeClass hpRule) {
 }
 
 void Player::SubscribeToLoadEssentials() {
-    if (subscribedToLoad_ || !GameManager::instance) return;
-    GameManager::instance->onLoadEssentialEvent.Add(this, &Player::Instance_onLoadEssentialEvent);
-    subscribedToLoad_ = true;
+    if (loadSubscription_.active() || !GameManager::instance) return;
+    loadSubscription_ = GameManager::instance->onLoadEssentialEvent.Subscribe(
+        this, &Player::Instance_onLoadEssentialEvent);
 }
 
 void Player::Instance_onLoadEssentialEvent() {

@@ -11,6 +11,7 @@
 #include "economy/bottom/BottomUpgrade.h"
 #include "economy/characters/CharacterSaveFit.h"
 #include "economy/characters/CharacterUI.h"
+#include "economy/prestige/PrestigeUI.h"
 #include "economy/upgrade/UpgradeTabController.h"
 #include "economy/weapons/WeaponSaveFit.h"
 #include "economy/weapons/WeaponUI.h"
@@ -28,6 +29,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
 #include "services/audio/AudioManager.h"
+#include "services/settings/SettingsPanel.h"
+#include "services/store/StorePanel.h"
 #include "squad/SquadManager.h"
 
 namespace hf::game {
@@ -62,16 +65,7 @@ void UpgradeCanvas::Awake() {
 
 void UpgradeCanvas::OnDestroy() {
     if (instance != this) return;
-    if (subscribed_ && GameManager::instance) {
-        GameManager::instance->onLoadEssentialEvent.Remove(
-            this, &UpgradeCanvas::Instance_onLoadEssentialEvent);
-        GameManager::instance->onGameStartEvent.Remove(this,
-                                                       &UpgradeCanvas::Instance_onGameStartEvent);
-    }
-    if (walletSubscribed_ && Player::instance) {
-        Player::instance->onGoldChanged.Remove(this, &UpgradeCanvas::Instance_onGoldChanged);
-        Player::instance->onGemChanged.Remove(this, &UpgradeCanvas::Instance_onGemChanged);
-    }
+    subscriptions_.clear();
     StateDump::Unregister(kDumpSection);
     instance = nullptr;
 }
@@ -80,32 +74,34 @@ void UpgradeCanvas::Initialize() {
     if (initialized_) return;
     initialized_ = true;
     if (GameManager::instance) {
-        GameManager::instance->onLoadEssentialEvent.Add(
-            this, &UpgradeCanvas::Instance_onLoadEssentialEvent);
-        GameManager::instance->onGameStartEvent.Add(this,
-                                                    &UpgradeCanvas::Instance_onGameStartEvent);
-        subscribed_ = true;
+        subscriptions_.push_back(GameManager::instance->onLoadEssentialEvent.Subscribe(
+            this, &UpgradeCanvas::Instance_onLoadEssentialEvent));
+        subscriptions_.push_back(GameManager::instance->onGameStartEvent.Subscribe(
+            this, &UpgradeCanvas::Instance_onGameStartEvent));
     }
     if (Player::instance) {
-        Player::instance->onGoldChanged.Add(this, &UpgradeCanvas::Instance_onGoldChanged);
-        Player::instance->onGemChanged.Add(this, &UpgradeCanvas::Instance_onGemChanged);
-        walletSubscribed_ = true;
+        subscriptions_.push_back(Player::instance->onGoldChanged.Subscribe(
+            this, &UpgradeCanvas::Instance_onGoldChanged));
+        subscriptions_.push_back(
+            Player::instance->onGemChanged.Subscribe(this, &UpgradeCanvas::Instance_onGemChanged));
     }
 
-    // The prestige panel is set up here once it exists.
+    if (prestige) prestige->Initialize();
     if (upgradeTabController) upgradeTabController->Initialize();
     if (bottomUpgrade) bottomUpgrade->Initilize();
-    // The store and settings panels are set up here once they exist.
+    if (storePanel) storePanel->Initialize();
+    if (settingsPanel) settingsPanel->Initialize();
 
     finishButtonRectTransform =
         finishButton ? ui::RectTransform::Of(finishButton->gameObject) : nullptr;
     bottomUpgradeRectTransform =
         bottomUpgrade ? ui::RectTransform::Of(bottomUpgrade->gameObject) : nullptr;
 
-    // The coin, gem and settings buttons open the store and the settings, which do not exist
-    // yet: buttons that open nothing stay out of sight.
-    for (ui::Button* button : {coinButton, gemButton, settingsButton}) {
-        if (button) button->gameObject->SetActive(false);
+    for (ui::Button* button : {coinButton, gemButton}) {
+        if (!button) continue;
+        button->onClick.AddListener([this] {
+            if (upgradeTabController) upgradeTabController->OpenStore();
+        });
     }
 
     ParkMovingParts();
@@ -140,7 +136,7 @@ void UpgradeCanvas::ShowUpgrades(bool prestige) {
         bottomTween_ = ui::DOAnchorPos(*bottomUpgradeRectTransform, {0, 0}, uiInAnimationSpeed)
                            .SetEase(uiInAnimationEase);
     }
-    // The prestige panel checks whether prestige is offered here once it exists.
+    if (this->prestige) this->prestige->CheckPrestige();
 
     Enable(weaponUpgradeScrollRect, true);
     Enable(characterUpgradeScrollRect, true);
@@ -219,18 +215,23 @@ void UpgradeCanvas::EndWon() {
         level->SetHoldText(true);
         level->Progress();
     }
-    // The prestige panel's justPrestiged is cleared here once it exists.
+    if (prestige) prestige->JustPrestiged(false);
     CloseUpgrades();
 }
 
 void UpgradeCanvas::EndOther() {
     if (SquadManager::instance) SquadManager::instance->DespawnSquad();
-    // After a prestige the level restarts instead (RestartLevel); without the prestige panel no
-    // prestige can have happened, so a lost level is always replayed through Progress.
+    // After a prestige the first level is already set up behind the screen: it starts again
+    // instead of replaying the lost one.
     if (LevelManager* level = LevelManager::instance) {
-        level->SetHoldText(true);
-        level->Progress();
+        if (prestige && prestige->JustPrestiged()) {
+            level->RestartLevel();
+        } else {
+            level->SetHoldText(true);
+            level->Progress();
+        }
     }
+    if (prestige) prestige->JustPrestiged(false);
     CloseUpgrades();
 }
 

@@ -10,6 +10,7 @@
 
 #include "economy/GameData.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Scene.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
@@ -27,6 +28,9 @@ namespace hf::game {
 class BaseUpgradeClass;
 class BottomUpgrade;
 class CharacterUI;
+class PrestigeUI;
+class SettingsPanel;
+class StorePanel;
 class UpgradeTabController;
 class WeaponUI;
 
@@ -49,7 +53,9 @@ class UpgradeCanvas : public Component {
     ui::Button* gemButton = nullptr;
     ui::Button* coinButton = nullptr;
     BottomUpgrade* bottomUpgrade = nullptr;
-    // The prestige panel, the store panel and the settings panel are added here once they exist.
+    PrestigeUI* prestige = nullptr;
+    StorePanel* storePanel = nullptr;
+    SettingsPanel* settingsPanel = nullptr;
     ui::RectTransform* container = nullptr;
     ui::Button* settingsButton = nullptr;
     std::vector<WeaponUI*> listOfWeaponUI;
@@ -127,8 +133,8 @@ class UpgradeCanvas : public Component {
     void EndOther();
     void WriteWalletLabels();
 
-    bool subscribed_ = false;
-    bool walletSubscribed_ = false;
+    // To the game's load and start and to the wallet's gold and gems.
+    std::vector<Subscription> subscriptions_;
     bool initialized_ = false;
     Tween containerTween_;
     Tween finishTween_;

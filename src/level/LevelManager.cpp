@@ -69,7 +69,7 @@ void LevelManager::OnDestroy() {
 void LevelManager::Initialize() {
     if (initialized_ || !GameManager::instance) return;
     initialized_ = true;
-    GameManager::instance->onLoadEssentialEvent.Add(
+    loadSubscription_ = GameManager::instance->onLoadEssentialEvent.Subscribe(
         this, &LevelManager::GameManager_onLoadEssentialEvent);
 }
 
@@ -126,16 +126,6 @@ void LevelManager::RemovePriorityTarget(GameObject* target) {
 
 void LevelManager::ClearPriorityTarget() {
     priorityTarget.clear();
-}
-
-bool LevelManager::ItsBulletTime() const {
-    // The shot that is about to end the level: last stage, last enemy, and not already spent.
-    if (gameOver || lastEnemyConfirmed || !IsAllSequenceForThisLevelCompleted()) return false;
-    return EnemyManager::instance && EnemyManager::instance->activeEnemies.size() == 1;
-}
-
-void LevelManager::ContributeToBulletTime() {
-    bulletTimeHitCount += 1;
 }
 
 int LevelManager::PlayerMaxHealth() {

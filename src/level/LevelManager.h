@@ -9,6 +9,7 @@
 
 #include "core/LevelContent.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/routine/Routine.h"
 #include "platform/tween/Tween.h"
@@ -28,6 +29,7 @@ namespace hf::game {
 
 class LevelManagerConnector;
 class LevelIndicatorUI;
+class Bullet;
 class Enemy;
 
 class LevelManager : public Component {
@@ -120,9 +122,16 @@ class LevelManager : public Component {
     void StartCeaseFireCountdown();
     void ResetCeaseFireCountdown() { enemyCeaseFireCountdown = 0; }
 
-    // Bullet-time bookkeeping: a shot that will kill the last enemy of the last stage.
-    bool ItsBulletTime() const;
+    // Bullet-time bookkeeping for the last enemy left: the first call confirms it (and places
+    // the bullet camera) and answers false; later calls log the hits it still takes and answer
+    // whether that count is 2. Each hit on it lowers the count.
+    bool ItsBulletTime();
     void ContributeToBulletTime();
+    // The soldier fired `bullet`: when it will kill the level's last enemy the bullet camera
+    // follows it in slow motion (windowed play only; headless runs keep their pace).
+    void SoldierFired(Bullet& bullet);
+    // A bullet of the soldier hit `enemy`.
+    void SoldierHit(const Enemy& enemy);
 
     // HUD.
     void UpdateLevelName();
@@ -149,6 +158,7 @@ class LevelManager : public Component {
     Routine RelayoutIndicators();
 
     bool initialized_ = false;
+    Subscription loadSubscription_;
     RoutineHandle startRoutine_;
     RoutineHandle restartRoutine_;
     RoutineHandle reviveRoutine_;

@@ -88,17 +88,13 @@ void LevelManagerConnector::ConnectToLevelManager() {
     if (game->firstLaunch) {
         const double timeAway =
             Clock::Now().SecondsSince(ParseSaveTime(data->currentSaveData->lastActiveTime));
-        game->lastTimeAway = timeAway;
-        if (timeAway >= game->timeIntervalToShowAwayTime) {
-            game->lastCountedAwayTime =
-                game->maxAwayTime <= timeAway ? game->maxAwayTime : timeAway;
-            const bool prestiged = Player::instance && Player::instance->PrestigeCount() > 0;
-            if (prestiged || level->currentLevel >= kAwayScreenFromLevel) {
-                // The away screen's DoAwayMoney gets timeAway and the offline gold for
-                // lastCountedAwayTime here.
-                Log::Info("level", "Away reward due for " +
-                                       std::to_string(static_cast<long long>(timeAway)) + " s");
-            }
+        const bool prestiged = Player::instance && Player::instance->PrestigeCount() > 0;
+        // A beginner's first absences pay nothing: the away screen waits for a prestige or
+        // the level it is introduced at.
+        if (prestiged || level->currentLevel >= kAwayScreenFromLevel) {
+            game->ShowAwayReward(timeAway);
+        } else {
+            game->lastTimeAway = timeAway;
         }
         game->firstLaunch = false;
     }

@@ -96,6 +96,12 @@ void LevelManager::DoLevelSequence(int setIndex, int sequenceIndex) {
     ClearPriorityTarget();
 
     connector->SetupSetPiece(setIndex);
+    // An alarm plate stands only while the enemy who runs to it is in the stage.
+    for (const LevelSequence& other : set.sequence) {
+        for (const EnemyAndBehaviour& record : other.enemies) {
+            if (record.enemySwitch) record.enemySwitch->SetActive(false);
+        }
+    }
     const LevelSequence& stage = set.sequence[static_cast<std::size_t>(sequenceIndex)];
     currentLevelData = &stage;
 
@@ -217,6 +223,7 @@ void LevelManager::SpawnStageEnemy(const LevelSequence& stage, int setIndex, int
     enemy->duckAmount = record.duckAmount;
     enemy->duckDuration = record.duckDuration;
     enemy->enemySwitch = record.enemySwitch;
+    if (record.enemySwitch) record.enemySwitch->SetActive(true);
 
     enemy->InitializeAI();
     if (record.attackBehaviour == AttackBehaviour::StandBy) {

@@ -29,10 +29,7 @@ void SquadManager::Awake() {
 
 void SquadManager::OnDestroy() {
     if (instance != this) return;
-    if (subscribed_ && GameManager::instance) {
-        GameManager::instance->onGameStartEvent.Remove(this,
-                                                       &SquadManager::Instance_onGameStartEvent);
-    }
+    gameStartSubscription_.Reset();
     instance = nullptr;
 }
 
@@ -42,9 +39,9 @@ void SquadManager::Initialize() {
         initialized_ = true;
         PoolSquadMember();
     }
-    if (!subscribed_ && GameManager::instance) {
-        subscribed_ = true;
-        GameManager::instance->onGameStartEvent.Add(this, &SquadManager::Instance_onGameStartEvent);
+    if (!gameStartSubscription_.active() && GameManager::instance) {
+        gameStartSubscription_ = GameManager::instance->onGameStartEvent.Subscribe(
+            this, &SquadManager::Instance_onGameStartEvent);
     }
 }
 

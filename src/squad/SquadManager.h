@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/routine/Routine.h"
 
 namespace hf {
@@ -74,7 +75,7 @@ class SquadManager : public Component {
 
   private:
     bool initialized_ = false;
-    bool subscribed_ = false;
+    Subscription gameStartSubscription_;
     // The spawn point's previous children, kept between spawns so a stage change allocates nothing.
     std::vector<Transform*> movedOut_;
 };

@@ -99,6 +99,8 @@ void SquadMember::FireFrom(Transform* from, bool withSpread) {
         bullet->impactSFXId = equippedWeapon->impactSfxId;
         if (bullet->thisCollider) bullet->thisCollider->SetEnabled(true);
         lastShotBullet = bullet;
+        if (bullet->shotBy == Const::TAG_PLAYER && LevelManager::instance)
+            LevelManager::instance->SoldierFired(*bullet);
     }
     TriggerWeaponAnim("IDLE");
     if (AudioManager::instance) AudioManager::instance->PlayGunSFX(equippedWeapon->sfxId);

@@ -331,9 +331,8 @@ Routine Enemy::RagdollOffTask() {
 }
 
 void Enemy::SubscribeSecondBullet(bool on) {
-    if (on == subscribedSecondBullet_) return;
-    subscribedSecondBullet_ = on;
-    enemy_links::SubscribeSecondBullet(this, on);
+    if (on == secondBulletSubscription_.active()) return;
+    enemy_links::SubscribeSecondBullet(this, on, secondBulletSubscription_);
 }
 
 Tween Enemy::TurnTo(const Vec3& point) {

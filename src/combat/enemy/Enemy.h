@@ -10,6 +10,7 @@
 
 #include "core/LevelContent.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/InlineFunction.h"
 #include "platform/core/Math.h"
 #include "platform/routine/Routine.h"
@@ -162,7 +163,7 @@ class Enemy : public Component {
     Routine RunAndGunPauseTask();
     void SubscribeSecondBullet(bool on);
 
-    bool subscribedSecondBullet_ = false;
+    Subscription secondBulletSubscription_;
     bool coverReached_ = false;
     float phaseOutTimer_ = 0;
     RoutineHandle patrolPause_;

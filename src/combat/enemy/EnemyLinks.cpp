@@ -86,16 +86,12 @@ void AddPriorityTarget(GameObject* object) {
     if (LevelManager::instance) LevelManager::instance->AddPriorityTarget(object);
 }
 
-void SubscribeSecondBullet(Enemy* enemy, bool on) {
+void SubscribeSecondBullet(Enemy* enemy, bool on, Subscription& held) {
     PlayerController* pc = PlayerController::instance;
+    if (!on) held.Reset();
     if (!pc) return;
-    if (on) {
-        pc->hasEnemyWithSecondShotEvent = true;
-        pc->onSecondBulletEvent.Add(enemy, &Enemy::Instance_onSecondBulletEvent);
-    } else {
-        pc->hasEnemyWithSecondShotEvent = false;
-        pc->onSecondBulletEvent.Remove(enemy, &Enemy::Instance_onSecondBulletEvent);
-    }
+    pc->hasEnemyWithSecondShotEvent = on;
+    if (on) held = pc->onSecondBulletEvent.Subscribe(enemy, &Enemy::Instance_onSecondBulletEvent);
 }
 
 }  // namespace hf::game::enemy_links

@@ -4,6 +4,7 @@
 // also works alone in a test scene.
 #include <cstdint>
 
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 
 namespace hf {
@@ -38,8 +39,9 @@ GameObject* FireEnemyBullet(std::int32_t bulletType, Transform* gunPoint, Transf
                             const Vec3& direction, bool enableCollider);
 void SpawnMuzzle(std::int32_t muzzleType, Transform* gunPoint);
 void AddPriorityTarget(GameObject* object);
-// The soldier's second-hit event, which sends a bell boy to its switch.
-void SubscribeSecondBullet(Enemy* enemy, bool on);
+// The soldier's second-hit event, which sends a bell boy to its switch; `held` keeps the
+// subscription while on.
+void SubscribeSecondBullet(Enemy* enemy, bool on, Subscription& held);
 
 }  // namespace enemy_links
 }  // namespace hf::game

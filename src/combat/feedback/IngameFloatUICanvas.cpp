@@ -95,6 +95,7 @@ void IngameFloatUICanvas::Spawn(std::vector<DamageText*>& pool, const std::strin
         pool.push_back(number);
     }
 
+    ++(player ? playerDamageNumbersShown : damageNumbersShown);
     const bool d = left;
     left = !left;
     if (player) {
@@ -116,6 +117,7 @@ HitMarker* IngameFloatUICanvas::SpawnHitMarker(const Vec3& worldPos, float healt
             feedback::ScreenPointAbove(cam, worldPos, m->hitMarkerTextOffSet));
         m->gameObject->SetActive(true);
         m->DoFunction(healthPercentage);
+        ++hitMarkersShown;
         return m;
     }
     GameObject* made = Instantiate(hitMarkerPrefab, transform);
@@ -128,7 +130,17 @@ HitMarker* IngameFloatUICanvas::SpawnHitMarker(const Vec3& worldPos, float healt
         feedback::ScreenPointAbove(cam, worldPos, marker->hitMarkerTextOffSet));
     hitMarkerList.push_back(marker);
     marker->DoFunction(healthPercentage);
+    ++hitMarkersShown;
     return marker;
+}
+
+void IngameFloatUICanvas::ReplayHitMarker(HitMarker& marker, const Vec3& worldPos,
+                                          float healthPercentage) {
+    marker.transform->SetPosition(feedback::ScreenPointAbove(feedback::GameViewCamera(), worldPos,
+                                                             marker.hitMarkerTextOffSet));
+    marker.gameObject->SetActive(true);
+    marker.DoFunction(healthPercentage);
+    ++hitMarkersShown;
 }
 
 void IngameFloatUICanvas::PoolDamageText(DamageText* text) {
@@ -189,6 +201,9 @@ void IngameFloatUICanvas::RegisterDump() {
         int markers = 0;
         for (const HitMarker* m : hitMarkerList) markers += m->IsShowing() ? 1 : 0;
         j["hitMarkers"] = markers;
+        j["damageNumbersShown"] = damageNumbersShown;
+        j["playerDamageNumbersShown"] = playerDamageNumbersShown;
+        j["hitMarkersShown"] = hitMarkersShown;
         j["enemyHealthBars"] = bars ? bars->ActiveEnemyBarCount() : 0;
     });
 }

@@ -51,6 +51,11 @@ class IngameFloatUICanvas : public Component {
     std::vector<DamageText*> damageTextList;
     std::vector<DamageText*> damagePlayerTextList;
     std::vector<HitMarker*> hitMarkerList;
+    // Totals of the run, read by the state dump: every number shown and every marker pop, so a
+    // script can tell that no hit went unanswered even after the items have faded.
+    int damageNumbersShown = 0;
+    int playerDamageNumbersShown = 0;
+    int hitMarkersShown = 0;
 
     // The overlay canvas on this object.
     ui::Canvas* canvas = nullptr;
@@ -63,6 +68,9 @@ class IngameFloatUICanvas : public Component {
     void SpawnDamageText(float damage, const Vec3& worldPos, bool crit);
     void SpawnPlayerDamageText(float damage, const Vec3& worldPos, bool crit);
     HitMarker* SpawnHitMarker(const Vec3& worldPos, float healthPercentage);
+    // A later hit on an enemy that has its marker: the marker moves to where the hit box is on
+    // the screen now (the enemy may have run since), is activated and replays its pop.
+    void ReplayHitMarker(HitMarker& marker, const Vec3& worldPos, float healthPercentage);
     void PoolDamageText(DamageText* text);
     void PoolPlayerDamageText(DamageText* text);
 

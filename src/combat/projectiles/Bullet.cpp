@@ -151,17 +151,18 @@ void Bullet::OnCollisionEnter(const Collision& collision) {
     // "Squad" and any other tag: assisting members stand in the line of fire and must not stop it.
 }
 
-// Feedback only: the damage was dealt already.
-void Bullet::ShowHit(Enemy* enemy, float damage, bool critical) {
+// Feedback only: the damage was dealt already. The killing hit is answered like any other: its
+// number and its marker pop are what tell the player the shot landed.
+void Bullet::ShowHit(Enemy* enemy, float damage, bool critical, bool withMarker) {
     if (enemy->healthBar) enemy->healthBar->TakeDamage(damage);
     IngameFloatUICanvas* floats = IngameFloatUICanvas::instance;
     if (!floats) return;
     const Vec3 at = enemy->hitbox ? enemy->hitbox->position() : enemy->transform->position();
     floats->SpawnDamageText(damage, at, critical);
-    if (enemy->isDead) return;
+    if (!withMarker) return;
     const float f = enemy->MaxHealth() > 0 ? enemy->Health() / enemy->MaxHealth() : 0.0f;
-    if (enemy->hitMarker && enemy->hitMarker->gameObject->activeInHierarchy()) {
-        enemy->hitMarker->DoFunction(f);
+    if (enemy->hitMarker) {
+        floats->ReplayHitMarker(*enemy->hitMarker, at, f);
     } else {
         enemy->hitMarker = floats->SpawnHitMarker(at, f);
     }
@@ -202,8 +203,10 @@ void Bullet::DoDamageToEnemy(Enemy* enemy) {
     const bool critical = Random::Value() <= critChance;
     enemy->Alert(true);
     const float damage = critical ? weapon * 2 : weapon;
+    // Counted while the enemy is still up: this hit may be the one that ends the level.
+    if (LevelManager::instance != nullptr) LevelManager::instance->SoldierHit(*enemy);
     enemy->Health(enemy->Health() - damage);
-    ShowHit(enemy, damage, critical);
+    ShowHit(enemy, damage, critical, true);
     if (PlayerController* player = PlayerController::instance;
         player != nullptr && player->hasEnemyWithSecondShotEvent) {
         player->bulletsShotCounter += 1;
@@ -227,7 +230,7 @@ void Bullet::SquadDoDamageToEnemy(Enemy* enemy) {
     const float damage = weapon;
     enemy->Alert(true);
     enemy->Health(enemy->Health() - damage);
-    ShowHit(enemy, damage, false);
+    ShowHit(enemy, damage, false, false);
 }
 
 }  // namespace hf::game

@@ -64,7 +64,7 @@ class Bullet : public Component {
 
     // Decal, impact sound, back to the pool.
     void ImpactStep();
-    void ShowHit(Enemy* enemy, float damage, bool critical);
+    void ShowHit(Enemy* enemy, float damage, bool critical, bool withMarker);
 
   private:
     float flightTime_ = 0;

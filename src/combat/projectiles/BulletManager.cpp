@@ -1,5 +1,6 @@
 #include "combat/projectiles/BulletManager.h"
 
+#include "combat/feedback/Crosshair.h"
 #include "combat/projectiles/Bullet.h"
 #include "combat/projectiles/Explosion.h"
 #include "platform/core/GameObject.h"
@@ -189,15 +190,32 @@ Explosion* BulletManager::SpawnExplosion(const std::string& shotBy, int explosio
     return blast;
 }
 
-Crosshair* BulletManager::SpawnCrosshair(Transform* /*target*/, Vec3 /*spawnPos*/,
-                                         bool /*follow*/) {
-    // Combat feedback: the crosshair pool (first inactive of crosshairPool or a new copy of
-    // crosshairPrefab under crosshairPoolPoint, with target, spawnPos and follow) goes here.
-    return nullptr;
+Crosshair* BulletManager::SpawnCrosshair(Transform* target, Vec3 spawnPos, bool follow) {
+    Crosshair* mark = nullptr;
+    for (Crosshair* c : crosshairPool) {
+        if (!c->gameObject->activeSelf()) {
+            mark = c;
+            break;
+        }
+    }
+    if (mark == nullptr) {
+        GameObject* made = MakeInactive(crosshairPrefab, crosshairPoolPoint);
+        mark = made != nullptr ? made->GetComponent<Crosshair>() : nullptr;
+        if (mark == nullptr) {
+            Log::Info("bullets", "no crosshair template '" + crosshairPrefab + "'");
+            return nullptr;
+        }
+        crosshairPool.push_back(mark);
+    }
+    // A reused marker must not answer to the bullet it marked before; the caller sets its own.
+    mark->bullet = nullptr;
+    // Placement on the screen happens as it wakes, from the values set here.
+    mark->Show(target, spawnPos, follow);
+    return mark;
 }
 
 void BulletManager::ClearActiveCrosshairs() {
-    // Combat feedback: every crosshair of crosshairPool gets follow = false and is hidden.
+    for (Crosshair* c : crosshairPool) c->Clear();
 }
 
 void BulletManager::DeactivateAll() {

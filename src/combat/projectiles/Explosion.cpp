@@ -4,11 +4,13 @@
 
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyManager.h"
+#include "combat/feedback/IngameFloatUICanvas.h"
 #include "core/Const.h"
 #include "level/player/PlayerController.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "squad/SquadMember.h"
 
 namespace hf::game {
 
@@ -31,8 +33,16 @@ void Explosion::Blast(const Vec3& explodePos, float damage) {
         GameObject* hit = hits_[static_cast<std::size_t>(i)]->gameObject;
         if (hit->CompareTag(Const::TAG_PLAYER)) {
             if (auto* player = hit->GetComponent<PlayerController>()) {
-                // Combat feedback: SpawnPlayerDamageText(damage, playingMember position, false).
-                player->Health(player->Health() - static_cast<std::int32_t>(damage));
+                const auto lost = static_cast<std::int32_t>(damage);
+                // The number over the soldier is what he loses, shown where his body stands.
+                if (IngameFloatUICanvas* floats = IngameFloatUICanvas::instance) {
+                    const Transform* body = player->playingMember != nullptr
+                                                ? player->playingMember->transform
+                                                : player->transform;
+                    floats->SpawnPlayerDamageText(static_cast<float>(lost), body->position(),
+                                                  false);
+                }
+                player->Health(player->Health() - lost);
             }
         } else if (hit->CompareTag(Const::TAG_ENEMY)) {
             // Only the enemy's own body collider counts; its hit boxes would hurt it again.

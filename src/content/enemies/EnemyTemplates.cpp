@@ -1,5 +1,7 @@
 #include "content/enemies/EnemyTemplates.h"
 
+#include "content/checks/ContentChecks.h"
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -263,6 +265,14 @@ void RegisterEnemyTemplates(const GameContent& content, std::vector<std::string>
     }
     if (current.switchLook.id != "switch_alarm") {
         problems.push_back(std::string(kFile) + ": /switch/id: expected \"switch_alarm\"");
+    }
+    {
+        constexpr std::string_view kController = "humanoid_controller.json";
+        std::vector<std::string> errors;
+        const AnimatorControllerPtr humanoid = AnimatorController::Load(
+            (std::filesystem::path(content.assetsDir) / "anim").string(), kController, errors);
+        for (const std::string& e : errors) problems.push_back(e);
+        CheckEnemyAnimations(content, current, humanoid.get(), kController, problems);
     }
     RegisterEnemyTemplatesFrom(current);
 }

@@ -138,7 +138,7 @@ bool BuildSpriteArt(ui::SpriteSheet& sheet) {
     sheet.FillRect(i, {0, 0}, {8, 8}, Color::White());
     i = add("circle", 64, 64);
     sheet.FillCircle(i, {32, 32}, 31, Color::White());
-    return i == kSpriteCircle;
+    return i == kSpriteCircle && BuildEconomyArt(sheet);
 }
 
 const ui::SpriteSheet& GameSprites() {

@@ -23,6 +23,13 @@ enum SpriteId : int {
     kSpriteWeapon0 = kSpriteFace0 + 5,  // eight weapon silhouettes follow
     kSpriteWhiteSquare = kSpriteWeapon0 + 8,
     kSpriteCircle,
+    // The idle economy: prestige panel and aircraft, store pack tiers, settings switches and icon.
+    kSpritePrestigePanel,
+    kSpritePlane,
+    kSpriteGoldTier0,  // four store pack tiers follow
+    kSpriteSwitchOn = kSpriteGoldTier0 + 4,
+    kSpriteSwitchOff,
+    kSpriteGear,
     kSpriteCount
 };
 
@@ -30,5 +37,7 @@ enum SpriteId : int {
 bool BuildSpriteArt(ui::SpriteSheet& sheet);
 // The game's sheet, built on first use and made the UI's current sheet.
 const ui::SpriteSheet& GameSprites();
+// The economy's sprites (from kSpritePrestigePanel to kSpriteGear), added in order after the rest.
+bool BuildEconomyArt(ui::SpriteSheet& sheet);
 
 }  // namespace hf::game

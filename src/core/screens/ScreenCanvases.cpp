@@ -1,6 +1,7 @@
 #include "core/screens/ScreenCanvases.h"
 
 #include "content/sprites/SpriteArt.h"
+#include "core/screens/AwayCanvas.h"
 #include "core/screens/LoadingScreenUI.h"
 #include "core/screens/ScreenWidgets.h"
 #include "core/screens/UIManager.h"
@@ -144,6 +145,7 @@ UIManager* BuildScreenCanvases() {
     ui->resultCanvas = result;
     ui->currencyCanvas = CurrencyCanvas::instance;
     ui->upgradeCanvas = UpgradeCanvas::instance;
+    ui->awayCanvas = AwayCanvas::Build();
 
     AdsManager::Build();
     return ui;

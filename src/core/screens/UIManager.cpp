@@ -4,6 +4,7 @@
 
 #include "combat/feedback/IngameFloatUICanvas.h"
 #include "core/GameManager.h"
+#include "core/screens/AwayCanvas.h"
 #include "economy/CurrencyCanvas.h"
 #include "economy/Player.h"
 #include "economy/UpgradeCanvas.h"
@@ -65,7 +66,8 @@ void UIManager::Initialize() {
     if (!inGameFloatUICanvas) inGameFloatUICanvas = IngameFloatUICanvas::instance;
     if (upgradeCanvas) upgradeCanvas->Initialize();
     if (currencyCanvas) currencyCanvas->Initialize();
-    // The away screen is set up here once offline earnings have their screen.
+    if (!awayCanvas) awayCanvas = AwayCanvas::instance;
+    if (awayCanvas) awayCanvas->Initialize();
     if (resultCanvas) resultCanvas->Initialize();
     if (inGameFloatUICanvas) inGameFloatUICanvas->Initialize();
 

@@ -24,6 +24,7 @@ class RectTransform;
 
 namespace hf::game {
 
+class AwayCanvas;
 class CurrencyCanvas;
 class IngameFloatUICanvas;
 class ResultCanvas;
@@ -45,9 +46,7 @@ class UIManager : public Component {
     ui::Button* playButton = nullptr;
     ResultCanvas* resultCanvas = nullptr;
     UpgradeCanvas* upgradeCanvas = nullptr;
-    // The away screen comes with offline earnings; until then it stays empty and its set-up is
-    // skipped.
-    Component* awayCanvas = nullptr;
+    AwayCanvas* awayCanvas = nullptr;
     IngameFloatUICanvas* inGameFloatUICanvas = nullptr;
     // Sprite-sheet indices.
     int rewardButtonSprite = -1;

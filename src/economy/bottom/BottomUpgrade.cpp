@@ -71,12 +71,14 @@ void BottomUpgrade::Initilize() {
     if (initialized_) return;
     initialized_ = true;
     if (Player::instance) {
-        Player::instance->onGoldChanged.Add(this, &BottomUpgrade::Instance_onGoldChanged);
-        Player::instance->onGemChanged.Add(this, &BottomUpgrade::Instance_onGemChanged);
+        subscriptions_.push_back(Player::instance->onGoldChanged.Subscribe(
+            this, &BottomUpgrade::Instance_onGoldChanged));
+        subscriptions_.push_back(
+            Player::instance->onGemChanged.Subscribe(this, &BottomUpgrade::Instance_onGemChanged));
     }
     if (GameManager::instance) {
-        GameManager::instance->onGameStartEvent.Add(this,
-                                                    &BottomUpgrade::Instance_onGameStartEvent);
+        subscriptions_.push_back(GameManager::instance->onGameStartEvent.Subscribe(
+            this, &BottomUpgrade::Instance_onGameStartEvent));
     }
     if (goldBonusDropButton) {
         goldBonusDropButton->onClick.AddListener(this, &BottomUpgrade::BuyGoldDropUpgrade);
@@ -90,14 +92,7 @@ void BottomUpgrade::Initilize() {
 
 void BottomUpgrade::OnDestroy() {
     if (!initialized_) return;
-    if (Player::instance) {
-        Player::instance->onGoldChanged.Remove(this, &BottomUpgrade::Instance_onGoldChanged);
-        Player::instance->onGemChanged.Remove(this, &BottomUpgrade::Instance_onGemChanged);
-    }
-    if (GameManager::instance) {
-        GameManager::instance->onGameStartEvent.Remove(this,
-                                                       &BottomUpgrade::Instance_onGameStartEvent);
-    }
+    subscriptions_.clear();
     initialized_ = false;
 }
 

@@ -3,9 +3,11 @@
 // offline income are bought with gold at geometrically growing prices (prestige resets them);
 // more maximum health is bought with gems along the health rule's price list (prestige keeps it).
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/routine/Routine.h"
 
 namespace hf {
@@ -104,6 +106,7 @@ class BottomUpgrade : public Component {
     void ToggleParticle(RoutineHandle& handle, GameObject* particle, bool state);
 
     bool initialized_ = false;
+    std::vector<Subscription> subscriptions_;  // to the wallet's gold and gems, the game's start
 };
 
 }  // namespace hf::game

@@ -110,9 +110,9 @@ void CharacterUI::PopulateData(BaseUpgradeClass* rule, bool isUnlocked,
         if (upgradeButton) upgradeButton->onClick.AddListener(this, &CharacterUI::UpgradeCharacter);
         wired_ = true;
     }
-    if (!subscribed_ && Player::instance) {
-        Player::instance->onGemChanged.Add(this, &CharacterUI::Instance_onGemChanged);
-        subscribed_ = true;
+    if (!gemSubscription_.active() && Player::instance) {
+        gemSubscription_ =
+            Player::instance->onGemChanged.Subscribe(this, &CharacterUI::Instance_onGemChanged);
     }
 
     unlocked = isUnlocked;
@@ -378,10 +378,7 @@ void CharacterUI::Instance_onGemChanged(std::int32_t gemAmt) {
 }
 
 void CharacterUI::OnDestroy() {
-    if (subscribed_ && Player::instance) {
-        Player::instance->onGemChanged.Remove(this, &CharacterUI::Instance_onGemChanged);
-    }
-    subscribed_ = false;
+    gemSubscription_.Reset();
 }
 
 }  // namespace hf::game

@@ -8,6 +8,7 @@
 #include "economy/BaseUpgradeClass.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/routine/Routine.h"
 
 namespace hf {
@@ -107,7 +108,7 @@ class CharacterUI : public Component {
     void RecordCount();
     std::string PassiveValueText(std::int32_t n);
 
-    bool subscribed_ = false;
+    Subscription gemSubscription_;
     bool wired_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "economy/Util.h"
 #include "economy/bottom/BottomUpgrade.h"
 #include "economy/characters/CharacterUI.h"
+#include "economy/prestige/PrestigeUI.h"
 #include "economy/upgrade/UpgradeTabController.h"
 #include "economy/weapons/WeaponUI.h"
 #include "platform/core/GameObject.h"
@@ -15,6 +16,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "services/settings/SettingsPanel.h"
+#include "services/store/StorePanel.h"
 
 namespace hf::game {
 namespace {
@@ -22,6 +25,7 @@ namespace {
 constexpr float kContainerHeight = 250;
 // The finish button rests between the bottom panel and the card lists.
 constexpr float kFinishAnchorY = 0.235f;
+constexpr float kPrestigePanelSpace = 205;
 
 // A vertical card list "NAME/viewport/CONTENT" between the top container and the bottom panel.
 ui::ScrollRect* MakeCardList(const char* name, const char* contentName, Transform* parent,
@@ -109,8 +113,7 @@ UpgradeCanvas* UpgradeCanvas::Build(GameObject* parent) {
     self->gemText = WalletLabel("gemText", &top->transform, -100);
     self->coinButton = SmallButton("coinButton", &top->transform, {-130, -45}, kSpriteGold);
     self->gemButton = SmallButton("gemButton", &top->transform, {-130, -100}, kSpriteGem);
-    self->settingsButton =
-        SmallButton("settingsButton", &top->transform, {-50, -45}, kSpriteButtonBlue);
+    self->settingsButton = SmallButton("settingsButton", &top->transform, {-50, -45}, kSpriteGear);
 
     UpgradeTabController* tabs = UpgradeTabController::Build(&top->transform);
     tabs->gunsTabGO = self->weaponUpgradeScrollRect->gameObject;
@@ -139,6 +142,15 @@ UpgradeCanvas* UpgradeCanvas::Build(GameObject* parent) {
     text->SetAlignment(ui::TextAnchor::MiddleCenter);
     text->raycastTarget = false;
     text->SetText("CONTINUE");
+
+    // The prestige panel heads the guns tab; the card list starts below it.
+    self->prestige = PrestigeUI::Build(&self->weaponUpgradeScrollRect->gameObject->transform, t);
+    if (ui::RectTransform* viewport = self->weaponUpgradeScrollRect->viewport) {
+        viewport->SetOffsetMax({0, -kPrestigePanelSpace});
+    }
+    // The pop-ups come last so they cover the rest of the screen.
+    self->storePanel = StorePanel::Build(t);
+    self->settingsPanel = SettingsPanel::Build(t, self->settingsButton);
 
     self->weaponUIPrefab = [] { return WeaponUI::Build(nullptr)->gameObject; };
     self->characterUIPrefab = [] { return CharacterUI::Build(nullptr)->gameObject; };

@@ -1,9 +1,12 @@
 #include "economy/upgrade/UpgradeTabController.h"
 
 #include "content/sprites/SpriteArt.h"
+#include "core/GameManager.h"
+#include "economy/Player.h"
 #include "economy/UpgradeCanvas.h"
 #include "economy/Util.h"
 #include "economy/bottom/BottomUpgrade.h"
+#include "level/LevelManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -13,6 +16,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "services/audio/AudioManager.h"
+#include "services/store/StorePanel.h"
 
 namespace hf::game {
 namespace {
@@ -43,8 +47,6 @@ void UpgradeTabController::Initialize() {
     }
     if (storeTabButton) {
         storeTabButton->onClick.AddListener(this, &UpgradeTabController::StoreTabPressed);
-        // The store does not exist yet: a tab that opens nothing stays out of sight.
-        Show(storeTabButton->gameObject, false);
     }
 }
 
@@ -68,9 +70,11 @@ void UpgradeTabController::ChangeToGunTab() {
     Show(gunsTabGO, true);
     Show(characterTabGO, false);
     if (UpgradeCanvas::instance) UpgradeCanvas::instance->OnWeaponUIOpen();
-    // The badge invites the player to prestige, which does not exist yet; it stays hidden until
-    // the prestige panel can answer it.
-    Show(prestigeAlert, false);
+    const bool challenge = Player::instance && Player::instance->EndGame();
+    const int level = LevelManager::instance ? LevelManager::instance->currentLevel : 0;
+    const int minLevel =
+        GameManager::instance ? GameManager::instance->gameData.minPrestigeLevel : 0;
+    Show(prestigeAlert, challenge || level >= minLevel);
 }
 
 void UpgradeTabController::ChangeToCharacterTab() {
@@ -86,8 +90,9 @@ void UpgradeTabController::ChangeToCharacterTab() {
 }
 
 void UpgradeTabController::OpenStore() {
-    // The store panel opens here once the store exists.
-    Log::Info("upgrades", "the store is not available");
+    StorePanel* store = UpgradeCanvas::instance ? UpgradeCanvas::instance->storePanel : nullptr;
+    if (!store) return;
+    store->OpenStore();
 }
 
 void UpgradeTabController::ResetScroll(ui::RectTransform* choosenGunRect,

@@ -41,7 +41,7 @@ class UpgradeTabController : public Component {
 
     bool IsCharacterTabShowing() const;
 
-    // The tab buttons "gunsTabButton", "characterTabButton" and "storeTabButton" (hidden) and
+    // The tab buttons "gunsTabButton", "characterTabButton" and "storeTabButton" and
     // the badge "gunsTabButton/prestigeAlert" under `parent`, on an object "upgradeTabController".
     static UpgradeTabController* Build(Transform* parent);
 

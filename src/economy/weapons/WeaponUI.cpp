@@ -69,13 +69,14 @@ void WeaponUI::PopulateData(const WeaponData& data, bool isUnlocked, std::int32_
     weaponUIRectTransform = ui::RectTransform::Of(gameObject);
     if (flashIMG) flashIMG->raycastTarget = false;
 
-    if (!subscribed_ && Player::instance) {
-        Player::instance->onGoldChanged.Add(this, &WeaponUI::Instance_onGoldChanged);
-        Player::instance->onWeaponDiscountAdded.Add(this,
-                                                    &WeaponUI::Instance_onWeaponDiscountAdded);
-        Player::instance->onWeaponDamageMultiplierIncrease.Add(
-            this, &WeaponUI::Instance_onWeaponDamageMultiplierIncrease);
-        subscribed_ = true;
+    if (subscriptions_.empty() && Player::instance) {
+        Player& player = *Player::instance;
+        subscriptions_.push_back(
+            player.onGoldChanged.Subscribe(this, &WeaponUI::Instance_onGoldChanged));
+        subscriptions_.push_back(player.onWeaponDiscountAdded.Subscribe(
+            this, &WeaponUI::Instance_onWeaponDiscountAdded));
+        subscriptions_.push_back(player.onWeaponDamageMultiplierIncrease.Subscribe(
+            this, &WeaponUI::Instance_onWeaponDamageMultiplierIncrease));
     }
 
     unlocked = isUnlocked;
@@ -338,14 +339,7 @@ void WeaponUI::Instance_onWeaponDamageMultiplierIncrease() {
 }
 
 void WeaponUI::OnDestroy() {
-    if (subscribed_ && Player::instance) {
-        Player::instance->onGoldChanged.Remove(this, &WeaponUI::Instance_onGoldChanged);
-        Player::instance->onWeaponDiscountAdded.Remove(this,
-                                                       &WeaponUI::Instance_onWeaponDiscountAdded);
-        Player::instance->onWeaponDamageMultiplierIncrease.Remove(
-            this, &WeaponUI::Instance_onWeaponDamageMultiplierIncrease);
-    }
-    subscribed_ = false;
+    subscriptions_.clear();
 }
 
 }  // namespace hf::game

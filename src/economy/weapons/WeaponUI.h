@@ -3,10 +3,12 @@
 // so every consumer of weapon damage asks the equipped card instead of computing it again:
 // a changed multiplier then reaches the very next shot.
 #include <cstdint>
+#include <vector>
 
 #include "economy/GameData.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/routine/Routine.h"
 
 namespace hf {
@@ -103,7 +105,7 @@ class WeaponUI : public Component {
     void RefreshBuyLabel();
     void SetButtonAffordable(ui::Button* button, bool affordable);
 
-    bool subscribed_ = false;
+    std::vector<Subscription> subscriptions_;  // to the wallet's gold, discount and damage
     bool wired_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include "economy/Player.h"
 #include "economy/UpgradeCanvas.h"
 #include "economy/Util.h"
+#include "economy/upgrade/UpgradeTabController.h"
 #include "level/LevelManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
@@ -276,8 +277,10 @@ void ResultCanvas::PrestigeReminderCheck() {
         closeEncouragePrestigePanel->onClick.RemoveAllListeners();
         closeEncouragePrestigePanel->onClick.AddListener([this] {
             Util::DOClosePanelAnimation(encouragePrestigePanel, [this] {
-                // The upgrade screen switches to its character tab here
-                // (ChangeToCharacterTab) once it has tabs.
+                if (UpgradeCanvas* screen = UpgradeCanvas::instance;
+                    screen && screen->upgradeTabController) {
+                    screen->upgradeTabController->ChangeToCharacterTab();
+                }
                 SetShown(encouragePrestigePanelBG, false);
             });
         });

@@ -12,7 +12,7 @@ constexpr std::size_t kMaxRecords = 4096;
 
 NullAudioBackend::NullAudioBackend(int maxVoices) {
     voices_.resize(static_cast<std::size_t>(std::max(1, maxVoices)));
-    played_.reserve(256);
+    played_.reserve(kMaxRecords);
 }
 
 NullAudioBackend::Voice* NullAudioBackend::Find(VoiceHandle h) {
@@ -30,7 +30,9 @@ VoiceHandle NullAudioBackend::Play(const AudioClip& clip, const VoiceParams& par
     if (played_.size() >= kMaxRecords) {
         played_.erase(played_.begin(), played_.begin() + kMaxRecords / 2);
     }
-    played_.push_back({clip.name, params.volume, params.pitch, params.loop, params.muted, clock_});
+    auto name = names_.find(std::string_view(clip.name));
+    if (name == names_.end()) name = names_.emplace(clip.name).first;
+    played_.push_back({*name, params.volume, params.pitch, params.loop, params.muted, clock_});
     for (std::uint32_t i = 0; i < voices_.size(); ++i) {
         Voice& v = voices_[i];
         if (v.active) continue;

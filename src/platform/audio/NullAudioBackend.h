@@ -3,7 +3,9 @@
 // voices keep their playing state for the clip's length (so game code that waits for a sound to
 // end behaves the same), and every start is recorded so tests can check what was played.
 #include <cstdint>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
@@ -13,7 +15,7 @@ namespace hf {
 class NullAudioBackend final : public AudioBackend {
   public:
     struct PlayRecord {
-        std::string clip;
+        std::string_view clip;  // the clip's name, kept by the backend for as long as it lives
         float volume = 1;
         float pitch = 1;
         bool loop = false;
@@ -54,6 +56,9 @@ class NullAudioBackend final : public AudioBackend {
 
     std::vector<Voice> voices_;
     std::vector<PlayRecord> played_;
+    // Every clip name ever played, once: records point into it, so recording allocates nothing
+    // for a name already met.
+    std::set<std::string, std::less<>> names_;
     double clock_ = 0;
     float masterVolume_ = 1;
 };

@@ -5,13 +5,66 @@
 // free callable. Subscribing or unsubscribing while the event is being raised is safe: a handler
 // removed during a raise is not called if it had not run yet, one added during a raise first runs
 // on the next raise.
+//
+// Subscribe() returns a Subscription that removes its handler when it is destroyed or reset, so
+// a handler ends with the object that owns the subscription; destroying the event first is safe
+// too (the subscription then has nothing left to remove).
 #include <cstdint>
 #include <cstring>
-#include <vector>
+#include <deque>
+#include <memory>
+#include <utility>
 
 #include "platform/core/InlineFunction.h"
 
 namespace hf {
+
+namespace detail {
+// Shared by an event and its subscriptions: cleared when the event goes, so that a subscription
+// outliving its event knows there is nothing left to remove.
+struct EventLink {
+    void* event = nullptr;
+    bool (*remove)(void* event, std::uint64_t token) = nullptr;
+};
+}  // namespace detail
+
+// One handler's place on an event, for as long as this object lives. Move-only: moving hands the
+// handler over, assigning drops the handler held before.
+class Subscription {
+  public:
+    Subscription() = default;
+    Subscription(Subscription&& o) noexcept
+        : link_(std::move(o.link_)), token_(std::exchange(o.token_, 0)) {}
+    Subscription& operator=(Subscription&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            link_ = std::move(o.link_);
+            token_ = std::exchange(o.token_, 0);
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { Reset(); }
+
+    // Removes the handler now (safe while the event is being raised); nothing when empty.
+    void Reset() {
+        if (link_ && link_->event) link_->remove(link_->event, token_);
+        link_.reset();
+        token_ = 0;
+    }
+    // Holds a handler of an event that still exists.
+    bool active() const { return link_ && link_->event; }
+
+  private:
+    template <class...>
+    friend class Event;
+    Subscription(std::shared_ptr<detail::EventLink> link, std::uint64_t token)
+        : link_(std::move(link)), token_(token) {}
+
+    std::shared_ptr<detail::EventLink> link_;
+    std::uint64_t token_ = 0;
+};
 
 template <class... Args>
 class Event {
@@ -24,6 +77,26 @@ class Event {
     }
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
+    ~Event() {
+        if (link_) link_->event = nullptr;
+    }
+
+    // Subscribe obj->method for as long as the returned subscription lives.
+    template <class T>
+    [[nodiscard]] Subscription Subscribe(T* obj, void (T::*method)(Args...)) {
+        return Subscribe(Callable([obj, method](Args... a) { (obj->*method)(a...); }));
+    }
+    // Subscribe a free callable for as long as the returned subscription lives.
+    [[nodiscard]] Subscription Subscribe(Callable fn) {
+        if (!link_) {
+            link_ = std::make_shared<detail::EventLink>();
+            link_->event = this;
+            link_->remove = [](void* event, std::uint64_t token) {
+                return static_cast<Event*>(event)->Remove(token);
+            };
+        }
+        return Subscription(link_, Add(std::move(fn)));
+    }
 
     // Subscribe obj->method. The same pair can be subscribed more than once, as with delegates.
     template <class T>
@@ -122,7 +195,9 @@ class Event {
         dirty_ = false;
     }
 
-    std::vector<Handler> handlers_;
+    // A deque, so that a handler added while raising never moves the one that is running.
+    std::deque<Handler> handlers_;
+    std::shared_ptr<detail::EventLink> link_;
     Token nextToken_ = 0;
     int raising_ = 0;
     bool dirty_ = false;

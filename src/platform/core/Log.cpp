@@ -1,14 +1,24 @@
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace hf {
 namespace {
+// Room given to every slot's text up front, so that lines up to this long never allocate.
+constexpr std::size_t kTypicalLine = 96;
+
 struct LogState {
-    std::deque<LogLine> lines;
+    LogLines lines;
     std::size_t capacity = 4096;
     LogLevel echo = LogLevel::Warning;
 };
+
+std::vector<LogLine> NewRing(std::size_t capacity) {
+    std::vector<LogLine> ring(capacity);
+    for (LogLine& l : ring) l.text.reserve(kTypicalLine);
+    return ring;
+}
 LogState& State() {
     static LogState s;
     return s;
@@ -45,8 +55,23 @@ void Log::Error(std::string_view tag, std::string_view text) {
 void Log::Write(LogLevel level, std::string_view tag, std::string_view text) {
     LogState& s = State();
     if (s.capacity > 0) {
-        if (s.lines.size() >= s.capacity) s.lines.pop_front();
-        s.lines.push_back(LogLine{level, std::string(tag), std::string(text)});
+        LogLines& r = s.lines;
+        if (r.ring_.size() != s.capacity) {
+            r.ring_ = NewRing(s.capacity);
+            r.head_ = r.count_ = 0;
+        }
+        std::size_t slot;
+        if (r.count_ < r.ring_.size()) {
+            slot = (r.head_ + r.count_) % r.ring_.size();
+            ++r.count_;
+        } else {
+            slot = r.head_;
+            r.head_ = (r.head_ + 1) % r.ring_.size();
+        }
+        LogLine& line = r.ring_[slot];
+        line.level = level;
+        line.tag.assign(tag);
+        line.text.assign(text);
     }
     if (level >= s.echo) {
         std::fprintf(stderr, "[%s] %.*s: %.*s\n", LogLevelName(level), static_cast<int>(tag.size()),
@@ -54,7 +79,7 @@ void Log::Write(LogLevel level, std::string_view tag, std::string_view text) {
     }
 }
 
-const std::deque<LogLine>& Log::Lines() {
+const LogLines& Log::Lines() {
     return State().lines;
 }
 std::size_t Log::Capacity() {
@@ -62,11 +87,20 @@ std::size_t Log::Capacity() {
 }
 void Log::SetCapacity(std::size_t lines) {
     LogState& s = State();
+    LogLines& r = s.lines;
+    std::vector<LogLine> ring = NewRing(lines);
+    const std::size_t keep = std::min(r.count_, lines);
+    for (std::size_t i = 0; i < keep; ++i) {
+        ring[i] = std::move(r.ring_[(r.head_ + r.count_ - keep + i) % r.ring_.size()]);
+    }
+    r.ring_ = std::move(ring);
+    r.head_ = 0;
+    r.count_ = keep;
     s.capacity = lines;
-    while (s.lines.size() > lines) s.lines.pop_front();
 }
 void Log::ClearCapture() {
-    State().lines.clear();
+    State().lines.head_ = 0;
+    State().lines.count_ = 0;
 }
 bool Log::Contains(std::string_view text, std::string_view tag) {
     for (const LogLine& l : State().lines) {

@@ -175,6 +175,13 @@ inline void MarkChanged(const HfDispatcher& d, btCollisionObject* o) {
     o->setUserIndex3(-1);
 }
 
+// A trigger takes part in contacts without being pushed.
+inline void SetTriggerFlag(btCollisionObject* o, bool trigger) {
+    const int f = o->getCollisionFlags();
+    o->setCollisionFlags(trigger ? f | btCollisionObject::CF_NO_CONTACT_RESPONSE
+                                 : f & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
 class PhysicsWorldImpl;
 
 class PairFilter : public btOverlapFilterCallback {
@@ -212,6 +219,11 @@ class PhysicsWorldImpl {
     bool QueryAccepts(const Collider* c, int layerMask, bool hitTriggers) const;
     // Whether the sweep of `self` may stop at `other`.
     bool SweepAccepts(const Collider& self, const Rigidbody& body, const Collider* other) const;
+
+    // Registration parts: the collider becomes a static object of its own (parked while not
+    // live), or the shape of the body on its game object.
+    void StandAlone(Collider& c);
+    void AttachToBody(Collider& c, Rigidbody& rb);
 
     // Step parts.
     void SyncBody(Rigidbody& rb, float dt);

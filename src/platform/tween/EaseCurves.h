@@ -44,7 +44,8 @@ inline float OutElastic(float t, float a, float p) {
     return 1.0f - InElastic(1.0f - t, a, p);
 }
 
-inline float Evaluate(Ease e, float t, float k, float p) {
+// Always inline: the tween update's switch then jumps straight to the formula.
+[[gnu::always_inline]] inline float Evaluate(Ease e, float t, float k, float p) {
     // Every curve starts at exactly 0 and ends at exactly 1, so finished tweens land on their
     // end values bit for bit.
     if (!(t > 0.0f)) return 0.0f;  // NaN included

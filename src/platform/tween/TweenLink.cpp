@@ -6,9 +6,11 @@
 namespace hf {
 
 TweenLink::~TweenLink() {
+    if (!manager) return;
+    manager->ForgetLink(this);
     // An object destroyed before it ever woke gets no OnDestroy; its tweens go silently here,
     // since the other components may already be gone.
-    if (manager && tweens > 0) manager->OnLinkDestroyed(this, false);
+    if (tweens > 0) manager->OnLinkDestroyed(this, false);
 }
 
 void TweenLink::OnDestroy() {
@@ -17,13 +19,18 @@ void TweenLink::OnDestroy() {
 
 TweenLink* TweenLink::Of(GameObject& object, TweenManager& manager) {
     if (object.isDestroyed()) return nullptr;
+    if (TweenLink* cached = manager.CachedLink(object)) return cached;
     for (const auto& c : object.components()) {
         if (auto* link = ComponentCast<TweenLink>(c.get())) {
-            if (link->manager == &manager) return link;
+            if (link->manager == &manager) {
+                manager.CacheLink(object, link);
+                return link;
+            }
         }
     }
     TweenLink* link = object.AddComponent<TweenLink>();
     link->manager = &manager;
+    manager.CacheLink(object, link);
     return link;
 }
 

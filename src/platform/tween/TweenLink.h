@@ -14,6 +14,7 @@ class TweenLink final : public Component {
     void OnDestroy() override;
 
     // The link of `object`, added when missing; nullptr once the object is being destroyed.
+    // The manager's cache answers most calls without a walk over the components.
     static TweenLink* Of(GameObject& object, TweenManager& manager);
 
     TweenManager* manager = nullptr;

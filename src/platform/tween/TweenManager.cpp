@@ -1,3 +1,4 @@
+// The tween pools and the frame update: storage, lookup, callbacks, advancing and finishing.
 #include "platform/tween/TweenManager.h"
 
 #include <algorithm>
@@ -14,17 +15,15 @@ namespace hf {
 
 namespace {
 using Hook = tween_detail::Hook;
-
-float SaneSeconds(float s) {
-    return std::isfinite(s) && s > 0.0f ? s : 0.0f;
-}
 }  // namespace
 
 // ---- pools ----
 
-void TweenManager::Hooks::Reset() {
-    for (Action& a : fn) a = nullptr;
-    waypoint = nullptr;
+void TweenManager::Hooks::Reset(std::uint8_t mask) {
+    for (int i = 0; i < static_cast<int>(Hook::Count); ++i) {
+        if (mask & (1u << i)) fn[i] = nullptr;
+    }
+    if (mask & kWaypointBit) waypoint = nullptr;
 }
 
 template <class T>
@@ -184,6 +183,9 @@ TweenManager::Hooks* TweenManager::HooksOf(std::uint32_t dense) {
 bool TweenManager::Fire(std::uint32_t slot, Hook hook) {
     const std::uint32_t serial = slots_[slot].serial;
     const std::uint32_t dense = slots_[slot].dense;
+    // Most tweens set one hook or none: the mask spares a visit to a cold hooks block.
+    const auto bit = static_cast<std::uint8_t>(1u << static_cast<int>(hook));
+    if (!(hot_[dense].hookMask & bit)) return Alive(slot, serial);
     const std::uint32_t block = meta_[dense].hooks;
     if (block != kNone) {
         Action& stored = hooks_[block].fn[static_cast<int>(hook)];
@@ -194,7 +196,10 @@ bool TweenManager::Fire(std::uint32_t slot, Hook hook) {
             const Slot& s = slots_[slot];
             if (s.serial == serial && meta_[s.dense].hooks == block) {
                 Action& again = hooks_[block].fn[static_cast<int>(hook)];
-                if (!again) again = std::move(local);
+                if (!again) {
+                    again = std::move(local);
+                    hot_[s.dense].hookMask |= bit;
+                }
             }
         }
     }
@@ -203,6 +208,7 @@ bool TweenManager::Fire(std::uint32_t slot, Hook hook) {
 
 bool TweenManager::FireWaypoint(std::uint32_t slot, int index) {
     const std::uint32_t serial = slots_[slot].serial;
+    if (!(hot_[slots_[slot].dense].hookMask & kWaypointBit)) return Alive(slot, serial);
     const std::uint32_t block = meta_[slots_[slot].dense].hooks;
     if (block != kNone && hooks_[block].waypoint) {
         WaypointCallback local = std::move(hooks_[block].waypoint);
@@ -228,7 +234,11 @@ void TweenManager::Tick(FramePhase /*phase*/) {
     const float unscaled = Time::unscaledDeltaTime();
     // Tweens made during this update start on the next one.
     const std::size_t count = hot_.size();
+    // Tweens made and finished in play leave the array in no particular order of their objects,
+    // so each write would wait on memory: ask for the objects a few tweens ahead.
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(hot_[i + kAhead].object, 1);
         Hot& h = hot_[i];
         const std::uint32_t f = h.flags;
         const float dt = (f & kIndependent) ? unscaled : scaled;
@@ -344,121 +354,6 @@ void TweenManager::OnLoop(std::uint32_t dense) {
     m.segment = -1;
 }
 
-bool TweenManager::Startup(std::uint32_t slot) {
-    const std::uint32_t serial = slots_[slot].serial;
-    {
-        const std::uint32_t d = slots_[slot].dense;
-        Hot& h = hot_[d];
-        Meta& m = meta_[d];
-        Transform* o = h.object;
-        const bool rel = (h.flags & kRelative) != 0;
-        float distance = 0.0f;
-        switch (h.kind) {
-            case Kind::Move:
-            case Kind::LocalMove:
-            case Kind::Scale:
-            case Kind::Jump:
-            case Kind::LocalJump: {
-                Vec3 from;
-                if (h.kind == Kind::Move || h.kind == Kind::Jump) {
-                    from = o->position();
-                } else if (h.kind == Kind::Scale) {
-                    from = o->localScale();
-                } else {
-                    from = o->localPosition();
-                }
-                Vec3 to = rel ? from + Vec3(h.to) : Vec3(h.to);
-                for (int k = 0; k < 3; ++k) {
-                    if (!(m.axisMask & (1u << k))) to[k] = from[k];
-                }
-                h.from = Vec4(from, 0.0f);
-                h.to = Vec4(to, 0.0f);
-                distance = glm::length(to - from);
-                break;
-            }
-            case Kind::Rotate:
-            case Kind::LocalRotate: {
-                const Vec3 from = h.kind == Kind::Rotate ? o->eulerAngles() : o->localEulerAngles();
-                Vec3 to = rel ? from + Vec3(h.to) : Vec3(h.to);
-                if (!rel && m.rotateMode == RotateMode::Fast) {
-                    for (int k = 0; k < 3; ++k) to[k] = from[k] + math::DeltaAngle(from[k], to[k]);
-                }
-                h.from = Vec4(from, 0.0f);
-                h.to = Vec4(to, 0.0f);
-                distance = glm::length(to - from);
-                break;
-            }
-            case Kind::RotateQuat:
-            case Kind::LocalRotateQuat:
-            case Kind::LookAt: {
-                const Quat from =
-                    h.kind == Kind::LocalRotateQuat ? o->localRotation() : o->rotation();
-                Quat to = ToQuat(h.to);
-                if (h.kind == Kind::LookAt) {
-                    Vec3 dir = Vec3(h.to) - o->position();
-                    switch (m.constraint) {
-                        case AxisConstraint::X:
-                            dir.x = 0.0f;
-                            break;
-                        case AxisConstraint::Y:
-                            dir.y = 0.0f;
-                            break;
-                        case AxisConstraint::Z:
-                            dir.z = 0.0f;
-                            break;
-                        case AxisConstraint::None:
-                            break;
-                    }
-                    to = glm::dot(dir, dir) > 1e-12f ? math::LookRotation(dir, m.up) : from;
-                } else if (rel) {
-                    to = from * to;
-                }
-                h.from = ToVec4(from);
-                h.to = ToVec4(glm::normalize(to));
-                distance = math::Angle(from, to);
-                break;
-            }
-            case Kind::ShakePosition:
-            case Kind::ShakeScale: {
-                const Vec3 base = h.kind == Kind::ShakeScale ? o->localScale() : o->localPosition();
-                h.from = Vec4(base, 0.0f);
-                h.to = h.from;
-                m.segments =
-                    std::max(2, static_cast<int>(static_cast<float>(m.resolution) * m.durationArg));
-                m.segment = -1;
-                break;
-            }
-            case Kind::Path:
-            case Kind::LocalPath:
-                BuildPath(d);
-                distance = paths_[m.path].length;
-                break;
-            case Kind::Value: {
-                Accessor& a = accessors_[m.accessor];
-                const Vec4 from = a.get ? a.get() : Vec4(0.0f);
-                // The getter may have made tweens; find ours again.
-                Hot& hv = hot_[slots_[slot].dense];
-                hv.from = from;
-                if (hv.flags & kRelative) hv.to += from;
-                distance = glm::length(hv.to - hv.from);
-                break;
-            }
-            case Kind::Callback:
-            case Kind::Sequence:
-                break;
-        }
-        Hot& hh = hot_[slots_[slot].dense];
-        Meta& mm = meta_[slots_[slot].dense];
-        if ((hh.flags & kSpeedBased) && !(hh.flags & kChild) && hh.kind != Kind::Sequence) {
-            hh.duration = mm.durationArg > 0.0f ? distance / mm.durationArg : 0.0f;
-        }
-        hh.flags |= kStarted;
-    }
-    if (!Fire(slot, Hook::Start)) return false;
-    if (!Fire(slot, Hook::Play)) return false;
-    return Alive(slot, serial);
-}
-
 void TweenManager::Render(std::uint32_t dense) {
     const Hot& h = hot_[dense];
     float t = h.duration > 0.0f ? h.elapsed / h.duration : 1.0f;
@@ -547,7 +442,10 @@ void TweenManager::Flush() {
 
 void TweenManager::Remove(std::uint32_t dense) {
     Meta& m = meta_[dense];
-    if (m.hooks != kNone) hooks_.Release(m.hooks);
+    if (m.hooks != kNone) {
+        hooks_[m.hooks].Reset(hot_[dense].hookMask);
+        hooks_.Recycle(m.hooks);
+    }
     if (m.accessor != kNone) accessors_.Release(m.accessor);
     if (m.path != kNone) paths_.Release(m.path);
     slots_[m.slot] = {kNone, 0};
@@ -560,6 +458,17 @@ void TweenManager::Remove(std::uint32_t dense) {
     }
     hot_.pop_back();
     meta_.pop_back();
+}
+
+void TweenManager::ForgetLink(const TweenLink* link) {
+    if (link->gameObject) {
+        LinkEntry& e = linkCache_[LinkIndex(*link->gameObject)];
+        if (e.link == link) e = {};
+        return;
+    }
+    for (std::size_t i = 0; i < kLinkCache; ++i) {
+        if (linkCache_[i].link == link) linkCache_[i] = {};
+    }
 }
 
 void TweenManager::OnLinkDestroyed(TweenLink* link, bool withCallbacks) {
@@ -575,301 +484,6 @@ void TweenManager::OnLinkDestroyed(TweenLink* link, bool withCallbacks) {
         hot_[i].object = nullptr;
     }
     link->tweens = 0;
-}
-
-// ---- handle operations ----
-
-bool TweenManager::IsPlaying(const TweenHandle& h) const {
-    const int d = Resolve(h);
-    return d >= 0 && (hot_[static_cast<std::size_t>(d)].flags & kPlaying);
-}
-
-float TweenManager::Elapsed(const TweenHandle& h, bool includeLoops) const {
-    const int d = Resolve(h);
-    if (d < 0) return 0.0f;
-    const Hot& t = hot_[static_cast<std::size_t>(d)];
-    const Meta& m = meta_[static_cast<std::size_t>(d)];
-    return t.elapsed + (includeLoops ? static_cast<float>(m.loopsDone) * t.duration : 0.0f);
-}
-
-float TweenManager::Duration(const TweenHandle& h, bool includeLoops) const {
-    const int d = Resolve(h);
-    if (d < 0) return 0.0f;
-    const Hot& t = hot_[static_cast<std::size_t>(d)];
-    const Meta& m = meta_[static_cast<std::size_t>(d)];
-    if (!includeLoops) return t.duration;
-    if (m.loops < 0) return -1.0f;
-    return t.duration * static_cast<float>(m.loops);
-}
-
-int TweenManager::CompletedLoops(const TweenHandle& h) const {
-    const int d = Resolve(h);
-    return d < 0 ? 0 : meta_[static_cast<std::size_t>(d)].loopsDone;
-}
-
-void TweenManager::Kill(const TweenHandle& h, bool complete) {
-    Scope scope(*this);
-    if (!Controllable(Resolve(h))) return;
-    if (complete) {
-        CompleteNow(h.slot());
-        if (Resolve(h) < 0) return;
-    }
-    KillNow(h.slot(), true);
-}
-
-void TweenManager::Complete(const TweenHandle& h) {
-    Scope scope(*this);
-    if (!Controllable(Resolve(h))) return;
-    CompleteNow(h.slot());
-}
-
-void TweenManager::Pause(const TweenHandle& h) {
-    Scope scope(*this);
-    const int d = Resolve(h);
-    if (!Controllable(d)) return;
-    Hot& t = hot_[static_cast<std::size_t>(d)];
-    if (!(t.flags & kPlaying)) return;
-    t.flags &= ~kPlaying;
-    Fire(h.slot(), Hook::Pause);
-}
-
-void TweenManager::Play(const TweenHandle& h) {
-    Scope scope(*this);
-    const int d = Resolve(h);
-    if (!Controllable(d)) return;
-    Hot& t = hot_[static_cast<std::size_t>(d)];
-    if (t.flags & kPlaying) return;
-    t.flags |= kPlaying;
-    // Before the start, OnPlay runs once the tween actually starts.
-    if (t.flags & kStarted) Fire(h.slot(), Hook::Play);
-}
-
-void TweenManager::Restart(const TweenHandle& h) {
-    Scope scope(*this);
-    const int d = Resolve(h);
-    if (!Controllable(d)) return;
-    const std::uint32_t slot = h.slot();
-    Hot& t = hot_[static_cast<std::size_t>(d)];
-    Meta& m = meta_[static_cast<std::size_t>(d)];
-    const bool started = (t.flags & kStarted) != 0;
-    if (started && (m.loopType == LoopType::Incremental) && m.loopsDone > 0 &&
-        t.kind != Kind::Sequence) {
-        const Vec4 delta = (t.to - t.from) * static_cast<float>(m.loopsDone);
-        t.from -= delta;
-        t.to -= delta;
-    }
-    t.elapsed = 0.0f;
-    t.flags = (t.flags & ~kBackwards) | kPlaying;
-    m.loopsDone = 0;
-    m.segment = -1;
-    if (m.path != kNone) paths_[m.path].nextWaypoint = 0;
-    t.delay = m.delayTotal;
-    if (t.delay > 0.0f) t.flags |= kDelaying;
-    if (!started) return;
-    if (t.kind == Kind::Sequence) {
-        RewindChildren(slot, false);
-    } else {
-        silent_ = true;
-        Render(static_cast<std::uint32_t>(d));
-        silent_ = false;
-    }
-}
-
-// ---- settings ----
-
-void TweenManager::SetEase(const TweenHandle& h, Ease e, float overshoot, float period,
-                           bool custom) {
-    const int d = Resolve(h);
-    if (d < 0 || static_cast<int>(e) >= static_cast<int>(Ease::Count)) return;
-    Hot& t = hot_[static_cast<std::size_t>(d)];
-    Meta& m = meta_[static_cast<std::size_t>(d)];
-    t.ease = e;
-    if (custom && std::isfinite(overshoot) && std::isfinite(period)) {
-        t.flags |= kCustomEase;
-        m.overshoot = overshoot;
-        m.period = period;
-    } else {
-        t.flags &= ~kCustomEase;
-    }
-}
-
-void TweenManager::SetDelay(const TweenHandle& h, float seconds) {
-    const int d = Resolve(h);
-    if (d < 0) return;
-    Hot& t = hot_[static_cast<std::size_t>(d)];
-    if (t.flags & (kChild | kStarted)) return;
-    meta_[static_cast<std::size_t>(d)].delayTotal = SaneSeconds(seconds);
-    t.delay = SaneSeconds(seconds);
-    if (t.delay > 0.0f) {
-        t.flags |= kDelaying;
-    } else {
-        t.flags &= ~kDelaying;
-    }
-}
-
-void TweenManager::SetLoops(const TweenHandle& h, int loops, LoopType type) {
-    const int d = Resolve(h);
-    if (d < 0 || (hot_[static_cast<std::size_t>(d)].flags & kChild)) return;
-    Meta& m = meta_[static_cast<std::size_t>(d)];
-    m.loops = loops < 0 ? -1 : std::max(loops, 1);
-    m.loopType = type;
-}
-
-void TweenManager::SetFlag(const TweenHandle& h, std::uint32_t flag, bool on) {
-    const int d = Resolve(h);
-    if (d < 0) return;
-    Hot& t = hot_[static_cast<std::size_t>(d)];
-    if (on) {
-        t.flags |= flag;
-    } else {
-        t.flags &= ~flag;
-    }
-}
-
-void TweenManager::SetTarget(const TweenHandle& h, const void* target) {
-    const int d = Resolve(h);
-    if (d >= 0) meta_[static_cast<std::size_t>(d)].target = target;
-}
-
-void TweenManager::SetLink(const TweenHandle& h, GameObject* object) {
-    const int d = Resolve(h);
-    if (d < 0) return;
-    TweenLink* link = object ? TweenLink::Of(*object, *this) : nullptr;
-    if (object && !link) {
-        // Linked to an object that is already going away: the tween goes with it.
-        Scope scope(*this);
-        KillNow(h.slot(), true);
-        return;
-    }
-    const int d2 = Resolve(h);  // adding the link may have woken components that made tweens
-    if (d2 < 0) return;
-    Meta& m = meta_[static_cast<std::size_t>(d2)];
-    if (m.link) --m.link->tweens;
-    m.link = link;
-    if (link) ++link->tweens;
-}
-
-void TweenManager::SetLookAhead(const TweenHandle& h, float lookAhead) {
-    const int d = Resolve(h);
-    if (d < 0) return;
-    hot_[static_cast<std::size_t>(d)].flags |= kLookAt;
-    meta_[static_cast<std::size_t>(d)].lookAhead =
-        std::isfinite(lookAhead) ? std::clamp(lookAhead, 0.0f, 1.0f) : 0.0f;
-}
-
-void TweenManager::SetHook(const TweenHandle& h, Hook hook, Action fn) {
-    const int d = Resolve(h);
-    if (d < 0 || static_cast<int>(hook) >= static_cast<int>(Hook::Count)) return;
-    const auto dense = static_cast<std::uint32_t>(d);
-    if (hook == Hook::Update) {
-        if (fn) {
-            hot_[dense].flags |= kHasUpdate;
-        } else {
-            hot_[dense].flags &= ~kHasUpdate;
-        }
-    }
-    HooksOf(dense)->fn[static_cast<int>(hook)] = std::move(fn);
-}
-
-void TweenManager::SetWaypointHook(const TweenHandle& h, WaypointCallback fn) {
-    const int d = Resolve(h);
-    if (d < 0) return;
-    HooksOf(static_cast<std::uint32_t>(d))->waypoint = std::move(fn);
-}
-
-void TweenManager::SetAxisMask(const TweenHandle& h, std::uint8_t mask) {
-    const int d = Resolve(h);
-    if (d < 0) return;
-    meta_[static_cast<std::size_t>(d)].axisMask = mask & 7u;
-    SetFlag(h, kMasked, (mask & 7u) != 7u);
-}
-
-void TweenManager::SetRotateMode(const TweenHandle& h, RotateMode mode) {
-    const int d = Resolve(h);
-    if (d >= 0) meta_[static_cast<std::size_t>(d)].rotateMode = mode;
-}
-
-void TweenManager::SetLookAtOptions(const TweenHandle& h, AxisConstraint c, const Vec3& up) {
-    const int d = Resolve(h);
-    if (d < 0) return;
-    meta_[static_cast<std::size_t>(d)].constraint = c;
-    meta_[static_cast<std::size_t>(d)].up = up;
-}
-
-void TweenManager::SetShake(const TweenHandle& h, const Vec3& strength, int vibrato,
-                            float randomness, bool fadeOut) {
-    const int d = Resolve(h);
-    if (d < 0) return;
-    Meta& m = meta_[static_cast<std::size_t>(d)];
-    m.extra = strength;
-    m.resolution = std::max(vibrato, 1);
-    m.randomness = std::isfinite(randomness) ? std::clamp(randomness, 0.0f, 180.0f) : 90.0f;
-    m.fadeOut = fadeOut;
-    m.rng.Seed((static_cast<std::uint64_t>(Random::Shared().NextU32()) << 32) | m.serial);
-    hot_[static_cast<std::size_t>(d)].ease = Ease::Linear;
-}
-
-void TweenManager::SetJump(const TweenHandle& h, float power, int numJumps) {
-    const int d = Resolve(h);
-    if (d < 0) return;
-    meta_[static_cast<std::size_t>(d)].extra =
-        Vec3(std::isfinite(power) ? power : 0.0f, static_cast<float>(std::max(numJumps, 1)), 0);
-}
-
-void TweenManager::SetPath(const TweenHandle& h, std::span<const Vec3> waypoints, PathType type,
-                           PathMode mode, int resolution) {
-    const int d = Resolve(h);
-    if (d < 0) return;
-    Meta& m = meta_[static_cast<std::size_t>(d)];
-    if (m.path == kNone) m.path = paths_.Acquire();
-    PathData& p = paths_[m.path];
-    p.input.assign(waypoints.begin(), waypoints.end());
-    m.pathType = type;
-    m.pathMode = mode;
-    m.resolution = std::clamp(resolution, 1, 1000);
-}
-
-// ---- targets ----
-
-int TweenManager::ForTarget(const void* target, TargetOp op, bool all) {
-    Scope scope(*this);
-    int touched = 0;
-    const std::size_t count = hot_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (hot_[i].flags & (kDead | kChild)) continue;
-        if (!all && meta_[i].target != target) continue;
-        const TweenHandle h = TweenHandle::FromRaw(meta_[i].slot, meta_[i].serial);
-        ++touched;
-        switch (op) {
-            case TargetOp::Kill:
-                Kill(h, false);
-                break;
-            case TargetOp::KillComplete:
-                Kill(h, true);
-                break;
-            case TargetOp::Complete:
-                Complete(h);
-                break;
-            case TargetOp::Pause:
-                if (!IsPlaying(h)) --touched;
-                Pause(h);
-                break;
-            case TargetOp::Play:
-                if (IsPlaying(h)) --touched;
-                Play(h);
-                break;
-        }
-    }
-    return touched;
-}
-
-bool TweenManager::IsTweening(const void* target, bool alsoPaused) const {
-    for (std::size_t i = 0; i < hot_.size(); ++i) {
-        const std::uint32_t f = hot_[i].flags;
-        if (f & (kDead | kChild)) continue;
-        if (meta_[i].target == target && (alsoPaused || (f & kPlaying))) return true;
-    }
-    return false;
 }
 
 }  // namespace hf

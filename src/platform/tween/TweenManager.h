@@ -8,6 +8,7 @@
 // accessors and path tables live in pools of blocks that keep their capacity, so once warm,
 // creating and finishing tweens (from callbacks too) never reaches the heap. Removal is deferred to
 // the end of the outermost operation, so callbacks can kill anything, themselves included.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -111,6 +112,16 @@ class TweenManager final : public EngineSystem {
 
     // Called by TweenLink when its object goes away.
     void OnLinkDestroyed(TweenLink* link, bool withCallbacks);
+    // A small direct-mapped cache of the links of recently tweened objects; a link leaves it
+    // before it is destroyed, so an entry never outlives its link.
+    TweenLink* CachedLink(const GameObject& object) const {
+        const LinkEntry& e = linkCache_[LinkIndex(object)];
+        return e.object == &object ? e.link : nullptr;
+    }
+    void CacheLink(const GameObject& object, TweenLink* link) {
+        linkCache_[LinkIndex(object)] = {&object, link};
+    }
+    void ForgetLink(const TweenLink* link);
 
     enum Flag : std::uint32_t {
         kPlaying = 1u << 0,
@@ -136,6 +147,8 @@ class TweenManager final : public EngineSystem {
     static constexpr std::uint32_t kNone = 0xffffffffu;
     static Vec4 ToVec4(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
     static Quat ToQuat(const Vec4& v) { return Quat(v.w, v.x, v.y, v.z); }
+    // Durations and delays: NaN, infinite and negative values mean none.
+    static float SaneSeconds(float s) { return std::isfinite(s) && s > 0.0f ? s : 0.0f; }
 
     // Touched every frame by every tween: one cache line.
     struct Hot {
@@ -145,7 +158,10 @@ class TweenManager final : public EngineSystem {
         std::uint32_t flags = 0;
         Ease ease = ease::kDefault;
         Kind kind = Kind::Move;
-        std::uint8_t pad[6] = {};
+        // A bit per tween_detail::Hook that may hold a callback, and kWaypointBit; every slot of
+        // the hooks block that holds one has its bit set.
+        std::uint8_t hookMask = 0;
+        std::uint8_t pad[5] = {};
         Transform* object = nullptr;
         Vec4 from{0};
         Vec4 to{0};
@@ -200,10 +216,13 @@ class TweenManager final : public EngineSystem {
         std::uint32_t serial = 0;
     };
 
+    static constexpr std::uint8_t kWaypointBit = 1u << 7;
+    static_assert(static_cast<int>(tween_detail::Hook::Count) <= 7, "hooks fit the mask");
     struct Hooks {
         Action fn[static_cast<int>(tween_detail::Hook::Count)];
         WaypointCallback waypoint;
-        void Reset();
+        // Empties the slots named by `mask` (each slot is a cache line of its own).
+        void Reset(std::uint8_t mask = 0xff);
     };
     struct Accessor {
         Getter get;
@@ -243,6 +262,8 @@ class TweenManager final : public EngineSystem {
             (*this)[i].Reset();
             free_.push_back(i);
         }
+        // Back to the free list, already reset by the caller.
+        void Recycle(std::uint32_t i) { free_.push_back(i); }
         T& operator[](std::uint32_t i) { return chunks_[i / kChunk][i % kChunk]; }
         void Reserve(std::size_t n);
 
@@ -292,6 +313,16 @@ class TweenManager final : public EngineSystem {
     float TotalDuration(std::uint32_t dense) const;
     bool Controllable(int dense) const;
 
+    struct LinkEntry {
+        const GameObject* object = nullptr;
+        TweenLink* link = nullptr;
+    };
+    static constexpr std::size_t kLinkCache = 16384;
+    static std::size_t LinkIndex(const GameObject& object) {
+        const auto p = reinterpret_cast<std::uintptr_t>(&object);
+        return static_cast<std::size_t>((p >> 4) ^ (p >> 16)) & (kLinkCache - 1);
+    }
+
     std::vector<Hot> hot_;
     std::vector<Meta> meta_;
     std::vector<Slot> slots_;
@@ -301,6 +332,7 @@ class TweenManager final : public EngineSystem {
     Pool<Hooks> hooks_;
     Pool<Accessor> accessors_;
     Pool<PathData> paths_;
+    std::unique_ptr<LinkEntry[]> linkCache_ = std::make_unique<LinkEntry[]>(kLinkCache);
     int depth_ = 0;
     int liveCount_ = 0;
     bool silent_ = false;  // rewinding: restore values without waypoint callbacks

@@ -207,7 +207,12 @@ void UiSystem::Refresh() {
         const std::uint32_t sig = Signature(e.canvas);
         if (e.laidOut && sig == e.signature) continue;
         LayoutCanvas(e.canvas);
-        BuildBatch(e.canvas, *e.batch);
+        if (drawn_) {
+            BuildBatch(e.canvas, *e.batch);
+        } else {
+            e.batchStale = true;
+            batchesStale_ = true;
+        }
         // Layout moves transforms; remember the state it left so the next frame sees no change.
         e.signature = Signature(e.canvas);
         e.laidOut = true;
@@ -220,6 +225,15 @@ void UiSystem::Refresh() {
         if (e.shown) drawList_.batches.push_back(e.batch.get());
     }
     if (changed) ++drawListVersion_;
+}
+
+void UiSystem::BuildStaleBatches() {
+    batchesStale_ = false;
+    for (CanvasEntry& e : entries_) {
+        if (!e.batchStale) continue;
+        e.batchStale = false;
+        BuildBatch(e.canvas, *e.batch);
+    }
 }
 
 void UiSystem::WriteDump(void* out) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The UI's engine service. In the Input phase it hands pointer events to the event system; in
-// PreRender it lays out every canvas whose tree changed and rebuilds that canvas's draw batch.
+// PreRender it lays out every canvas whose tree changed and rebuilds that canvas's draw batch,
+// once anything has asked for the draw list (headless runs never do).
 // A canvas is "changed" when anything in its tree moved (transform and hierarchy versions,
 // activity, component versions and settings, the screen size); unchanged frames only compare
 // these numbers, so steady play allocates nothing here.
@@ -28,10 +29,17 @@ class UiSystem : public EngineSystem {
 
     void Tick(FramePhase phase) override;
 
-    // Lays out changed canvases and rebuilds their batches now (PreRender does this each frame;
-    // the event system calls it before raycasting so hits match what layout would show).
+    // Lays out changed canvases now (PreRender does this each frame; the event system calls it
+    // before raycasting so hits match what layout would show).
     void Refresh();
-    const UiDrawList& drawList() const { return drawList_; }
+    // The batches to draw, kept current from the first call on (Refresh rebuilds the batches of
+    // changed canvases). Until someone asks, batches are not built at all: a headless run never
+    // draws, and so never spends a frame's time on vertices.
+    const UiDrawList& drawList() {
+        drawn_ = true;
+        if (batchesStale_) BuildStaleBatches();
+        return drawList_;
+    }
     // Grows whenever any batch was rebuilt.
     std::uint64_t drawListVersion() const { return drawListVersion_; }
     // Layout passes run since start (one per changed canvas).
@@ -52,8 +60,10 @@ class UiSystem : public EngineSystem {
         std::uint32_t signature = 0;
         bool laidOut = false;
         std::unique_ptr<UiCanvasBatch> batch;
-        bool shown = false;  // an enabled root canvas at this frame's sort
+        bool shown = false;       // an enabled root canvas at this frame's sort
+        bool batchStale = false;  // laid out since its batch was built
     };
+    void BuildStaleBatches();
     std::uint32_t Signature(Canvas* canvas) const;
     void LayoutCanvas(Canvas* canvas);
     void BuildBatch(Canvas* canvas, UiCanvasBatch& batch);
@@ -68,6 +78,8 @@ class UiSystem : public EngineSystem {
     std::uint64_t nextOrder_ = 0;
     std::uint64_t drawListVersion_ = 0;
     std::uint64_t layoutPasses_ = 0;
+    bool batchesStale_ = false;
+    bool drawn_ = false;  // the draw list was asked for
 };
 
 }  // namespace hf::ui

@@ -51,11 +51,7 @@ void AudioManager::Awake() {
 
 void AudioManager::OnDestroy() {
     if (instance != this) return;
-    if (initialized_ && GameManager::instance) {
-        GameManager::instance->onLoadEssentialEvent.Remove(
-            this, &AudioManager::Instance_loadEssentialEvent);
-        GameManager::instance->onGameStartEvent.Remove(this, &AudioManager::Instance_onGameStart);
-    }
+    subscriptions_.clear();
     StateDump::Unregister("audio");
     instance = nullptr;
 }
@@ -121,8 +117,10 @@ void AudioManager::Initialize() {
     GameManager* game = GameManager::instance;
     if (!game) return;
     initialized_ = true;
-    game->onLoadEssentialEvent.Add(this, &AudioManager::Instance_loadEssentialEvent);
-    game->onGameStartEvent.Add(this, &AudioManager::Instance_onGameStart);
+    subscriptions_.push_back(
+        game->onLoadEssentialEvent.Subscribe(this, &AudioManager::Instance_loadEssentialEvent));
+    subscriptions_.push_back(
+        game->onGameStartEvent.Subscribe(this, &AudioManager::Instance_onGameStart));
 }
 
 void AudioManager::Instance_loadEssentialEvent() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/routine/Routine.h"
 
 namespace hf {
@@ -150,6 +151,7 @@ class AudioManager : public Component {
     void RegisterDump();
 
     bool initialized_ = false;
+    std::vector<Subscription> subscriptions_;  // to the game's load and start
     std::array<const AudioClip*, kRecentClips> recent_{};
     std::size_t nextRecent_ = 0;
 };

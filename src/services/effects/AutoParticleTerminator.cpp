@@ -8,17 +8,12 @@ namespace hf::game {
 void AutoParticleTerminator::Awake() {
     system_ = gameObject->GetComponent<ParticleSystem>();
     if (system_ == nullptr) return;
-    system_->stopped.Add(this, &AutoParticleTerminator::OnParticleStopped);
-    subscribed_ = true;
+    stoppedSubscription_ =
+        system_->stopped.Subscribe(this, &AutoParticleTerminator::OnParticleStopped);
 }
 
 void AutoParticleTerminator::OnDestroy() {
-    // When the whole object is torn down the system's event goes with it; only a terminator
-    // removed on its own has to unsubscribe.
-    if (subscribed_ && system_ != nullptr && !gameObject->isDestroyed()) {
-        system_->stopped.Remove(this, &AutoParticleTerminator::OnParticleStopped);
-    }
-    subscribed_ = false;
+    stoppedSubscription_.Reset();
 }
 
 void AutoParticleTerminator::OnParticleStopped(ParticleSystem& /*system*/) {

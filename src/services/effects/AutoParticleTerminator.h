@@ -2,6 +2,7 @@
 // Hides its object when the particle system on it has finished, so a pooled effect returns to its
 // pool by itself.
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace hf {
 class ParticleSystem;
@@ -18,7 +19,7 @@ class AutoParticleTerminator : public Component {
     void OnParticleStopped(ParticleSystem& system);
 
     ParticleSystem* system_ = nullptr;
-    bool subscribed_ = false;
+    Subscription stoppedSubscription_;
 };
 
 }  // namespace hf::game

@@ -11,6 +11,8 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiScripting.h"
+#include "services/settings/SettingsPanel.h"
+#include "services/store/StorePanel.h"
 
 namespace hf::game {
 namespace {
@@ -77,7 +79,7 @@ TEST_F(UpgradeScreenTest, TabsSwitchCardsBottomPageAndButtons) {
     EXPECT_FALSE(screen->IsCharacterTabShowing());
 }
 
-TEST_F(UpgradeScreenTest, TabButtonsAreClickableAndWhatLeadsNowhereIsHidden) {
+TEST_F(UpgradeScreenTest, TabAndCounterButtonsOpenTheirPanels) {
     Launch();
     screen->ShowUpgrades(false);
     Frames(40);
@@ -88,13 +90,22 @@ TEST_F(UpgradeScreenTest, TabButtonsAreClickableAndWhatLeadsNowhereIsHidden) {
                                error))
         << error;
     EXPECT_TRUE(screen->IsCharacterTabShowing());
+    EXPECT_FALSE(tabs()->prestigeAlert->activeSelf());
+    // The store tab and both counters open the store; its close button shuts it again.
     for (const char* path :
          {"UpgradeCanvas/container/upgradeTabController/storeTabButton",
-          "UpgradeCanvas/container/coinButton", "UpgradeCanvas/container/gemButton",
-          "UpgradeCanvas/container/settingsButton"}) {
-        EXPECT_FALSE(ui::UiScripting::Click(path, error)) << path;
+          "UpgradeCanvas/container/coinButton", "UpgradeCanvas/container/gemButton"}) {
+        ASSERT_FALSE(screen->storePanel->IsOpen()) << path;
+        ASSERT_TRUE(ui::UiScripting::Click(path, error)) << path << ": " << error;
+        EXPECT_TRUE(screen->storePanel->IsOpen()) << path;
+        EXPECT_TRUE(screen->storePanel->storeScrollRect->enabled()) << path;
+        ASSERT_TRUE(ui::UiScripting::Click(
+            "UpgradeCanvas/storePanel/storeUI/storeBody/closeStoreButton", error))
+            << error;
+        EXPECT_FALSE(screen->storePanel->storeScrollRect->enabled());
     }
-    EXPECT_FALSE(tabs()->prestigeAlert->activeSelf());
+    ASSERT_TRUE(ui::UiScripting::Click("UpgradeCanvas/container/settingsButton", error)) << error;
+    EXPECT_TRUE(screen->settingsPanel->IsOpen());
 }
 
 TEST_F(UpgradeScreenTest, WalletLabelsFollowTheWallet) {

@@ -128,7 +128,7 @@ TEST_F(WeaponCardActionsTest, PurchasesAndEquipPlayTheirSounds) {
     auto& backend = static_cast<NullAudioBackend&>(AudioSystem::Get().backend());
     auto played = [&backend] {
         std::vector<std::string> names;
-        for (const auto& r : backend.played()) names.push_back(r.clip);
+        for (const auto& r : backend.played()) names.emplace_back(r.clip);
         backend.ClearRecords();
         return names;
     };

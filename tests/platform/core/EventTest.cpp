@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Event.h"
@@ -71,6 +73,127 @@ TEST(Event, AHandlerRemovingItselfWhileRaisingIsSafe) {
     e.Raise(1);
     e.Raise(1);
     EXPECT_EQ(hits, 1);
+}
+
+TEST(Event, AHandlerAddingOthersWhileRaisingKeepsItsOwnState) {
+    // The running handler's captures must stay where they are while the list grows under it.
+    Event<> e;
+    std::vector<int> calls;
+    e.Add([&calls, &e, tag = 7] {
+        for (int i = 0; i < 64; ++i) e.Add([&calls] { calls.push_back(0); });
+        calls.push_back(tag);
+    });
+    e.Raise();
+    EXPECT_EQ(calls, (std::vector<int>{7}));
+    calls.clear();
+    e.Raise();
+    EXPECT_EQ(calls.size(), 65u);
+}
+
+// An owner that listens for as long as it lives.
+struct Owner {
+    std::vector<std::string>* log;
+    std::string name;
+    Subscription sub;
+    Owner(Event<float>& e, std::vector<std::string>* l, std::string n)
+        : log(l), name(std::move(n)), sub(e.Subscribe(this, &Owner::OnValue)) {}
+    void OnValue(float v) { log->push_back(name + ":" + std::to_string(int(v))); }
+};
+
+TEST(Subscription, ADestroyedOwnerIsNoLongerCalled) {
+    Event<float> e;
+    std::vector<std::string> log;
+    auto a = std::make_unique<Owner>(e, &log, "a");
+    auto b = std::make_unique<Owner>(e, &log, "b");
+    EXPECT_EQ(e.HandlerCount(), 3u);
+    e.Raise(1);
+    a.reset();
+    e.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:1", "b:2"}));
+    EXPECT_EQ(e.HandlerCount(), 2u);
+}
+
+TEST(Subscription, KeepsSubscriptionOrderAmongOtherHandlers) {
+    Event<float> e;
+    std::vector<std::string> log;
+    Listener x{&log, "x"}, z{&log, "z"};
+    e.Add(&x, &Listener::Instance_onGoldChanged);
+    Owner y(e, &log, "y");
+    e.Add(&z, &Listener::Instance_onGoldChanged);
+    e.Raise(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"x:3", "y:3", "z:3"}));
+}
+
+TEST(Subscription, MovingHandsTheHandlerOverAndAssigningDropsTheOldOne) {
+    Event<> e;
+    int first = 0, second = 0;
+    Subscription held;
+    EXPECT_FALSE(held.active());
+    {
+        Subscription made = e.Subscribe([&] { ++first; });
+        held = std::move(made);
+        EXPECT_FALSE(made.active());  // NOLINT(bugprone-use-after-move): moved-from is empty
+    }
+    EXPECT_TRUE(held.active());
+    e.Raise();
+    EXPECT_EQ(first, 1);
+
+    std::vector<Subscription> list;
+    list.push_back(std::move(held));
+    for (int i = 0; i < 8; ++i) list.emplace_back();  // the vector moves what it holds
+    e.Raise();
+    EXPECT_EQ(first, 2);
+
+    list[0] = e.Subscribe([&] { ++second; });  // the first handler goes
+    e.Raise();
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 1);
+    list.clear();
+    e.Raise();
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(e.HandlerCount(), 1u);
+}
+
+TEST(Subscription, ResetWhileRaisingSkipsAHandlerNotYetRunAndMayEndItsOwn) {
+    Event<> e;
+    std::vector<int> calls;
+    Subscription self, later;
+    self = e.Subscribe([&] {
+        calls.push_back(1);
+        self.Reset();
+        later.Reset();
+    });
+    later = e.Subscribe([&] { calls.push_back(2); });
+    Subscription stays = e.Subscribe([&] { calls.push_back(3); });
+    e.Raise();
+    e.Raise();
+    EXPECT_EQ(calls, (std::vector<int>{1, 3, 3}));
+    EXPECT_FALSE(self.active());
+    EXPECT_EQ(e.HandlerCount(), 2u);
+}
+
+TEST(Subscription, OutlivingItsEventIsSafe) {
+    Subscription sub;
+    {
+        Event<int> e;
+        sub = e.Subscribe([](int) {});
+        EXPECT_TRUE(sub.active());
+    }
+    EXPECT_FALSE(sub.active());
+    sub.Reset();  // nothing left to remove; must not touch the gone event
+    EXPECT_FALSE(sub.active());
+}
+
+TEST(Subscription, ResetLeavesHandlersAddedByIdentityAlone) {
+    Event<float> e;
+    std::vector<std::string> log;
+    Listener a{&log, "a"};
+    e.Add(&a, &Listener::Instance_onGoldChanged);
+    Subscription sub = e.Subscribe(&a, &Listener::Instance_onGoldChanged);
+    sub.Reset();
+    e.Raise(4);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:4"}));
+    EXPECT_TRUE(e.Remove(&a, &Listener::Instance_onGoldChanged));
 }
 
 }  // namespace

@@ -35,6 +35,24 @@ TEST_F(LifetimeTest, DestroyingTheTargetKillsItsTweensWithCallbacks) {
     EXPECT_EQ(tween::TotalCount(), 0);
 }
 
+// Objects made and destroyed in turn often reuse the same memory: each must get its own link, so
+// that destroying it still kills its tweens (and their OnKill runs once, for that object only).
+TEST_F(LifetimeTest, ObjectsMadeWhereDestroyedOnesWereGetTheirOwnLinks) {
+    int kills = 0;
+    for (int i = 0; i < 64; ++i) {
+        GameObject* o = GameObject::Create("short-lived");
+        Tween first = DOMove(o->transform, {1, 0, 0}, 1.0f).OnKill([&] { ++kills; });
+        Frames(1);
+        Tween second = DOScale(o->transform, 2.0f, 1.0f);
+        GameObject::Destroy(o);
+        Frames(1);
+        EXPECT_FALSE(first.IsActive()) << i;
+        EXPECT_FALSE(second.IsActive()) << i;
+        EXPECT_EQ(kills, i + 1);
+        EXPECT_EQ(tween::TotalCount(), 0) << i;
+    }
+}
+
 TEST_F(LifetimeTest, ATweenMadeWhileTheObjectDiesIsRefused) {
     Spawner* spawner = go->AddComponent<Spawner>();
     GameObject::Destroy(go);

@@ -240,6 +240,38 @@ TEST_F(ControlTest, ReplacingFromOnCompleteKeepsTheCountSteady) {
     EXPECT_NEAR(tr.position().x, 8.0f, 1e-4f);
 }
 
+// Hooks set, replaced and cleared: only the ones holding a callback run, and a finished tween's
+// callbacks are released (their captured state destroyed) before their block serves another.
+TEST_F(ControlTest, HooksRunOnlyWhileSetAndAreReleasedWithTheirTween) {
+    struct Counted {
+        int* destroyed;
+        explicit Counted(int* d) : destroyed(d) {}
+        Counted(Counted&& o) noexcept : destroyed(o.destroyed) { o.destroyed = nullptr; }
+        ~Counted() {
+            if (destroyed) ++*destroyed;
+        }
+    };
+    int destroyed = 0;
+    {
+        Tween t = DOMove(tr, {1, 0, 0}, 0.25f);
+        t.OnUpdate([this] { log += 'u'; })
+            .OnUpdate(nullptr)
+            .OnStart([this] { log += 'a'; })
+            .OnStart([this] { log += 'S'; })
+            .OnComplete([this, c = Counted(&destroyed)] { log += 'C'; });
+        t.OnWaypointChange([this, c = Counted(&destroyed)](int) { log += 'w'; });
+        Frames(2);
+        EXPECT_EQ(log, "SC");
+        EXPECT_FALSE(t.IsActive());
+        EXPECT_EQ(destroyed, 2);
+    }
+    // A tween taking the recycled block runs only what it sets itself.
+    log.clear();
+    DOMove(tr, {2, 0, 0}, 0.25f).OnKill([this] { log += 'K'; });
+    Frames(2);
+    EXPECT_EQ(log, "K");
+}
+
 TEST_F(ControlTest, ACallbackMayKillItsOwnTweenAndOthers) {
     GameObject* other = GameObject::Create("other");
     Tween victim = DOMove(other->transform, {1, 0, 0}, 1.0f);

@@ -204,5 +204,23 @@ TEST_F(RectLayoutTest, ACanvasSwitchedOnAgainDrawsOnlyItsOwnGraphics) {
     EXPECT_TRUE(list.IsDrawn(lone));
 }
 
+// Until the draw list is first asked for, frames lay out without building batches; the list
+// asked for later still shows the tree as it is, and stays current from then on.
+TEST_F(RectLayoutTest, ADrawListAskedForLateShowsTheCurrentTree) {
+    Image* a = MakeImage("a", canvasObject, {0, 0}, {10, 10});
+    Frame();
+    Image* b = MakeImage("b", canvasObject, {20, 0}, {10, 10});
+    a->gameObject->SetActive(false);
+    Frame();
+    const UiDrawList& list = UiSystem::Get().drawList();
+    EXPECT_EQ(list.QuadCount(), 1u);
+    EXPECT_TRUE(list.IsDrawn(b));
+    EXPECT_FALSE(list.IsDrawn(a));
+    a->gameObject->SetActive(true);
+    Frame();
+    EXPECT_EQ(list.QuadCount(), 2u);
+    EXPECT_TRUE(list.IsDrawn(a));
+}
+
 }  // namespace
 }  // namespace hf::ui::testing

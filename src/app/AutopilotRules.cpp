@@ -1,0 +1,144 @@
+#include "app/AutopilotRules.h"
+
+#include <algorithm>
+
+namespace hf::app {
+namespace {
+
+// The next aim when shopping for guns: hitting this much harder than the best gun owned.
+constexpr double kTargetGain = 1.2;
+// Before an upgrade of a card has been seen, a player guesses from the card alone: an upgrade
+// adds about a fifth of the gun's damage, a new gun's first upgrade costs about a tenth of its
+// price, and each upgrade costs about a third more than the one before.
+constexpr double kGuessStepOfDamage = 0.2;
+constexpr double kGuessFirstUpgradeOfPrice = 0.1;
+constexpr double kGuessGrowth = 1.3;
+// The gold-per-level bonus is worth it while it costs a small part of what a level pays.
+constexpr double kGoldBonusShareOfIncome = 0.3;
+
+}  // namespace
+
+std::optional<Offer> BestOffer(const std::vector<Offer>& offers) {
+    const Offer* best = nullptr;
+    for (const Offer& o : offers) {
+        if (!best || (o.gems && !best->gems) || (o.gems == best->gems && o.price < best->price)) {
+            best = &o;
+        }
+    }
+    if (!best) return std::nullopt;
+    return *best;
+}
+
+WeaponPlan PlanWeapons(const Observed& seen) {
+    WeaponPlan plan;
+    double inHand = 0;
+    for (const WeaponCard& card : seen.weapons) {
+        if (!card.locked) inHand = std::max(inHand, card.damage);
+    }
+    if (inHand <= 0) return plan;
+    plan.damage = inHand * kTargetGain;
+    double bestCost = 0;
+    for (const WeaponCard& card : seen.weapons) {
+        const CardLesson lesson =
+            card.index >= 0 && card.index < static_cast<int>(seen.lessons.size())
+                ? seen.lessons[static_cast<std::size_t>(card.index)]
+                : CardLesson{};
+        const double step = lesson.step > 0 ? lesson.step : card.damage * kGuessStepOfDamage;
+        const double growth = lesson.growth > 0 ? lesson.growth : kGuessGrowth;
+        if (step <= 0) continue;
+        // The gold it takes this gun to hit as hard as the target.
+        double cost = card.locked ? card.price : 0.0;
+        double damage = card.damage;
+        double next = card.locked ? card.price * kGuessFirstUpgradeOfPrice : card.price;
+        for (int i = 0; i < 1000 && damage < plan.damage; ++i) {
+            cost += next;
+            damage += step;
+            next *= growth;
+        }
+        if (damage < plan.damage) continue;
+        // Between equal ways there, the gun in hand.
+        const bool better =
+            plan.target < 0 || cost < bestCost - 1e-6 || (cost < bestCost + 1e-6 && card.equipped);
+        if (better) {
+            plan.target = card.index;
+            bestCost = cost;
+        }
+    }
+    const WeaponCard* target = nullptr;
+    for (const WeaponCard& card : seen.weapons) {
+        if (card.index == plan.target) target = &card;
+    }
+    if (!target) return plan;
+    const bool affordable = target->price <= seen.gold;
+    if (target->locked) {
+        if (affordable) plan.click = target->buyButton;
+        plan.saving = !affordable;
+    } else if (!target->equipped) {
+        plan.click = target->equipButton;
+    } else {
+        if (affordable) plan.click = target->upgradeButton;
+        plan.saving = !affordable;
+    }
+    return plan;
+}
+
+Decision Decide(const Observed& seen, const Tactics& tactics) {
+    using K = Decision::Kind;
+    auto click = [](const std::string& path) { return Decision{K::Click, path}; };
+
+    if (!seen.reviveButton.empty()) return click(seen.reviveButton);
+    if (!seen.closeReminderButton.empty()) return click(seen.closeReminderButton);
+    if (!seen.winClaimButton.empty() || !seen.doubleButton.empty()) {
+        const bool doubleThis =
+            tactics.doubleEvery > 0 && seen.winNumber % tactics.doubleEvery == 0;
+        if (doubleThis && !seen.doubleButton.empty()) return click(seen.doubleButton);
+        if (!seen.winClaimButton.empty()) return click(seen.winClaimButton);
+        // The claim button comes a moment after the double button; a plain claim waits for it.
+        return {};
+    }
+    if (!seen.loseClaimButton.empty()) return click(seen.loseClaimButton);
+    if (seen.upgradeOpen) {
+        if (const std::optional<Offer> best = BestOffer(seen.offers)) return click(best->path);
+        const WeaponPlan plan = PlanWeapons(seen);
+        if (!plan.click.empty()) return click(plan.click);
+        if (!seen.goldBonusButton.empty() && seen.goldBonusPrice >= 0 &&
+            seen.goldBonusPrice <= seen.gold &&
+            seen.goldBonusPrice <= kGoldBonusShareOfIncome * seen.income) {
+            return click(seen.goldBonusButton);
+        }
+        if (!seen.otherTabSeen && seen.otherTabWorthALook && !seen.otherTabButton.empty()) {
+            return click(seen.otherTabButton);
+        }
+        if (!seen.finishButton.empty()) return click(seen.finishButton);
+        return {};
+    }
+
+    if (!seen.playing) return seen.pressed ? Decision{K::Release, {}} : Decision{};
+    const bool staleSign = seen.alertUp && seen.alertFor >= tactics.patienceSeconds;
+    if (seen.alertUp && !staleSign) {
+        return seen.pressed ? Decision{K::Release, {}} : Decision{};
+    }
+    if (seen.pressed && seen.shooting && seen.healthAtPress - seen.health >= tactics.flinchDrop) {
+        return {K::Release, {}};
+    }
+    if (staleSign || seen.health < tactics.lowHealth) {
+        // Short peeks between rests in cover: hurt, he keeps most shots on the wall; against an
+        // enemy that waits for him, he still gets his own shots in.
+        if (seen.pressed) {
+            return seen.sinceInputChange >= tactics.peekSeconds ? Decision{K::Release, {}}
+                                                                : Decision{};
+        }
+        return seen.sinceInputChange >= tactics.restSeconds ? Decision{K::Hold, {}} : Decision{};
+    }
+    if (seen.pressed) {
+        // A press made while the soldier was still running into cover is swallowed; lift the
+        // finger so that the next look presses again.
+        if (!seen.shooting && seen.sinceInputChange >= tactics.repressSeconds) {
+            return {K::Release, {}};
+        }
+        return {};
+    }
+    return {K::Hold, {}};
+}
+
+}  // namespace hf::app

@@ -1,0 +1,188 @@
+#include "content/checks/ContentChecks.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "content/enemies/EnemyContent.h"
+#include "platform/anim/AnimatorController.h"
+
+namespace hf::game {
+
+namespace {
+
+// The game camera keeps the engine camera's default field of view (vertical, degrees).
+constexpr float kGameCameraFov = 60.0f;
+// Share of the half picture a framed point may use: the rest is the border the HUD sits on.
+constexpr float kFrameMargin = 0.92f;
+constexpr float kNearestInFront = 0.3f;
+// Heights over a standing point: feet and the top of the head of the soldier and of an enemy.
+constexpr float kFeet = 0.1f;
+constexpr float kSoldierHead = 1.7f;
+constexpr float kEnemyHead = 1.9f;
+// A plate closer than this to a hide point (along the ground) is under the soldier's feet.
+constexpr float kPlateClearance = 2.0f;
+
+std::string StagePath(std::size_t set, std::size_t stage) {
+    return "/sets/" + std::to_string(set) + "/sequence/" + std::to_string(stage);
+}
+
+std::string EnemyPath(std::size_t set, std::size_t stage, std::size_t enemy) {
+    return StagePath(set, stage) + "/enemies/" + std::to_string(enemy);
+}
+
+std::string Quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
+
+std::string Fixed(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
+    return buf;
+}
+
+bool IsTrigger(const AnimatorController& controller, const std::string& name) {
+    const int i = controller.FindParameter(name);
+    return i >= 0 && controller.parameters[static_cast<std::size_t>(i)].type ==
+                         AnimatorParameterType::Trigger;
+}
+
+void CheckIndex(const std::string& where, const char* field, std::int32_t index,
+                const std::vector<std::string>& names, const char* kind, const EnemyLook& look,
+                std::vector<std::string>& problems) {
+    if (index >= 0 && static_cast<std::size_t>(index) < names.size()) return;
+    std::string list;
+    for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+    problems.push_back(where + "/" + field + ": " + std::to_string(index) +
+                       " is out of range: template " + Quoted(look.id) + " has " +
+                       std::to_string(names.size()) + " " + kind + " trigger" +
+                       (names.size() == 1 ? "" : "s") + " (" + list + ")");
+}
+
+}  // namespace
+
+void CheckEnemyAnimations(const GameContent& content, const EnemyContent& enemies,
+                          const AnimatorController* controller, std::string_view controllerFile,
+                          std::vector<std::string>& problems) {
+    if (controller != nullptr) {
+        for (std::size_t i = 0; i < enemies.enemies.size(); ++i) {
+            const EnemyLook& look = enemies.enemies[i];
+            const auto names = [&](const std::vector<std::string>& list, const char* key) {
+                for (std::size_t j = 0; j < list.size(); ++j) {
+                    if (IsTrigger(*controller, list[j])) continue;
+                    problems.push_back("enemies.json: /enemies/" + std::to_string(i) + "/" + key +
+                                       "/" + std::to_string(j) + ": no trigger " + Quoted(list[j]) +
+                                       " in " + std::string(controllerFile));
+                }
+            };
+            names(look.idleAnimTrigger, "idleAnimTrigger");
+            names(look.alertAnimTrigger, "alertAnimTrigger");
+        }
+    }
+    for (const MapSceneContent& map : content.maps) {
+        for (std::size_t s = 0; s < map.sets.size(); ++s) {
+            const AuthoredSet& set = map.sets[s];
+            for (std::size_t q = 0; q < set.sequence.size(); ++q) {
+                const AuthoredStage& stage = set.sequence[q];
+                for (std::size_t e = 0; e < stage.enemies.size(); ++e) {
+                    const EnemyAndBehaviour& r = stage.enemies[e].record;
+                    const EnemyLook* look = enemies.Find(r.enemy);
+                    if (look == nullptr) continue;  // the template check names it
+                    const std::string where = map.file + ": " + EnemyPath(s, q, e);
+                    CheckIndex(where, "idleIndex", r.idleIndex, look->idleAnimTrigger, "idle",
+                               *look, problems);
+                    CheckIndex(where, "alertIndex", r.alertIndex, look->alertAnimTrigger, "alert",
+                               *look, problems);
+                }
+            }
+        }
+    }
+}
+
+void CheckSwitchPlates(const GameContent& content, std::vector<std::string>& problems) {
+    for (const MapSceneContent& map : content.maps) {
+        for (std::size_t s = 0; s < map.sets.size(); ++s) {
+            const AuthoredSet& set = map.sets[s];
+            for (std::size_t q = 0; q < set.sequence.size(); ++q) {
+                const AuthoredStage& stage = set.sequence[q];
+                for (std::size_t e = 0; e < stage.enemies.size(); ++e) {
+                    const AuthoredEnemy& enemy = stage.enemies[e];
+                    if (enemy.enemySwitch.empty()) continue;
+                    const std::string where = map.file + ": " + EnemyPath(s, q, e);
+                    const AuthoredPoint* plate = set.FindPoint(enemy.enemySwitchPoint);
+                    if (plate == nullptr) {
+                        problems.push_back(where +
+                                           "/enemySwitch: a switch needs an enemySwitchPoint "
+                                           "(without one it lies at the set piece's origin)");
+                        continue;
+                    }
+                    for (const AuthoredStage& other : set.sequence) {
+                        const AuthoredPoint* hide = set.FindPoint(other.playerHidePoint);
+                        if (hide == nullptr) continue;
+                        const Vec3 d = plate->position - hide->position;
+                        const float along = std::sqrt(d.x * d.x + d.z * d.z);
+                        if (along >= kPlateClearance) continue;
+                        problems.push_back(where + "/enemySwitchPoint: the switch plate at " +
+                                           Quoted(plate->name) + " lies at the hide point " +
+                                           Quoted(hide->name) + " (" + Fixed(along) +
+                                           " m away, needs " + Fixed(kPlateClearance) + ")");
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
+Vec3 ProjectThroughPose(const Vec3& camPos, const Vec3& camRot, const Vec3& world,
+                        float verticalFov, float aspect) {
+    const Vec3 local = glm::inverse(math::Euler(camRot)) * (world - camPos);
+    const float t = std::tan(verticalFov * 0.5f * kDeg2Rad);
+    if (local.z <= 1e-6f) return {0, 0, local.z};
+    return {local.x / (local.z * t * aspect), local.y / (local.z * t), local.z};
+}
+
+void CheckCameraFraming(const GameContent& content, std::vector<std::string>& problems) {
+    struct Mark {
+        const char* what;
+        Vec3 at;
+    };
+    for (const MapSceneContent& map : content.maps) {
+        for (std::size_t s = 0; s < map.sets.size(); ++s) {
+            const AuthoredSet& set = map.sets[s];
+            for (std::size_t q = 0; q < set.sequence.size(); ++q) {
+                const AuthoredStage& stage = set.sequence[q];
+                const AuthoredPoint* hide = set.FindPoint(stage.playerHidePoint);
+                if (hide == nullptr) continue;
+                std::vector<Mark> marks{
+                    {"the soldier's feet", hide->position + Vec3(0, kFeet, 0)},
+                    {"the soldier's head", hide->position + Vec3(0, kSoldierHead, 0)}};
+                if (!stage.enemies.empty() && !stage.enemies[0].combatPositions.empty()) {
+                    if (const AuthoredPoint* spawn =
+                            set.FindPoint(stage.enemies[0].combatPositions[0].first)) {
+                        marks.push_back(
+                            {"the first enemy's feet", spawn->position + Vec3(0, kFeet, 0)});
+                        marks.push_back(
+                            {"the first enemy's head", spawn->position + Vec3(0, kEnemyHead, 0)});
+                    }
+                }
+                for (const Mark& m : marks) {
+                    const Vec3 p = ProjectThroughPose(stage.record.camPos, stage.record.camRot,
+                                                      m.at, kGameCameraFov, kSlimmestAspect);
+                    const bool framed = p.z > kNearestInFront && std::abs(p.x) <= kFrameMargin &&
+                                        std::abs(p.y) <= kFrameMargin;
+                    if (framed) continue;
+                    const std::string seen =
+                        p.z <= kNearestInFront
+                            ? "behind the camera"
+                            : "at (" + Fixed(p.x) + ", " + Fixed(p.y) + ") of the picture";
+                    problems.push_back(map.file + ": " + StagePath(s, q) + "/camPos: " + m.what +
+                                       " is out of frame on a slim screen, " + seen +
+                                       " (must be within ±" + Fixed(kFrameMargin) + ")");
+                    break;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace hf::game

@@ -1,0 +1,43 @@
+#pragma once
+// Checks across files that a single loader cannot make: scene records against the templates and
+// the animator they name, where the alarm plates stand, and what each stage's camera shows. Each
+// appends "file: json/path: reason" lines to `problems`.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/GameContent.h"
+#include "platform/core/Math.h"
+
+namespace hf {
+class AnimatorController;
+}
+
+namespace hf::game {
+
+struct EnemyContent;
+
+// Every trigger an enemy template names is a trigger of its animator, and every `idleIndex` and
+// `alertIndex` of the scenes picks one of its template's triggers (an index past the list would
+// leave the enemy without its pose).
+void CheckEnemyAnimations(const GameContent& content, const EnemyContent& enemies,
+                          const AnimatorController* controller, std::string_view controllerFile,
+                          std::vector<std::string>& problems);
+
+// An alarm plate needs a point of its own, away from every hide point of its set: one left at the
+// set piece's origin lay at the soldier's feet.
+void CheckSwitchPlates(const GameContent& content, std::vector<std::string>& problems);
+
+// Width over height of the slimmest screen the game is made for (1080 × 2340).
+inline constexpr float kSlimmestAspect = 1080.0f / 2340.0f;
+
+// Where a stage's camera puts a world point: x and y from -1 to 1 across the picture, z the
+// distance in front of the camera. The camera looks along its +z with +y up.
+Vec3 ProjectThroughPose(const Vec3& camPos, const Vec3& camRot, const Vec3& world,
+                        float verticalFov, float aspect);
+
+// At every stage's hide point the soldier (feet to head) and the first enemy where it appears are
+// inside the picture of the stage's camera pose on the slimmest screen.
+void CheckCameraFraming(const GameContent& content, std::vector<std::string>& problems);
+
+}  // namespace hf::game

@@ -1,0 +1,452 @@
+#include "economy/prestige/PrestigeUI.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/Const.h"
+#include "core/GameManager.h"
+#include "core/screens/UIManager.h"
+#include "economy/Player.h"
+#include "economy/UpgradeCanvas.h"
+#include "economy/Util.h"
+#include "economy/prestige/PrestigeReward.h"
+#include "economy/upgrade/UpgradeTabController.h"
+#include "economy/weapons/WeaponManager.h"
+#include "economy/weapons/WeaponUI.h"
+#include "level/LevelManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/StateDump.h"
+#include "platform/core/Time.h"
+#include "platform/storage/Json.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
+#include "services/audio/AudioManager.h"
+#include "squad/SquadManager.h"
+
+namespace hf::game {
+namespace {
+
+constexpr std::string_view kTag = "prestige";
+constexpr float kBounceScale = 1.08f;
+constexpr float kBounceSeconds = 0.6f;
+
+AudioManager* Audio() {
+    return AudioManager::instance;
+}
+void Show(GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+Color Transparent() {
+    return UIManager::instance ? UIManager::instance->transparentColor : Color{1, 1, 1, 0};
+}
+std::string Replace(std::string text, std::string_view key, std::string_view value) {
+    const std::size_t at = text.find(key);
+    if (at != std::string::npos) text.replace(at, key.size(), value);
+    return text;
+}
+
+}  // namespace
+
+void PrestigeUI::Awake() {
+    if (instance) return;
+    instance = this;
+    StateDump::Register(std::string(kTag), [](nlohmann::ordered_json& j) {
+        if (PrestigeUI::instance) PrestigeUI::instance->DumpTo(j);
+    });
+}
+
+void PrestigeUI::OnDestroy() {
+    if (instance == this) {
+        StateDump::Unregister(kTag);
+        instance = nullptr;
+    }
+    scatterRoutine_.Stop();
+    bounceTween_.Kill();
+    planeTween_.Kill();
+    flashTween_.Kill();
+}
+
+void PrestigeUI::Initialize() {
+    if (initialized_) return;
+    initialized_ = true;
+    if (prestigeGemButton) {
+        prestigeGemButton->onClick.AddListener([this] {
+            OnClickGemButton();
+            if (Audio()) Audio()->PlayButtonTwoSFX();
+        });
+    }
+    if (confirmPrestigeButton) {
+        confirmPrestigeButton->onClick.AddListener([this] {
+            OnClickConfirm();
+            if (Audio()) Audio()->PlayConfirmPrestigeSFX();
+        });
+    }
+    if (rejectPrestigeButton) {
+        rejectPrestigeButton->onClick.AddListener([this] {
+            OnClickReject();
+            if (Audio()) Audio()->PlayButtonOneSFX();
+        });
+    }
+    if (GameManager::instance) gameData = &GameManager::instance->gameData;
+}
+
+void PrestigeUI::CheckPrestige() {
+    const LevelManager* level = LevelManager::instance;
+    const Player* wallet = Player::instance;
+    const std::int32_t currentLevel = level ? level->currentLevel : 0;
+    const bool challenge = wallet && wallet->endGame > 0;
+    const std::size_t regular = level ? level->levelProgress.size() : 0;
+    const std::int32_t minLevel = gameData ? gameData->minPrestigeLevel : 0;
+    if (gameData) {
+        calculatedPrestigeReward = PrestigeReward(PrestigeLevel(currentLevel, challenge, regular),
+                                                  minLevel, gameData->startingPrestigeGemReward,
+                                                  gameData->gemMultiplierIncreaseWhenLevelReached);
+    }
+    WriteTexts();
+
+    if (challenge) {
+        OnAvailablePrestige();
+    } else if (currentLevel < minLevel) {
+        OnUnavailablePrestige();
+    } else {
+        // Tutorial 5 holds the panel back until it ends; without tutorials it counts as done.
+        OnAvailablePrestige();
+    }
+}
+
+void PrestigeUI::WriteTexts() {
+    const std::string reward = std::to_string(calculatedPrestigeReward);
+    if (confirmPrestigeButtonText) confirmPrestigeButtonText->SetColor(prestigeBonusTextColor);
+    if (prestigeButtonText) prestigeButtonText->SetColor(prestigeBonusTextColor);
+    const std::string plus = "+" + reward + std::string(Const::GEM_SPRITE);
+    if (gemValueText) gemValueText->SetText(plus);
+    if (prestigePopupDescText) {
+        prestigePopupDescText->SetText(
+            "Reset Gold, Weapons and Level progress to get <color=#06ff00>" + reward +
+            "</color> Gems?");
+    }
+    if (confirmPrestigeButtonText) confirmPrestigeButtonText->SetText(plus);
+}
+
+void PrestigeUI::OnAvailablePrestige() {
+    SwapState(true);
+    if (UpgradeCanvas* screen = UpgradeCanvas::instance; screen && screen->upgradeTabController) {
+        Show(screen->upgradeTabController->prestigeAlert, true);
+    }
+    // Tutorial 4 introduces the panel here the first time; without tutorials it counts as done.
+}
+
+void PrestigeUI::OnUnavailablePrestige() {
+    SwapState(false);
+    if (UpgradeCanvas* screen = UpgradeCanvas::instance; screen && screen->upgradeTabController) {
+        Show(screen->upgradeTabController->prestigeAlert, false);
+    }
+}
+
+void PrestigeUI::SwapState(bool state) {
+    available_ = state;
+    bounceTween_.Kill();
+    if (state) {
+        if (bounceAnim) {
+            bounceAnim->SetLocalScale({1, 1, 1});
+            bounceTween_ = DOScale(*bounceAnim, kBounceScale, kBounceSeconds)
+                               .SetEase(Ease::InOutSine)
+                               .SetLoops(-1, LoopType::Yoyo);
+        }
+    } else {
+        if (bounceAnim) bounceAnim->SetLocalScale({1, 1, 1});
+        if (prestigeGemButton) {
+            DOComplete(*prestigeGemButton->transform);
+            prestigeGemButton->transform->SetLocalScale({1, 1, 1});
+        }
+    }
+    if (backGroundIMG) backGroundIMG->SetSprite(state ? availableSprite : notAvailableSprite);
+    const Color& color = state ? availableColor : notAvailableColor;
+    if (headerText) headerText->SetColor(color);
+    if (descText) {
+        descText->SetColor(color);
+        const std::int32_t minLevel = gameData ? gameData->minPrestigeLevel : 0;
+        descText->SetText(
+            state ? availableDes
+                  : Replace("Complete level {0} to unlock.", "{0}", std::to_string(minLevel - 1)));
+    }
+    if (prestigeGemButton) prestigeGemButton->SetInteractable(state);
+    Show(shineOBJ, state);
+}
+
+void PrestigeUI::OnClickGemButton() {
+    Show(prestigePopUpPanel, true);
+    Util::DoOpenPanelAnimation(prestigePopupUI);
+}
+
+void PrestigeUI::OnClickReject() {
+    Util::DOClosePanelAnimation(prestigePopupUI, [this] { Show(prestigePopUpPanel, false); });
+}
+
+void PrestigeUI::OnClickConfirm() {
+    SwapState(false);
+    loggedCalculatedPrestigeReward = calculatedPrestigeReward;
+    ResetRun();
+    Util::DOClosePanelAnimation(prestigePopupUI, [this] {
+        Show(prestigePopUpPanel, false);
+        for (ui::Image* image : prestigeSceneFadingUI) {
+            if (image) ui::DOColor(*image, Color::White(), 0.1f);
+        }
+        Show(prestigeSceneUI, true);
+        if (UpgradeCanvas::instance) UpgradeCanvas::instance->ShowUpgrades(true);
+    });
+    MoveToFirstLevel();
+}
+
+void PrestigeUI::ResetRun() {
+    Player* wallet = Player::instance;
+    if (wallet) wallet->OnPlayerPrestige();
+    // The prestige is reported to analytics ("Prestige") by the analytics service.
+    if (LevelManager* level = LevelManager::instance) {
+        level->currentLevel = 1;
+        level->currentSequence = 0;
+    }
+    if (wallet) wallet->Gold(0);
+
+    if (WeaponManager::instance && wallet && SquadManager::instance) {
+        if (SquadAndUI* squad =
+                SquadManager::instance->GetSquadAndUI(wallet->equippedCharacterIndex);
+            squad && squad->member) {
+            WeaponManager::instance->EquipWeapon(0, squad->member);
+        }
+    }
+    UpgradeCanvas* screen = UpgradeCanvas::instance;
+    const std::vector<WeaponUI*> none;
+    const std::vector<WeaponUI*>& cards = screen ? screen->listOfWeaponUI : none;
+    for (WeaponUI* card : cards) {
+        card->SetUnequipped();
+        card->ResetWeapon();
+    }
+    if (wallet) {
+        wallet->weaponOwned.clear();
+        const std::size_t weapons = gameData ? gameData->fullWeaponList.size() : cards.size();
+        wallet->weaponUpgradeCountList.assign(weapons, 0);
+    }
+    if (!cards.empty()) {
+        cards.front()->UnlockWeapon();
+        cards.front()->SetEquipped(true);
+    }
+    Log::Info(kTag, "Prestiged for " + std::to_string(loggedCalculatedPrestigeReward) + " gems");
+}
+
+void PrestigeUI::MoveToFirstLevel() {
+    LevelManager* level = LevelManager::instance;
+    const LevelManager::LevelProgress* record = level ? level->CurrentLevelRecord() : nullptr;
+    UIManager* ui = UIManager::instance;
+    if (!level || !record) {
+        DoPrestigeScene();
+        return;
+    }
+    level->currentSet = record->setIndex;
+    level->currentAccumulatedGold = 0;
+    const int setIndex = record->setIndex;
+    auto fadeBack = [this] {
+        if (UIManager::instance) {
+            UIManager::instance->ToggleWhiteFadeTransitionUI(false, [this] { DoPrestigeScene(); });
+        } else {
+            DoPrestigeScene();
+        }
+    };
+    if (SceneManager::GetActiveScene().buildIndex == record->mapIndex && level->connector) {
+        auto setUp = [setIndex, fadeBack] {
+            if (LevelManager::instance) LevelManager::instance->DoLevelSequence(setIndex, 0);
+            fadeBack();
+        };
+        if (ui) {
+            ui->ToggleWhiteFadeTransitionUI(true, setUp);
+        } else {
+            setUp();
+        }
+    } else if (GameManager::instance) {
+        GameManager::instance->LoadIntoScene(record->mapIndex, 2, fadeBack);
+    } else {
+        DoPrestigeScene();
+    }
+}
+
+void PrestigeUI::DoPrestigeScene() {
+    if (Audio()) Audio()->FadeBGMVolume(0, 0.5f);
+    justPrestiged = true;
+    elapsed_ = 0;
+    planeSoundFading_ = false;
+    gemSpawnIndex = 0;
+    sceneRunning_ = true;
+    scatterStarted_ = false;
+    gemsToDrop_ = std::min(loggedCalculatedPrestigeReward, kMostGemsShown);
+
+    for (ui::Image* image : prestigeSceneFadingUI) {
+        if (image) ui::DOColor(*image, availableColor, 0.1f);
+    }
+    readyToFlyGemPool.clear();
+    if (prestigePlane) prestigePlane->SetAnchoredPosition({0, 0});
+    if (Audio()) Audio()->FadeSFXPlayer(Audio()->prestigePlaneSFX, true, 1, 0.5f);
+
+    if (!prestigePlane || !prestigePlaneDestination) {
+        if (gemsToDrop_ > 0) scatterRoutine_ = StartRoutine(this, GemScatterRoutine(gemsToDrop_));
+        EndPrestigeScene();
+        return;
+    }
+    planeTween_.Kill();
+    planeTween_ = DOLocalMove(*prestigePlane->transform, prestigePlaneDestination->localPosition(),
+                              kPlaneFlightSeconds)
+                      .SetEase(Ease::Linear)
+                      .OnUpdate([this] {
+                          elapsed_ += Time::deltaTime();
+                          if (elapsed_ > kFirstGemAfter && !scatterStarted_) {
+                              scatterStarted_ = true;
+                              if (gemsToDrop_ > 0) {
+                                  scatterRoutine_ =
+                                      StartRoutine(this, GemScatterRoutine(gemsToDrop_));
+                              }
+                              elapsed_ = 0;
+                          } else if (elapsed_ > kPlaneSoundFadeAfter && !planeSoundFading_) {
+                              planeSoundFading_ = true;
+                              if (Audio()) {
+                                  Audio()->FadeSFXPlayer(Audio()->prestigePlaneSFX, false, 0, 2);
+                              }
+                          }
+                      })
+                      .OnComplete([this] { EndPrestigeScene(); });
+}
+
+Routine PrestigeUI::GemScatterRoutine(std::int32_t count) {
+    // One gem every 4 / N seconds; when that is shorter than a frame, a frame drops every gem
+    // that is due, so the N gems still take 4 s.
+    const float step = kScatterSeconds / static_cast<float>(count);
+    float clock = 0;
+    while (gemSpawnIndex < count) {
+        co_await NextFrame();
+        clock += Time::deltaTime();
+        const auto due = std::min(count, static_cast<std::int32_t>(clock / step));
+        while (gemSpawnIndex < due) SpawnGem(GemSpawnPosition());
+    }
+}
+
+Vec3 PrestigeUI::GemSpawnPosition() const {
+    return prestigePlaneGemSpawnPoint ? prestigePlaneGemSpawnPoint->position() : Vec3{0, 0, 0};
+}
+
+void PrestigeUI::SpawnGem(Vec3 spawnPos) {
+    GameObject* gem = nullptr;
+    for (GameObject* pooled : gemPool) {
+        if (!pooled->activeSelf()) {
+            gem = pooled;
+            break;
+        }
+    }
+    if (!gem) {
+        gem = prestigeGemPrefab ? Instantiate(prestigeGemPrefab, prestigeGemHolder) : nullptr;
+        if (!gem) return;
+        gemPool.push_back(gem);
+    }
+    gem->transform.SetPosition(spawnPos);
+    gem->SetActive(true);
+    DOKill(gem->transform);
+    DOMove(gem->transform, GetRandomMoveToPos(gem->transform.position()), 0.5f);
+    ++gemSpawnIndex;
+    readyToFlyGemPool.push_back(gem);
+    if (Audio()) Audio()->PlayPrestigeGemDropSFX();
+}
+
+Vec3 PrestigeUI::GetRandomMoveToPos(Vec3 pos) const {
+    const bool even = gemSpawnIndex % 2 == 0;
+    const float limit = even ? leftRightXLimit.y : leftRightXLimit.x;
+    pos.x += limit >= 0 ? Random::Range(0.0f, limit) : -Random::Range(0.0f, -limit);
+    return pos;
+}
+
+void PrestigeUI::EndPrestigeScene() {
+    const std::size_t count = prestigeSceneFadingUI.size();
+    auto finish = [this] {
+        Show(prestigeSceneUI, false);
+        sceneRunning_ = false;
+        FlyReadyGem();
+    };
+    if (count == 0) {
+        finish();
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        ui::Image* image = prestigeSceneFadingUI[i];
+        const bool last = i + 1 == count;
+        if (!image) {
+            if (last) finish();
+            continue;
+        }
+        Tween fade = ui::DOColor(*image, Transparent(), last ? 0.5f : 0.1f);
+        if (last) fade.OnComplete(finish);
+    }
+}
+
+void PrestigeUI::FlyReadyGem() {
+    // Gems still due when the aircraft has gone drop at once, so every one shown flies.
+    scatterRoutine_.Stop();
+    while (gemSpawnIndex < gemsToDrop_) SpawnGem(GemSpawnPosition());
+    // A scene that showed no gem (a reward of 0 or less) credits nothing.
+    if (readyToFlyGemPool.empty()) {
+        loggedCalculatedPrestigeReward = 0;
+        return;
+    }
+    UpgradeCanvas* screen = UpgradeCanvas::instance;
+    const Vec3 target =
+        screen && screen->gemText ? screen->gemText->transform->position() : Vec3{0, 0, 0};
+    const std::size_t count = readyToFlyGemPool.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        GameObject* gem = readyToFlyGemPool[i];
+        const bool last = i + 1 == count;
+        DOKill(gem->transform);
+        DOMove(gem->transform, target, kGemFlySeconds)
+            .SetEase(Ease::Linear)
+            .OnComplete([this, gem, last] {
+                gem->SetActive(false);
+                if (!last) return;
+                if (Player::instance) Player::instance->AddGem(loggedCalculatedPrestigeReward);
+                if (Audio()) Audio()->PlayPrestigeGemFlySFX();
+                loggedCalculatedPrestigeReward = 0;
+                readyToFlyGemPool.clear();
+                if (UIManager* ui = UIManager::instance; ui && ui->ShowRateApp(true)) {
+                    ui->ToggleRateAppUI(true);
+                }
+            });
+    }
+}
+
+void PrestigeUI::FlashBG() {
+    if (!flashIMG) return;
+    flashTween_.Kill(true);
+    flashIMG->SetColor(Color::White());
+    ui::Image* image = flashIMG;
+    flashTween_ = ui::DOColor(*image, Color::White(), 0.5f).OnComplete([this, image] {
+        flashTween_ = ui::DOColor(*image, Transparent(), 1.5f);
+    });
+}
+
+bool PrestigeUI::IsPopupShown() const {
+    return prestigePopUpPanel && prestigePopUpPanel->activeSelf();
+}
+
+bool PrestigeUI::IsSceneRunning() const {
+    return sceneRunning_ || !readyToFlyGemPool.empty();
+}
+
+void PrestigeUI::DumpTo(nlohmann::ordered_json& j) const {
+    j["available"] = available_;
+    j["reward"] = calculatedPrestigeReward;
+    j["popup"] = IsPopupShown();
+    j["scene"] = IsSceneRunning();
+    j["gemsDropped"] = gemSpawnIndex;
+    j["rewardWaiting"] = loggedCalculatedPrestigeReward;
+    j["justPrestiged"] = justPrestiged;
+}
+
+}  // namespace hf::game

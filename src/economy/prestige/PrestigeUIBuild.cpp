@@ -1,0 +1,169 @@
+#include "content/sprites/SpriteArt.h"
+#include "core/screens/ScreenWidgets.h"
+#include "economy/prestige/PrestigeUI.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace hf::game {
+namespace {
+
+using namespace screens;
+
+constexpr float kPanelHeight = 190;
+constexpr int kSceneOrder = 60;
+constexpr Color kSky{0.62f, 0.85f, 1.0f, 1};
+constexpr Color kLocked{0.62f, 0.62f, 0.66f, 1};
+constexpr Color kInk{0.33f, 0.2f, 0.09f, 1};
+constexpr Color kDim{0, 0, 0, 0.7f};
+constexpr Vec2 kPlaneSize{576, 288};
+
+ui::Text* Left(ui::Text* text) {
+    text->SetAlignment(ui::TextAnchor::MiddleLeft);
+    return text;
+}
+
+GameObject* Badge(const char* name, Transform* parent, const Vec2& at) {
+    ui::Image* badge = MakePanel(name, parent, at, {84, 52}, kSpriteButtonRed);
+    badge->raycastTarget = false;
+    MakeLabel("label", &badge->gameObject->transform, {0, 0}, {84, 52}, 30, "x2")->SetBold(true);
+    return badge->gameObject;
+}
+
+void BuildPopup(PrestigeUI& self, Transform* overlayParent) {
+    ui::Image* dim = MakeFullScreenImage("prestigePopUpPanel", overlayParent, kDim);
+    self.prestigePopUpPanel = dim->gameObject;
+    ui::Image* body =
+        MakePanel("prestigePopupUI", &dim->gameObject->transform, {0, 0}, {900, 680}, kSpritePanel);
+    body->SetType(ui::ImageType::Sliced);
+    self.prestigePopupUI = body->rectTransform();
+    Transform* b = &body->gameObject->transform;
+    MakeLabel("title", b, {0, 250}, {800, 100}, 72, "PRESTIGE")->SetColor(kInk);
+    ui::Image* gem = MakePanel("prestigeGemIMG", b, {0, 130}, {120, 120}, kSpriteGem);
+    gem->raycastTarget = false;
+    self.prestigeGemIMG = gem;
+    ui::Text* desc = MakeLabel("prestigePopupDescText", b, {0, -10}, {780, 160}, 40, "");
+    desc->SetWrap(true);
+    desc->SetColor(kInk);
+    self.prestigePopupDescText = desc;
+    self.confirmPrestigeButton =
+        MakeButton("confirmPrestigeButton", b, {-190, -210}, {360, 130}, kSpriteButtonGreen, "");
+    self.confirmPrestigeButtonText = ButtonLabel(self.confirmPrestigeButton);
+    self.confirmPrestigeButtonText->SetFontSize(52);
+    self.confirmPrestigeButtonText->SetBold(true);
+    Badge("bonusBadge", &self.confirmPrestigeButton->gameObject->transform, {160, 60});
+    self.rejectPrestigeButton =
+        MakeButton("rejectPrestigeButton", b, {210, -210}, {300, 130}, kSpriteButtonRed, "NO");
+    dim->gameObject->SetActive(false);
+}
+
+void BuildScene(PrestigeUI& self) {
+    ui::Canvas* canvas = MakeCanvas("PrestigeScene", nullptr, kSceneOrder);
+    SceneManager::DontDestroyOnLoad(canvas->gameObject);
+    Transform* root = canvas->transform;
+
+    GameObject* layer = GameObject::Create("prestigeSceneUI", root);
+    ui::RectTransform::Of(layer)->StretchToParent();
+    Transform* l = &layer->transform;
+    ui::Image* sky = MakeFullScreenImage("backdrop", l, {1, 1, 1, 0}, kSpriteWhiteSquare);
+    self.prestigeSceneFadingUI.push_back(sky);
+
+    // The aircraft enters from the left edge and leaves past the right one, high on the screen.
+    GameObject* plane = GameObject::Create("prestigePlane", l);
+    self.prestigePlane = ui::RectTransform::Of(plane);
+    self.prestigePlane->Set({0, 0.72f}, {0, 0.72f}, {1, 0.5f}, {0, 0}, kPlaneSize);
+    auto* planeImage = plane->AddComponent<ui::Image>();
+    planeImage->SetSprite(kSpritePlane);
+    planeImage->raycastTarget = false;
+    GameObject* spawn = GameObject::Create("prestigePlaneGemSpawnPoint", &plane->transform);
+    ui::RectTransform::Of(spawn)->Set({0.58f, 0.1f}, {0.58f, 0.1f}, {0.5f, 0.5f}, {0, 0}, {1, 1});
+    self.prestigePlaneGemSpawnPoint = &spawn->transform;
+    GameObject* destination = GameObject::Create("prestigePlaneDestination", l);
+    ui::RectTransform::Of(destination)
+        ->Set({1, 0.72f}, {1, 0.72f}, {1, 0.5f}, {kPlaneSize.x, 0}, kPlaneSize);
+    self.prestigePlaneDestination = &destination->transform;
+    layer->SetActive(false);
+    self.prestigeSceneUI = layer;
+
+    // The gems stay up after the layer hides: they fly to the gem label from here.
+    GameObject* holder = GameObject::Create("prestigeGemHolder", root);
+    ui::RectTransform::Of(holder)->StretchToParent();
+    self.prestigeGemHolder = &holder->transform;
+    self.prestigeGemPrefab = [] {
+        GameObject* gem = GameObject::Create("prestigeGem");
+        ui::RectTransform::Of(gem)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96});
+        auto* image = gem->AddComponent<ui::Image>();
+        image->SetSprite(kSpriteGem);
+        image->raycastTarget = false;
+        return gem;
+    };
+}
+
+}  // namespace
+
+PrestigeUI* PrestigeUI::Build(Transform* panelParent, Transform* overlayParent) {
+    ConstructionScope scope;
+    GameObject* root = GameObject::Create("prestigeUI", panelParent);
+    ui::RectTransform::Of(root)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kPanelHeight});
+    auto* self = root->AddComponent<PrestigeUI>();
+    self->availableColor = kSky;
+    self->notAvailableColor = kLocked;
+    self->availableSprite = kSpritePrestigePanel;
+    self->notAvailableSprite = kSpritePanelDark;
+    self->leftRightXLimit = {-260, 260};
+
+    auto* back = root->AddComponent<ui::Image>();
+    back->SetSprite(kSpritePanelDark);
+    back->SetType(ui::ImageType::Sliced);
+    self->backGroundIMG = back;
+    Transform* t = &root->transform;
+
+    GameObject* header = GameObject::Create("headerText", t);
+    ui::RectTransform::Of(header)->Set({0, 1}, {0.62f, 1}, {0, 1}, {30, -14}, {0, 64});
+    self->headerText = Left(header->AddComponent<ui::Text>());
+    self->headerText->SetFontSize(50);
+    self->headerText->SetBold(true);
+    self->headerText->SetText("PRESTIGE");
+    self->headerText->raycastTarget = false;
+    GameObject* desc = GameObject::Create("descText", t);
+    ui::RectTransform::Of(desc)->Set({0, 0}, {0.62f, 1}, {0, 0}, {30, 14}, {0, -84});
+    self->descText = Left(desc->AddComponent<ui::Text>());
+    self->descText->SetFontSize(32);
+    self->descText->SetWrap(true);
+    self->descText->raycastTarget = false;
+
+    GameObject* bounce = GameObject::Create("bounceAnim", t);
+    ui::RectTransform::Of(bounce)->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, 0}, {360, 150});
+    self->bounceAnim = &bounce->transform;
+    ui::Image* shine = MakePanel("shineOBJ", &bounce->transform, {0, 0}, {400, 190}, kSpriteCircle,
+                                 {1, 0.95f, 0.6f, 0.28f});
+    shine->raycastTarget = false;
+    self->shineOBJ = shine->gameObject;
+    self->prestigeGemButton = MakeButton("prestigeGemButton", &bounce->transform, {0, 0},
+                                         {360, 150}, kSpriteButtonOrange, "");
+    Transform* g = &self->prestigeGemButton->gameObject->transform;
+    self->prestigeButtonText = ButtonLabel(self->prestigeGemButton);
+    self->prestigeButtonText->rectTransform()->SetAnchoredPosition({0, 30});
+    self->prestigeButtonText->SetFontSize(36);
+    self->prestigeButtonText->SetBold(true);
+    self->prestigeButtonText->SetText("PRESTIGE");
+    self->gemValueText = MakeLabel("gemValueText", g, {0, -28}, {340, 70}, 50, "");
+    self->gemValueText->SetBold(true);
+    self->bonusGemBadgeGo = Badge("bonusGemBadgeGo", g, {160, 64});
+    self->bonusBadgeGo = Badge("bonusBadgeGo", t, {-40, 60});
+    ui::RectTransform::Of(self->bonusBadgeGo)
+        ->Set({0.62f, 1}, {0.62f, 1}, {0.5f, 0.5f}, {0, -46}, {84, 52});
+
+    ui::Image* flash = MakeFullScreenImage("flashIMG", t, {1, 1, 1, 0}, kSpriteWhiteSquare);
+    flash->raycastTarget = false;
+    self->flashIMG = flash;
+
+    BuildPopup(*self, overlayParent);
+    BuildScene(*self);
+    return self;
+}
+
+}  // namespace hf::game

@@ -1,0 +1,291 @@
+#include "services/store/StorePanel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/Const.h"
+#include "economy/Player.h"
+#include "economy/Util.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/StateDump.h"
+#include "platform/core/Time.h"
+#include "platform/storage/Json.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
+#include "services/audio/AudioManager.h"
+
+namespace hf::game {
+namespace {
+
+constexpr std::string_view kDumpSection = "store";
+
+AudioManager* Audio() {
+    return AudioManager::instance;
+}
+std::string GoldText(float gold) {
+    return Util::ChangeBigNumberToString(gold) + std::string(Const::GOLD_SPRITE);
+}
+std::string GemText(std::int32_t gems) {
+    return std::to_string(gems) + std::string(Const::GEM_SPRITE);
+}
+
+// The four packs, cheapest first: gold received, gems paid.
+constexpr StoreItemDetail kPacks[] = {
+    {StoreItemType::COIN, 20000, 5, 0},
+    {StoreItemType::COIN, 120000, 15, 1},
+    {StoreItemType::COIN, 540000, 45, 2},
+    {StoreItemType::COIN, 6000000, 150, 3},
+};
+
+}  // namespace
+
+void StoreItem::PopulateData(const StoreItemDetail& itemDetail, StorePanel* store) {
+    detail = itemDetail;
+    storeRef = store;
+    if (!buyStoreItemButton) {
+        buyStoreItemButton = gameObject->GetComponent<ui::Button>();
+        buyButtonRectTransformRef = ui::RectTransform::Of(gameObject);
+        if (buyStoreItemButton) buyStoreItemButton->onClick.AddListener(this, &StoreItem::Buy);
+    }
+    if (!storeItemIMG) storeItemIMG = gameObject->GetComponent<ui::Image>();
+    if (storeItemQuantityText) {
+        storeItemQuantityText->SetText(Util::ChangeBigNumberToString(detail.quantity));
+    }
+    const std::size_t tier = static_cast<std::size_t>(std::max(detail.tier, 0));
+    if (storeItemIMG && tier < goldTierSprites.size())
+        storeItemIMG->SetSprite(goldTierSprites[tier]);
+    if (storeItemPriceText) {
+        storeItemPriceText->SetText(Util::FloatText(detail.price) + std::string(Const::GEM_SPRITE));
+    }
+}
+
+void StoreItem::Buy() {
+    Player* wallet = Player::instance;
+    const float gems = wallet ? static_cast<float>(wallet->Gem()) : 0.0f;
+    if (wallet && detail.price <= gems) {
+        if (Audio()) Audio()->PlayButtonTwoSFX();
+        if (storeRef) {
+            const Vec3 at = buyButtonRectTransformRef
+                                ? buyButtonRectTransformRef->transform->position()
+                                : transform->position();
+            storeRef->DoCoinAnimation(at.x, at.y);
+        }
+        wallet->UseGem(static_cast<std::int32_t>(detail.price));
+        wallet->AddGold(std::floor(detail.quantity));
+        Log::Info("store", "Bought " + Util::FloatText(detail.quantity) + " gold for " +
+                               Util::FloatText(detail.price) + " gems");
+        return;
+    }
+    if (Audio()) Audio()->PlayNoTouchSFX();
+    if (storeRef) storeRef->ShowGetMoreGem();
+}
+
+void StorePanel::Awake() {
+    if (instance) return;
+    instance = this;
+    StateDump::Register(std::string(kDumpSection), [](nlohmann::ordered_json& j) {
+        if (StorePanel::instance) StorePanel::instance->DumpTo(j);
+    });
+}
+
+void StorePanel::OnDestroy() {
+    if (subscribed_ && Player::instance) {
+        Player::instance->onGemChanged.Remove(this, &StorePanel::Instance_onGemChanged);
+        Player::instance->onGoldChanged.Remove(this, &StorePanel::Instance_onGoldChanged);
+    }
+    if (instance == this) {
+        StateDump::Unregister(kDumpSection);
+        instance = nullptr;
+    }
+}
+
+void StorePanel::Initialize() {
+    if (initialized_) return;
+    initialized_ = true;
+    storeItemDetails.assign(std::begin(kPacks), std::end(kPacks));
+    totalAnimationTime = spreadSpeed + flySpeed + flyDelay;
+    if (Player::instance) {
+        Player::instance->onGemChanged.Add(this, &StorePanel::Instance_onGemChanged);
+        Player::instance->onGoldChanged.Add(this, &StorePanel::Instance_onGoldChanged);
+        subscribed_ = true;
+        Instance_onGemChanged(Player::instance->Gem());
+        Instance_onGoldChanged(Player::instance->Gold());
+    }
+    if (closeStoreButton) closeStoreButton->onClick.AddListener(this, &StorePanel::CloseStore);
+    Transform* parent = coinContainerRect ? coinContainerRect->transform : transform;
+    for (const StoreItemDetail& pack : storeItemDetails) {
+        if (pack.storeItemType != StoreItemType::COIN || !storeItemPrefab) continue;
+        GameObject* go = Instantiate(storeItemPrefab, parent);
+        StoreItem* card = go ? go->GetComponent<StoreItem>() : nullptr;
+        if (!card) continue;
+        go->name = "storeItem_" + std::to_string(storeItems.size());
+        card->PopulateData(pack, this);
+        storeItems.push_back(card);
+    }
+}
+
+void StorePanel::OpenStore() {
+    if (storeUI) storeUI->SetActive(true);
+    OnOpenStore();
+}
+
+void StorePanel::OnOpenStore() {
+    if (storeScrollRect) storeScrollRect->SetEnabled(true);
+}
+
+void StorePanel::CloseStore() {
+    if (storeUI) storeUI->SetActive(false);
+    OnCloseStore();
+    if (Audio()) Audio()->PlayButtonOneSFX();
+}
+
+void StorePanel::OnCloseStore() {
+    if (storeScrollRect) storeScrollRect->SetEnabled(false);
+}
+
+void StorePanel::Update() {
+    if (IsOpen() && Input::GetKey(KeyCode::Escape)) CloseStore();
+}
+
+void StorePanel::Instance_onGoldChanged(float goldAmt) {
+    if (coinDelay) {
+        delayRoutine_.Stop();
+        delayRoutine_ = Util::QuickDelayedTask(
+            this, nullptr,
+            [this, goldAmt] {
+                countRoutine_.Stop();
+                countRoutine_ = StartRoutine(this, CoinCountDown(goldAmt));
+            },
+            totalAnimationTime);
+        return;
+    }
+    oldGoldNumber = goldAmt;
+    if (storeCoinText) storeCoinText->SetText(GoldText(goldAmt));
+}
+
+void StorePanel::Instance_onGemChanged(std::int32_t gemAmt) {
+    oldGemNumber = static_cast<float>(gemAmt);
+    if (storeGemText) storeGemText->SetText(GemText(gemAmt));
+}
+
+Routine StorePanel::CoinCountDown(float goal) {
+    float t = 0;
+    while (true) {
+        t += Time::deltaTime();
+        if (t >= kCountUpSeconds) break;
+        oldGoldNumber = t / kCountUpSeconds * goal;
+        if (storeCoinText) storeCoinText->SetText(GoldText(oldGoldNumber));
+        co_await NextFrame();
+    }
+    coinDelay = false;
+    oldGoldNumber = goal;
+    if (storeCoinText) storeCoinText->SetText(GoldText(goal));
+}
+
+void StorePanel::ShowGetMoreGem() {
+    noticeImageTween_.Kill(true);
+    noticeTextTween_.Kill(true);
+    auto fade = [](ui::Graphic* graphic, Tween& handle) {
+        if (!graphic) return;
+        graphic->gameObject->SetActive(true);
+        graphic->SetAlpha(1);
+        handle = ui::DOFade(*graphic, 0, kNoticeFade).SetDelay(kNoticeDelay).OnComplete([graphic] {
+            graphic->gameObject->SetActive(false);
+            graphic->SetAlpha(1);
+        });
+    };
+    fade(getMoreGemIMG, noticeImageTween_);
+    fade(getMoreGemText, noticeTextTween_);
+}
+
+void StorePanel::DoCoinAnimation(float originPos_x, float originPos_y) {
+    coinDelay = true;
+    if (Audio()) Audio()->PlayGoldCoinSFX();
+    const Vec3 origin{originPos_x, originPos_y, 0};
+    Transform* parent = coinHolder ? coinHolder->transform : transform;
+    const std::size_t wanted = static_cast<std::size_t>(std::max(coinAnimationAmount, 0));
+    auto make = [&] {
+        GameObject* go = coinPrefab ? Instantiate(coinPrefab, parent) : nullptr;
+        if (!go) return false;
+        go->transform.SetPosition(origin);
+        go->SetActive(true);
+        spawnedCoinList.push_back(ui::RectTransform::Of(go));
+        return true;
+    };
+    if (spawnedCoinList.size() < wanted) {
+        for (ui::RectTransform* coin : spawnedCoinList) {
+            coin->transform->SetPosition(origin);
+            coin->gameObject->SetActive(true);
+        }
+        while (spawnedCoinList.size() < wanted && make()) {
+        }
+    } else {
+        // Coins still flying from the last burst are launched again, and as many new ones join.
+        std::size_t stillFlying = 0;
+        for (std::size_t i = 0; i < wanted; ++i) {
+            ui::RectTransform* coin = spawnedCoinList[i];
+            if (coin->gameObject->activeSelf()) {
+                ++stillFlying;
+            } else {
+                coin->transform->SetPosition(origin);
+                coin->gameObject->SetActive(true);
+            }
+        }
+        for (std::size_t i = 0; i < stillFlying && make(); ++i) {
+        }
+    }
+    const Vec3 target = storeCoinText ? storeCoinText->transform->position() : origin;
+    const std::size_t count = spawnedCoinList.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        ui::RectTransform* coin = spawnedCoinList[i];
+        Transform& t = *coin->transform;
+        Vec2 dir = Random::InsideUnitCircle();
+        const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+        dir = len > 0 ? Vec2{dir.x / len, dir.y / len} : Vec2{1, 0};
+        const float distance = Random::Range(minHoop, maxHoop);
+        const Vec3 spread = t.position() + Vec3{dir.x * distance, dir.y * distance, 0};
+        const bool last = i + 1 == count;
+        DOKill(t);
+        DOMove(t, spread, spreadSpeed).SetEase(spreadEase).OnComplete([this, coin, target, last] {
+            DOMove(*coin->transform, target, flySpeed)
+                .SetEase(flyToContainerEase)
+                .SetDelay(flyDelay)
+                .OnComplete([coin, last] {
+                    coin->gameObject->SetActive(false);
+                    if (last && Audio()) Audio()->PlayPrestigeGemFlySFX();
+                });
+        });
+    }
+}
+
+bool StorePanel::IsOpen() const {
+    return storeUI && storeUI->activeInHierarchy();
+}
+
+bool StorePanel::IsNoticeShown() const {
+    return getMoreGemText && getMoreGemText->gameObject->activeSelf();
+}
+
+void StorePanel::DumpTo(nlohmann::ordered_json& j) const {
+    j["open"] = IsOpen();
+    j["notice"] = IsNoticeShown();
+    nlohmann::ordered_json packs = nlohmann::ordered_json::array();
+    for (const StoreItemDetail& pack : storeItemDetails) {
+        nlohmann::ordered_json p;
+        p["tier"] = pack.tier;
+        p["gold"] = FloatToJson(pack.quantity);
+        p["gems"] = FloatToJson(pack.price);
+        packs.push_back(std::move(p));
+    }
+    j["packs"] = std::move(packs);
+}
+
+}  // namespace hf::game

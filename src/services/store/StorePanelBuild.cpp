@@ -1,0 +1,123 @@
+#include "content/sprites/SpriteArt.h"
+#include "core/screens/ScreenWidgets.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "services/store/StorePanel.h"
+
+namespace hf::game {
+namespace {
+
+using namespace screens;
+
+constexpr Color kDim{0, 0, 0, 0.75f};
+constexpr Color kInk{0.33f, 0.2f, 0.09f, 1};
+constexpr Vec2 kCardSize{820, 230};
+
+}  // namespace
+
+GameObject* StoreItem::Build() {
+    ConstructionScope scope;
+    GameObject* root = GameObject::Create("storeItem");
+    ui::RectTransform::Of(root)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, kCardSize);
+    auto* back = root->AddComponent<ui::Image>();
+    back->SetSprite(kSpritePanelDark);
+    back->SetType(ui::ImageType::Sliced);
+    auto* button = root->AddComponent<ui::Button>();
+    button->SetTargetGraphic(back);
+    auto* layout = root->AddComponent<ui::LayoutElement>();
+    layout->preferredWidth = kCardSize.x;
+    layout->preferredHeight = kCardSize.y;
+    auto* self = root->AddComponent<StoreItem>();
+    for (int t = 0; t < 4; ++t) self->goldTierSprites.push_back(kSpriteGoldTier0 + t);
+    Transform* at = &root->transform;
+    ui::Image* picture = MakePanel("storeItemIMG", at, {-280, 0}, {190, 190}, kSpriteGoldTier0);
+    picture->raycastTarget = false;
+    self->storeItemIMG = picture;
+    self->storeItemQuantityText =
+        MakeLabel("storeItemQuantityText", at, {20, 30}, {400, 90}, 60, "");
+    self->storeItemQuantityText->SetBold(true);
+    MakeLabel("goldLabel", at, {20, -45}, {400, 50}, 32, "GOLD")->SetColor({1, 0.85f, 0.35f, 1});
+    ui::Image* price = MakePanel("priceBG", at, {290, 0}, {210, 110}, kSpriteButtonGreen);
+    price->raycastTarget = false;
+    self->storeItemPriceText =
+        MakeLabel("storeItemPriceText", &price->gameObject->transform, {0, 0}, {200, 100}, 46, "");
+    self->storeItemPriceText->SetBold(true);
+    return root;
+}
+
+StorePanel* StorePanel::Build(Transform* parent) {
+    ConstructionScope scope;
+    GameObject* root = GameObject::Create("storePanel", parent);
+    ui::RectTransform::Of(root)->StretchToParent();
+    auto* self = root->AddComponent<StorePanel>();
+    ui::Image* dim = MakeFullScreenImage("storeUI", &root->transform, kDim);
+    self->storeUI = dim->gameObject;
+    Transform* at = &dim->gameObject->transform;
+
+    ui::Image* body = MakePanel("storeBody", at, {0, -30}, {940, 1480}, kSpritePanel);
+    body->SetType(ui::ImageType::Sliced);
+    Transform* b = &body->gameObject->transform;
+    MakeLabel("title", b, {0, 650}, {700, 110}, 80, "STORE")->SetColor(kInk);
+    self->closeStoreButton =
+        MakeButton("closeStoreButton", b, {390, 650}, {110, 110}, kSpriteButtonRed, "X");
+    ui::Image* counters = MakePanel("counters", b, {0, 520}, {840, 110}, kSpritePanelDark);
+    counters->SetType(ui::ImageType::Sliced);
+    Transform* c = &counters->gameObject->transform;
+    self->storeGemText = MakeLabel("storeGemText", c, {-210, 0}, {400, 90}, 48, "");
+    self->storeCoinText = MakeLabel("storeCoinText", c, {210, 0}, {400, 90}, 48, "");
+
+    GameObject* view = GameObject::Create("storeScrollRect", b);
+    auto* viewRect = ui::RectTransform::Of(view);
+    viewRect->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -150}, {860, 1060});
+    self->storeScrollRect = view->AddComponent<ui::ScrollRect>();
+    GameObject* viewport = GameObject::Create("viewport", &view->transform);
+    auto* viewportRect = ui::RectTransform::Of(viewport);
+    viewportRect->StretchToParent();
+    viewport->AddComponent<ui::RectMask2D>();
+    self->storeScrollRect->viewport = viewportRect;
+    GameObject* list = GameObject::Create("coinContainerRect", &viewport->transform);
+    self->coinContainerRect = ui::RectTransform::Of(list);
+    self->coinContainerRect->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+    auto* layout = list->AddComponent<ui::VerticalLayoutGroup>();
+    layout->spacing = 28;
+    layout->padding = {10, 10, 10, 10};
+    layout->childAlignment = ui::TextAnchor::UpperCenter;
+    layout->childForceExpandHeight = false;
+    layout->childForceExpandWidth = false;
+    auto* fitter = list->AddComponent<ui::ContentSizeFitter>();
+    fitter->verticalFit = ui::FitMode::PreferredSize;
+    self->storeScrollRect->content = self->coinContainerRect;
+    self->storeScrollRect->SetEnabled(false);
+    self->storeItemPrefab = [] { return StoreItem::Build(); };
+
+    ui::Image* notice = MakePanel("getMoreGemIMG", at, {0, -560}, {760, 150}, kSpriteButtonRed);
+    notice->raycastTarget = false;
+    self->getMoreGemIMG = notice;
+    self->getMoreGemText = MakeLabel("getMoreGemText", at, {0, -560}, {740, 130}, 46,
+                                     "Not enough gems! Prestige for more <sprite=0>");
+    self->getMoreGemText->SetWrap(true);
+    notice->gameObject->SetActive(false);
+    self->getMoreGemText->gameObject->SetActive(false);
+
+    GameObject* coins = GameObject::Create("coinHolder", at);
+    self->coinHolder = ui::RectTransform::Of(coins);
+    self->coinHolder->StretchToParent();
+    self->coinPrefab = [] {
+        GameObject* coin = GameObject::Create("coin");
+        ui::RectTransform::Of(coin)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                         {72, 72});
+        auto* image = coin->AddComponent<ui::Image>();
+        image->SetSprite(kSpriteGold);
+        image->raycastTarget = false;
+        return coin;
+    };
+    dim->gameObject->SetActive(false);
+    return self;
+}
+
+}  // namespace hf::game

@@ -1,0 +1,184 @@
+// Checks that look across files: an enemy record's animation indices against its template's
+// triggers, alarm plates against the hide points, and each stage's camera against what it must
+// show. A small valid scene is damaged one piece at a time; the shipped content passes them all.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/GameContent.h"
+#include "content/checks/ContentChecks.h"
+#include "content/enemies/EnemyContent.h"
+#include "platform/anim/AnimatorController.h"
+
+namespace hf::game {
+namespace {
+
+constexpr const char* kTemplates =
+    R"({"templates":[{"id":"grunt","kind":"enemy"},{"id":"alarm","kind":"switch"}]})";
+
+// The soldier hides at the origin, the grunt appears 14 m ahead, the alarm plate is off to the
+// right where the runner goes; the camera stands behind the soldier's shoulder.
+constexpr const char* kScene = R"({"buildIndex":2,"name":"Yard","sets":[{"name":"Gate",
+  "points":{"start":[0,0,-4],"hide":[0,0,0],"shoot":[1,0,0],"squad":[-1,0,0],"e0":[-2,0,14],
+    "plate":[6,0,6]},
+  "sequence":[{"playerStartPoint":"start","playerHidePoint":"hide","playerShootPoint":"shoot",
+    "squadSpawnPoint":["squad"],"camPos":[1.4,2.4,-4.5],"camRot":[12,-6,0],"enemyDamage":5,
+    "enemies":[{"enemy":"grunt","idleIndex":1,"alertIndex":0,
+      "combatPositions":[{"waypoint":"e0","shootingSpot":"e0"}],
+      "enemySwitch":"alarm","enemySwitchPoint":"plate"}]}]}]})";
+
+constexpr const char* kController = R"({"parameters":[{"name":"IDLE","type":"trigger"},
+  {"name":"IDLE_LOOK","type":"trigger"},{"name":"AIM","type":"trigger"},
+  {"name":"Speed","type":"float"}],
+  "layers":[{"name":"Base","states":[{"name":"Idle"}]}]})";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+GameContent Content(const std::string& scene) {
+    TemplateRegistry registry;
+    std::vector<std::string> problems;
+    EXPECT_TRUE(LoadTemplateRegistry(kTemplates, "templates.json", registry, problems));
+    GameContent content;
+    MapSceneContent map;
+    EXPECT_TRUE(LoadMapScene(scene, "scenes/yard.json", registry, map, problems));
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    content.maps.push_back(std::move(map));
+    return content;
+}
+
+EnemyContent Grunt(std::vector<std::string> idle = {"IDLE", "IDLE_LOOK"}) {
+    EnemyContent enemies;
+    EnemyLook look;
+    look.id = "grunt";
+    look.idleAnimTrigger = std::move(idle);
+    look.alertAnimTrigger = {"AIM"};
+    enemies.enemies.push_back(look);
+    return enemies;
+}
+
+std::vector<std::string> AllChecks(const GameContent& content, const EnemyContent& enemies) {
+    std::vector<std::string> errors;
+    const AnimatorControllerPtr controller =
+        AnimatorController::Parse(kController, "humanoid_controller.json", errors);
+    EXPECT_NE(controller, nullptr) << (errors.empty() ? "" : errors.front());
+    std::vector<std::string> problems;
+    CheckEnemyAnimations(content, enemies, controller.get(), "humanoid_controller.json", problems);
+    CheckSwitchPlates(content, problems);
+    CheckCameraFraming(content, problems);
+    return problems;
+}
+
+TEST(CrossFileChecks, TheFixturePassesEveryCheck) {
+    const std::vector<std::string> problems = AllChecks(Content(kScene), Grunt());
+    for (const std::string& p : problems) ADD_FAILURE() << p;
+}
+
+struct BadScene {
+    const char* name;
+    const char* from;
+    const char* to;
+    const char* problem;  // the whole expected line
+};
+
+class CrossFileProblems : public ::testing::TestWithParam<BadScene> {};
+
+TEST_P(CrossFileProblems, NameTheFileThePathAndTheReason) {
+    const BadScene& c = GetParam();
+    const std::vector<std::string> problems =
+        AllChecks(Content(Replace(kScene, c.from, c.to)), Grunt());
+    ASSERT_EQ(problems.size(), 1u) << (problems.empty() ? "none" : problems.back());
+    EXPECT_EQ(problems[0], c.problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrossFileProblems,
+    ::testing::Values(
+        BadScene{"IdlePastTheList", "\"idleIndex\":1", "\"idleIndex\":2",
+                 "scenes/yard.json: /sets/0/sequence/0/enemies/0/idleIndex: 2 is out of range: "
+                 "template \"grunt\" has 2 idle triggers (IDLE, IDLE_LOOK)"},
+        BadScene{"AlertPastTheList", "\"alertIndex\":0", "\"alertIndex\":1",
+                 "scenes/yard.json: /sets/0/sequence/0/enemies/0/alertIndex: 1 is out of range: "
+                 "template \"grunt\" has 1 alert trigger (AIM)"},
+        BadScene{"PlateAtTheHidePoint", "\"plate\":[6,0,6]", "\"plate\":[0.5,0,0.8]",
+                 "scenes/yard.json: /sets/0/sequence/0/enemies/0/enemySwitchPoint: the switch "
+                 "plate at \"plate\" lies at the hide point \"hide\" (0.94 m away, needs 2.00)"},
+        BadScene{"PlateWithoutAPoint", ",\"enemySwitchPoint\":\"plate\"", "",
+                 "scenes/yard.json: /sets/0/sequence/0/enemies/0/enemySwitch: a switch needs an "
+                 "enemySwitchPoint (without one it lies at the set piece's origin)"},
+        // A camera moved ahead of the cover, as later stages had it: the soldier is behind it.
+        BadScene{"CameraAheadOfTheSoldier", "\"camPos\":[1.4,2.4,-4.5]", "\"camPos\":[1.4,2.4,1.5]",
+                 "scenes/yard.json: /sets/0/sequence/0/camPos: the soldier's feet is out of frame "
+                 "on a slim screen, behind the camera (must be within ±0.92)"},
+        BadScene{"CameraTooClose", "\"camPos\":[1.4,2.4,-4.5]", "\"camPos\":[1.4,2.4,-1.5]",
+                 "scenes/yard.json: /sets/0/sequence/0/camPos: the soldier's feet is out of frame "
+                 "on a slim screen, at (-2.23, -1.59) of the picture (must be within ±0.92)"},
+        BadScene{"EnemyOffToTheSide", "\"e0\":[-2,0,14]", "\"e0\":[-9,0,14]",
+                 "scenes/yard.json: /sets/0/sequence/0/camPos: the first enemy's feet is out of "
+                 "frame on a slim screen, at (-1.62, 0.16) of the picture (must be within "
+                 "±0.92)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CrossFileChecks, ATemplateTriggerTheAnimatorLacksIsNamed) {
+    std::vector<std::string> problems = AllChecks(Content(kScene), Grunt({"IDLE", "IDLE_SIT"}));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0],
+              "enemies.json: /enemies/0/idleAnimTrigger/1: no trigger \"IDLE_SIT\" in "
+              "humanoid_controller.json");
+}
+
+// A point straight ahead sits in the middle of the picture; one on the edge of the view sits on
+// its border; the slim screen's narrow width shows in x only.
+TEST(CrossFileChecks, ProjectionThroughAPoseMatchesTheCameraModel) {
+    const Vec3 centre = ProjectThroughPose({0, 0, 0}, {0, 0, 0}, {0, 0, 10}, 60, 0.5f);
+    EXPECT_NEAR(centre.x, 0, 1e-6f);
+    EXPECT_NEAR(centre.y, 0, 1e-6f);
+    EXPECT_NEAR(centre.z, 10, 1e-5f);
+    const float half = std::tan(30 * kDeg2Rad) * 10;
+    EXPECT_NEAR(ProjectThroughPose({0, 0, 0}, {0, 0, 0}, {0, half, 10}, 60, 0.5f).y, 1, 1e-5f);
+    EXPECT_NEAR(ProjectThroughPose({0, 0, 0}, {0, 0, 0}, {half * 0.5f, 0, 10}, 60, 0.5f).x, 1,
+                1e-5f);
+    // Turned 90 degrees to the right (+y), the camera sees +x straight ahead.
+    const Vec3 turned = ProjectThroughPose({0, 0, 0}, {0, 90, 0}, {10, 0, 0}, 60, 0.5f);
+    EXPECT_NEAR(turned.x, 0, 1e-5f);
+    EXPECT_NEAR(turned.z, 10, 1e-4f);
+}
+
+TEST(ShippedContent, PassesTheCrossFileChecks) {
+    GameContent content;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(content.Load(HOLDFIRE_ASSETS_DIR, problems)) << problems.front();
+    EnemyContent enemies;
+    const std::optional<std::string> text =
+        ReadAssetText(std::string(HOLDFIRE_ASSETS_DIR) + "/enemies.json");
+    ASSERT_TRUE(text.has_value());
+    ASSERT_TRUE(LoadEnemyContent(*text, "enemies.json", enemies, problems));
+    std::vector<std::string> errors;
+    const AnimatorControllerPtr humanoid = AnimatorController::Load(
+        std::string(HOLDFIRE_ASSETS_DIR) + "/anim", "humanoid_controller.json", errors);
+    ASSERT_NE(humanoid, nullptr) << errors.front();
+    CheckEnemyAnimations(content, enemies, humanoid.get(), "humanoid_controller.json", problems);
+    CheckSwitchPlates(content, problems);
+    CheckCameraFraming(content, problems);
+    for (const std::string& p : problems) ADD_FAILURE() << p;
+    // The scenes use the variants: some enemy stands in a second idle pose, some aims the
+    // second way.
+    bool secondIdle = false, secondAlert = false;
+    for (const MapSceneContent& m : content.maps)
+        for (const AuthoredSet& s : m.sets)
+            for (const AuthoredStage& q : s.sequence)
+                for (const AuthoredEnemy& e : q.enemies) {
+                    secondIdle = secondIdle || e.record.idleIndex > 0;
+                    secondAlert = secondAlert || e.record.alertIndex > 0;
+                }
+    EXPECT_TRUE(secondIdle);
+    EXPECT_TRUE(secondAlert);
+}
+
+}  // namespace
+}  // namespace hf::game
