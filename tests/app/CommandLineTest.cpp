@@ -109,7 +109,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--bench-frames", "ten"}, "ten"},
         BadCase{{"--headless", "--bench-frames", "10"}, "headless"},
         BadCase{{"--screenshot", "a.png"}, "--seconds"},
-        BadCase{{"--headless", "--seconds", "1", "--screenshot", "a.png"}, "headless"}));
+        BadCase{{"--headless", "--seconds", "1", "--screenshot", "a.png"}, "headless"},
+        // Past the longest run, a value would mean "forever" (or overflow the frame count).
+        BadCase{{"--seconds", "1e300"}, "1e300 is more than the longest run, 1000000 seconds"},
+        BadCase{{"--seconds", "2e17"}, "longest run"},
+        BadCase{{"--seconds", "1000000.5"}, "longest run"},
+        BadCase{{"--frames", "60000001"}, "60000001 is more than the longest run, 60000000"}));
+
+TEST(CommandLineTest, TheLongestRunItselfIsAllowed) {
+    const ParseResult s = ParseCommandLine({"--seconds", "1000000"});
+    ASSERT_TRUE(s.run) << s.err;
+    EXPECT_EQ(*s.options.seconds, kMaxRunSeconds);
+    const ParseResult f = ParseCommandLine({"--frames", "60000000"});
+    ASSERT_TRUE(f.run) << f.err;
+    EXPECT_EQ(*f.options.frames, kMaxRunFrames);
+}
 
 TEST(CommandLineTest, ResolutionParse) {
     struct Case {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
@@ -20,7 +22,9 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/storage/DataFolder.h"
 
 namespace hf::app {
 namespace {
@@ -269,6 +273,79 @@ TEST(StopSignalsTest, SignalsOnlyRaiseTheFlag) {
         std::raise(sig);
         EXPECT_TRUE(StopSignals::flag().load()) << sig;
     }
+}
+
+}  // namespace
+}  // namespace hf::app
+
+namespace hf::app {
+namespace {
+
+TEST(SeedTest, AGivenSeedIsKeptTheAutopilotHasItsOwnAndAPlayerGetsAFreshOne) {
+    Options given;
+    given.seed = 42;
+    given.autoplay = true;
+    EXPECT_EQ(ChooseSeed(given), 42u);
+    Options pilot;
+    pilot.autoplay = true;
+    EXPECT_EQ(ChooseSeed(pilot), ChooseSeed(pilot));
+    // Two launches of a player: the chance that 64-bit draws repeat is nil.
+    const Options player;
+    EXPECT_NE(ChooseSeed(player), ChooseSeed(player));
+}
+
+bool LoggedWith(std::string_view part) {
+    for (const LogLine& l : Log::Lines()) {
+        if (l.tag == "app" && l.text.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST_F(HeadlessRunnerTest, ALaunchWithoutASeedLogsTheOneItDrew) {
+    Options options;
+    options.headless = true;
+    options.frames = 1;
+    options.dataDir = (dir / "data").string();
+    std::ostringstream out;
+    Log::ClearCapture();
+    ASSERT_EQ(RunProgram(options, game.Boot(), out, err), 0) << err.str();
+    EXPECT_TRUE(LoggedWith("(replay it with --seed "));
+    Log::ClearCapture();
+    options.seed = 7;
+    ASSERT_EQ(RunProgram(options, game.Boot(), out, err), 0) << err.str();
+    EXPECT_FALSE(LoggedWith("random seed")) << "a named seed is not news";
+}
+
+TEST_F(HeadlessRunnerTest, ASecondGameOnTheSameDataFolderIsRefusedNamingIt) {
+    Options options;
+    options.headless = true;
+    options.frames = 1;
+    options.dataDir = (dir / "held-data").string();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The other game: holds the folder while the parent tries to start.
+        DataFolder::SetOverride(options.dataDir);
+        const char held = DataFolder::Lock() ? 'n' : 'y';
+        (void)!::write(ready[1], &held, 1);
+        ::sleep(30);
+        ::_exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ASSERT_EQ(held, 'y');
+    std::ostringstream out, e;
+    EXPECT_EQ(RunProgram(options, game.Boot(), out, e), 1);
+    EXPECT_EQ(e.str(), "holdfire: the data folder " +
+                           std::filesystem::absolute(options.dataDir).string() +
+                           " is in use by another running game; close it or choose another "
+                           "folder with --data-dir\n");
+    EXPECT_EQ(game.started, 0) << "the refused game never starts";
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
 }
 
 }  // namespace

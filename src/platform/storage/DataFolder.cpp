@@ -87,8 +87,11 @@ bool DataFolder::Ensure() {
 std::optional<std::string> DataFolder::Lock() {
     // One descriptor per process, kept open: closing it would drop the lock. A run on another
     // folder in the same process (tests, tools) trades the old lock for the new one.
+    // A forked child shares the parent's descriptor and so its lock; it takes its own.
     static int held = -1;
     static fs::path heldFolder;
+    static pid_t heldBy = 0;
+    if (held >= 0 && heldBy != ::getpid()) held = -1;
     if (held >= 0 && heldFolder == Path()) return std::nullopt;
     if (!Ensure()) return "cannot create the data folder " + Path().string();
     const fs::path file = Path() / ".lock";
@@ -109,6 +112,7 @@ std::optional<std::string> DataFolder::Lock() {
     if (held >= 0) ::close(held);
     held = fd;
     heldFolder = Path();
+    heldBy = ::getpid();
     return std::nullopt;
 }
 
