@@ -17,6 +17,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/Screenshot.h"
 #include "platform/storage/DataFolder.h"
 
@@ -98,6 +99,7 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
         return RunHeadless(config, boot);
     }
     Application::SetHeadless(false);
+    if (windowConfig.low) RenderWorld::Get().quality = RenderQuality::Low();
     RegisterTimeDump();
     if (!windowConfig.mute) {
         if (auto al = OpenAlBackend::Create()) AudioSystem::Get().SetBackend(std::move(al));
@@ -148,6 +150,7 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
             continue;
         }
 
+        if (windowConfig.afterFrame) windowConfig.afterFrame(*window);
         if (window->screenshotRequested()) SaveF12Shot(*window, err);
         if (frameLimit >= 0 && frame >= frameLimit) {
             if (windowConfig.beforeScreenshot) windowConfig.beforeScreenshot();

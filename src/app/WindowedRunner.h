@@ -9,6 +9,10 @@
 
 #include "app/HeadlessRunner.h"
 
+namespace hf::backend {
+class Window;
+}
+
 namespace hf::app {
 
 struct WindowConfig {
@@ -16,11 +20,14 @@ struct WindowConfig {
     int height = 960;
     bool fullscreen = false;
     bool mute = false;
+    bool low = false;            // RenderQuality::Low()
     std::string screenshotFile;  // written after the last frame of a bounded run
     // Measure this many frames (after a warm-up), print their time statistics, then quit.
     std::int64_t benchFrames = 0;
     // Called after the last frame of a bounded run, before its screenshot (tests read the scene).
     std::function<void()> beforeScreenshot;
+    // Called after every drawn frame, before it is shown (tests read the frame's pixels).
+    std::function<void(backend::Window&)> afterFrame;
 };
 
 // Median, 95th and 99th percentile (milliseconds) and the frame rate of measured frame times.

@@ -1,6 +1,8 @@
 #include "content/GameScenes.h"
 
 #include "content/GameParts.h"
+#include "content/setpieces/MapDressing.h"
+#include "content/setpieces/MapTheme.h"
 #include "content/setpieces/SetPieceBuilder.h"
 
 #include "combat/feedback/FeedbackCanvases.h"
@@ -17,6 +19,7 @@
 #include "level/LevelManagerConnector.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -64,11 +67,15 @@ void BuildGameScene(const GameContent& content, const GameData& gameData) {
     BuildSquadManagers();
     // The screens last: the screen manager takes the canvases made above.
     BuildScreenCanvases();
+    game->FindScreenFitTargets();
 }
 
 GameObject* BuildMapScene(const MapSceneContent& map) {
     GameObject* root = GameObject::Create("LevelManagerConnector");
     LevelManagerConnector* connector = root->AddComponent<LevelManagerConnector>();
+    // The map's sun, sky and fog hold while its scene is loaded.
+    const MapTheme& theme = ThemeForMap(map.name);
+    RenderWorld::Get().look = theme.look;
     for (const AuthoredSet& set : map.sets) {
         LevelSetData data;
         data.name = set.name;
@@ -77,7 +84,11 @@ GameObject* BuildMapScene(const MapSceneContent& map) {
         GameObject* piece = GameObject::Create(set.name, &root->transform);
         data.setPiece = piece;
 
-        for (const AuthoredProp& prop : set.props) BuildProp(prop, &piece->transform);
+        int variant = set.index;
+        for (const AuthoredProp& prop : set.props) {
+            BuildProp(prop, &piece->transform, &theme, variant++);
+        }
+        DressSetPiece(theme, set.index, &piece->transform);
 
         std::vector<std::pair<const AuthoredPoint*, Transform*>> points;
         for (const AuthoredPoint& p : set.points) points.emplace_back(&p, MakePoint(piece, p));

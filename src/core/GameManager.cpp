@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include "combat/abilities/AbilityManager.h"
 #include "core/DataManager.h"
 #include "core/SaveDataJson.h"
 #include "core/screens/UIManager.h"
@@ -72,7 +73,7 @@ void GameManager::Start() {
     if (AudioManager::instance) AudioManager::instance->Initialize();
     if (AdsManager::instance) AdsManager::instance->Initialize();
     if (CurrencyManager::instance) CurrencyManager::instance->Initialize();
-    // The abilities manager is set up here.
+    if (AbilityManager::instance) AbilityManager::instance->Initialize();
     if (LevelManager::instance) LevelManager::instance->Initialize();
     // The screen manager sets up the upgrade screen, the currency canvas, the result screen and
     // the floating combat texts; without it (small test scenes) the two first are set up here.

@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiParticleBurst.h"
 
 namespace hf::game::cards {
 
@@ -31,6 +32,17 @@ void ToggleParticle(Component& owner, RoutineHandle& handle, GameObject* particl
         return;
     }
     handle = StartRoutine(&owner, ShowAfter(particle, state, delay));
+}
+
+GameObject* Burst(const char* name, Transform* parent, int sprite, const Color& color) {
+    GameObject* go = GameObject::Create(name, parent);
+    ui::RectTransform::Of(go)->SetSizeDelta({0, 0});
+    auto* burst = go->AddComponent<ui::UiParticleBurst>();
+    burst->sprite = sprite;
+    burst->startColor = color;
+    burst->endColor = color.WithAlpha(0);
+    go->SetActive(false);
+    return go;
 }
 
 GameObject* Child(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size) {

@@ -34,6 +34,10 @@ GameObject* Child(const char* name, Transform* parent, Vec2 anchor, Vec2 positio
 ui::Text* Label(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
                 float fontSize, ui::TextAnchor align = ui::TextAnchor::MiddleCenter);
 
+// The burst a purchase or an unlock shows: `sprite` pieces (coins, gems, sparks) leap from the
+// card's centre each time the object is shown. Made inactive.
+GameObject* Burst(const char* name, Transform* parent, int sprite, const Color& color);
+
 // Sets `particle` to the opposite of `state` now and to `state` after `delay` seconds, so that an
 // effect switched on again plays from its start; `handle` is the owner's running toggle, stopped
 // first. A card that is not active sets `state` at once.

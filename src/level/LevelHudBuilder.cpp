@@ -1,5 +1,7 @@
 #include "level/LevelHudBuilder.h"
 
+#include "level/HoldHintPulse.h"
+
 #include "level/LevelIndicatorUI.h"
 #include "level/LevelManager.h"
 #include "platform/core/GameObject.h"
@@ -90,6 +92,7 @@ GameObject* BuildLevelHud(LevelManager& level, GameObject* parent) {
     hint->SetAlignment(ui::TextAnchor::MiddleCenter);
     hint->raycastTarget = false;
     hint->SetText("HOLD TO SHOOT");
+    finger->AddComponent<HoldHintPulse>();
     finger->SetActive(false);
     level.holdToShootFingerAnim = finger;
     return root;

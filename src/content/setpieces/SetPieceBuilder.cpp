@@ -1,5 +1,7 @@
 #include "content/setpieces/SetPieceBuilder.h"
 
+#include "content/setpieces/MapTheme.h"
+
 #include <array>
 #include <utility>
 
@@ -40,7 +42,8 @@ const PropShape* FindPropShape(std::string_view id) {
     return nullptr;
 }
 
-GameObject* BuildProp(const AuthoredProp& prop, Transform* setPiece) {
+GameObject* BuildProp(const AuthoredProp& prop, Transform* setPiece, const MapTheme* theme,
+                      int variant) {
     const PropShape* shape = FindPropShape(prop.prop);
     if (!shape) return nullptr;
     const Vec3 size =
@@ -57,7 +60,11 @@ GameObject* BuildProp(const AuthoredProp& prop, Transform* setPiece) {
     body->transform.SetLocalScale(size);
     MeshRenderer* renderer = body->AddComponent<MeshRenderer>();
     renderer->mesh = shape->mesh;
-    renderer->SetSharedMaterial(std::make_shared<Material>("Standard", shape->color));
+    // The ground only receives: its own shadow would cover the whole map and hide nothing.
+    renderer->castShadows = prop.prop != "floor_slab";
+    MaterialPtr paint = theme ? PaintFor(*theme, prop.prop, variant) : nullptr;
+    renderer->SetSharedMaterial(paint ? paint
+                                      : std::make_shared<Material>("Standard", shape->color));
 
     BoxCollider* collider = root->AddComponent<BoxCollider>();
     collider->size = size;

@@ -15,6 +15,8 @@ class Transform;
 
 namespace hf::game {
 
+struct MapTheme;
+
 // How one prop id looks when the map does not size it.
 struct PropShape {
     MeshKind mesh = MeshKind::Box;
@@ -34,7 +36,9 @@ struct AuthoredProp {
 const PropShape* FindPropShape(std::string_view id);
 
 // Builds the prop under `setPiece`: the mesh sits on the ground at `position`, its collider
-// matches the drawn size. Returns the prop's object (never null for a known id).
-GameObject* BuildProp(const AuthoredProp& prop, Transform* setPiece);
+// matches the drawn size, and the map's theme (when given) paints it; `variant` picks among the
+// theme's paints for the prop. Returns the prop's object (never null for a known id).
+GameObject* BuildProp(const AuthoredProp& prop, Transform* setPiece,
+                      const MapTheme* theme = nullptr, int variant = 0);
 
 }  // namespace hf::game

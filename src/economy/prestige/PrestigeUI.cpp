@@ -14,6 +14,7 @@
 #include "economy/weapons/WeaponManager.h"
 #include "economy/weapons/WeaponUI.h"
 #include "level/LevelManager.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -352,7 +353,10 @@ void PrestigeUI::SpawnGem(Vec3 spawnPos) {
     gem->transform.SetPosition(spawnPos);
     gem->SetActive(true);
     DOKill(gem->transform);
-    DOMove(gem->transform, GetRandomMoveToPos(gem->transform.position()), 0.5f);
+    // Besides its sideways scatter a dropped gem falls a little, so the drop reads as one.
+    Vec3 to = GetRandomMoveToPos(gem->transform.position());
+    to.y -= gemFallShare * static_cast<float>(Screen::height()) * Random::Range(0.4f, 1.0f);
+    DOMove(gem->transform, to, 0.5f).SetEase(Ease::OutQuad);
     ++gemSpawnIndex;
     readyToFlyGemPool.push_back(gem);
     if (Audio()) Audio()->PlayPrestigeGemDropSFX();

@@ -62,12 +62,15 @@ void BuildPlayerObjects() {
     GameObject* mainCamObject = GameObject::Create("GameCamera");
     mainCamObject->tag = "MainCamera";
     Camera* mainCam = mainCamObject->AddComponent<Camera>();
+    // The level cameras see the map's sky gradient behind the scenery.
+    mainCam->clearFlags = CameraClearFlags::Skybox;
     mainCamObject->AddComponent<GameCamera>()->gameCam = mainCam;
     SceneManager::DontDestroyOnLoad(mainCamObject);
 
     GameObject* bulletCamObject = GameObject::Create("BulletCamera");
     Camera* bulletCam = bulletCamObject->AddComponent<Camera>();
     bulletCam->depth = kBulletCameraDepth;
+    bulletCam->clearFlags = CameraClearFlags::Skybox;
     bulletCamObject->AddComponent<BulletCamera>()->myCam = bulletCam;
     SceneManager::DontDestroyOnLoad(bulletCamObject);
 }

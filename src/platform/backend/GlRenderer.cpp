@@ -9,6 +9,7 @@
 
 #include "platform/backend/Window.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -97,31 +98,12 @@ void GlRenderer::Render() {
     DrawUi(width, height);
 }
 
-void GlRenderer::DrawSky(const Camera& camera, int width, int height) {
-    // A vertical gradient from the horizon's haze to a deeper blue overhead.
-    const Color top = Color::Lerp(camera.backgroundColor, Color{0.2f, 0.38f, 0.7f, 1}, 0.6f);
-    const Color bottom = lighting.fog;
-    sprites_.Begin(width, height);
-    sprites_.SetTexture(&glyphs_.texture());
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
-    // Two bands so the haze sits on the horizon.
-    sprites_.Rect(0, 0, w, h * 0.45f, kWhiteU, kWhiteU, kWhiteU, kWhiteU, bottom);
-    sprites_.Rect(0, h * 0.45f, w, h, kWhiteU, kWhiteU, kWhiteU, kWhiteU,
-                  Color::Lerp(bottom, top, 0.7f));
-    sprites_.End();
-    drawCalls_ += sprites_.drawCalls();
-}
-
 void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     const Color bg = camera.backgroundColor;
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
-            glClearColor(bg.r, bg.g, bg.b, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            DrawSky(camera, width, height);
-            break;
         case CameraClearFlags::SolidColor:
-            glClearColor(bg.r, bg.g, bg.b, bg.a);
+            glClearColor(bg.r, bg.g, bg.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case CameraClearFlags::Depth:
@@ -130,9 +112,12 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
         case CameraClearFlags::Nothing:
             break;
     }
+    (void)width;
+    (void)height;
     RenderWorld& world = RenderWorld::Get();
     const Vec3 eye = camera.transform->position();
-    meshes_.Begin(camera.worldToCameraMatrix(), camera.projectionMatrix(), eye, lighting);
+    meshes_.Begin(camera.worldToCameraMatrix(), camera.projectionMatrix(), eye, world.look,
+                  world.quality, static_cast<float>(Time::unscaledTime()));
     LitDraw draw;
     for (const MeshRenderer* r : world.renderers()) {
         if (!r->isActiveAndEnabled()) continue;
@@ -140,33 +125,49 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
         const Material* m = r->drawnMaterial();
         draw.mesh = static_cast<PrimitiveKind>(r->mesh);
         draw.model = r->transform->localToWorldMatrix();
-        draw.color = m ? m->color() : Color::White();
-        draw.blend = m && m->HasProperty("_Blend") ? m->GetFloat("_Blend") : 0.0f;
-        draw.flash =
-            m && m->HasProperty("_FlashColor") ? m->GetColor("_FlashColor") : Color::White();
-        draw.unlit = m && m->shader == "Unlit";
+        draw.castShadows = r->castShadows;
+        draw.receiveShadows = r->receiveShadows;
+        if (m != nullptr) {
+            draw.color = m->color();
+            draw.blend = m->GetFloat("_Blend");
+            draw.flash =
+                m->HasProperty("_FlashColor") ? m->GetColor("_FlashColor") : Color::White();
+            draw.unlit = m->shader == "Unlit";
+            draw.additive = m->shader == "Additive";
+            draw.unlit = draw.unlit || draw.additive;
+            draw.pattern = static_cast<int>(m->GetFloat("_Pattern"));
+            draw.patternScale = draw.pattern != 0 ? m->GetFloat("_PatternScale") : 1.0f;
+            draw.patternColor = draw.pattern != 0 ? m->GetColor("_PatternColor") : Color::White();
+        } else {
+            draw = LitDraw{draw.mesh, draw.model};
+        }
         meshes_.Draw(draw);
     }
-    // Particles and tracers are unlit and face the camera.
+    // Particles are soft discs facing the camera; tracers are thin glowing boxes.
     const Quat facing = camera.transform->rotation();
+    draw = LitDraw{};
     draw.mesh = PrimitiveKind::Quad;
     draw.unlit = true;
-    draw.blend = 0;
-    glDepthMask(GL_FALSE);
+    draw.castShadows = false;
+    draw.pattern = static_cast<int>(SurfacePattern::SoftDisc);
     for (const ParticleSystem* ps : world.particleSystems()) {
         if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
         if ((camera.cullingMask & (1u << (ps->gameObject->layer & 31))) == 0) continue;
         const Particle* particles = ps->particles();
+        draw.additive = ps->additive;
         for (int i = 0; i < ps->particleCount(); ++i) {
             const Particle& p = particles[i];
-            const float fade =
-                p.lifetime > 0 ? 1.0f - std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+            const float k = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 0.0f;
+            const float size = p.size * (1.0f + (ps->endSize - 1.0f) * k);
             draw.model = glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(facing) *
-                         glm::scale(glm::mat4(1.0f), Vec3(p.size));
-            draw.color = p.color.WithAlpha(p.color.a * fade);
+                         glm::scale(glm::mat4(1.0f), Vec3(size));
+            draw.color = ps->useEndColor ? Color::Lerp(p.color, ps->endColor, k)
+                                         : p.color.WithAlpha(p.color.a * (1.0f - k));
             meshes_.Draw(draw);
         }
     }
+    draw.pattern = 0;
+    draw.additive = true;
     for (const TrailRenderer* t : world.trails()) {
         if (!t->isActiveAndEnabled()) continue;
         const int n = t->positionCount();
@@ -186,8 +187,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
             meshes_.Draw(draw);
         }
     }
-    glDepthMask(GL_TRUE);
-    meshes_.End();
+    meshes_.End(camera.clearFlags == CameraClearFlags::Skybox);
     drawCalls_ += meshes_.drawCalls();
 }
 

@@ -38,13 +38,11 @@ class GlRenderer final : public EngineSystem {
     // Draws one frame now (the Render phase calls this).
     void Render();
 
-    SceneLighting lighting;
     int lastDrawCalls() const { return drawCalls_; }
 
   private:
     explicit GlRenderer(Window& window) : window_(window) {}
     void DrawCamera(const Camera& camera, int width, int height);
-    void DrawSky(const Camera& camera, int width, int height);
     void DrawUi(int width, int height);
     void DrawUiBatch(const ui::UiCanvasBatch& batch);
     void DrawRadial(const ui::UiQuad& quad, const Vec2 corners[4]);

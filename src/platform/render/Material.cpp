@@ -42,6 +42,12 @@ float Material::GetFloat(std::string_view property) const {
     return 0.0f;
 }
 
+void Material::SetPattern(SurfacePattern pattern, const Color& second, float scale) {
+    SetFloat("_Pattern", static_cast<float>(pattern));
+    SetColor("_PatternColor", second);
+    SetFloat("_PatternScale", scale);
+}
+
 bool Material::HasProperty(std::string_view property) const {
     for (const auto& p : colors_) {
         if (p.name == property) return true;

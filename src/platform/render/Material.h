@@ -12,6 +12,21 @@
 
 namespace hf {
 
+// Surface patterns the lit shader draws from world position ("_Pattern", with "_PatternColor" for
+// the second colour and "_PatternScale" for repeats per metre): no texture files, no uploads.
+enum class SurfacePattern : int {
+    Plain = 0,
+    Tiles = 1,       // square tiles with grout in the pattern colour
+    Planks = 2,      // rows of boards with seams
+    Corrugated = 3,  // ribbed sheet metal with patches of the pattern colour (rust)
+    Rust = 4,        // blotches of the pattern colour over paint
+    Stripes = 5,     // diagonal hazard stripes
+    Water = 6,       // drifting ripples that catch the sun
+    Concrete = 7,    // mottled slabs with joints
+    SoftDisc = 8,    // particles: a round spot fading to its edge
+    Count = 9,
+};
+
 class Material {
   public:
     Material() = default;
@@ -32,6 +47,9 @@ class Material {
     // The main colour ("_Color").
     Color color() const { return GetColor("_Color"); }
     void SetColorMain(const Color& value) { SetColor("_Color", value); }
+
+    // Sets the surface pattern properties in one go.
+    void SetPattern(SurfacePattern pattern, const Color& second, float scale);
 
     std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
 

@@ -78,6 +78,14 @@ void ParticleSystem::ClearSelf() {
     count_ = 0;
 }
 
+int ParticleSystem::ScaledBurst() const {
+    // A slow machine asks for fewer particles; a burst that was asked for still shows one.
+    const RenderWorld* world = RenderWorld::Find();
+    const float amount = world ? std::clamp(world->quality.effectAmount, 0.0f, 1.0f) : 1.0f;
+    if (burstCount <= 0 || amount >= 1.0f) return burstCount;
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(burstCount) * amount)));
+}
+
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) SpawnOne();
 }
@@ -114,12 +122,22 @@ void ParticleSystem::SpawnOne() {
     const int cap = std::clamp(maxParticles, 0, kMaxParticles);
     if (count_ >= cap) return;
     Particle& p = particles_[static_cast<std::size_t>(count_++)];
-    const Vec2 disc = random_.InsideUnitCircle() * std::tan(coneAngle * kDeg2Rad);
-    const Vec3 local = glm::normalize(Vec3(disc.x, disc.y, 1.0f));
+    Vec3 local;
+    if (coneAngle >= 90.0f) {
+        const float z = random_.Range(-1.0f, 1.0f);
+        const Vec2 around = glm::normalize(random_.InsideUnitCircle() + Vec2(1e-4f, 0));
+        local = Vec3(around * std::sqrt(std::max(0.0f, 1 - z * z)), z);
+    } else {
+        const Vec2 disc = random_.InsideUnitCircle() * std::tan(coneAngle * kDeg2Rad);
+        local = glm::normalize(Vec3(disc.x, disc.y, 1.0f));
+    }
+    float speed = startSpeed, size = startSize;
+    if (speedVariation > 0) speed *= 1 + random_.Range(-speedVariation, speedVariation);
+    if (sizeVariation > 0) size *= 1 + random_.Range(-sizeVariation, sizeVariation);
     p.position = transform->position();
-    p.velocity = transform->rotation() * local * startSpeed;
+    p.velocity = transform->rotation() * local * speed;
     p.color = startColor;
-    p.size = startSize;
+    p.size = size;
     p.age = 0;
     p.lifetime = startLifetime > 0 ? startLifetime : 0.0001f;
 }
@@ -136,6 +154,7 @@ void ParticleSystem::Advance(float dt) {
             continue;
         }
         p.velocity += gravity * dt;
+        if (drag > 0) p.velocity *= std::max(0.0f, 1 - drag * dt);
         p.position += p.velocity * dt;
         ++i;
     }
@@ -149,7 +168,7 @@ void ParticleSystem::Advance(float dt) {
         }
         while (run > 0 && emitting_) {
             if (!burstDone_) {
-                Emit(burstCount);
+                Emit(ScaledBurst());
                 burstDone_ = true;
             }
             const float step = std::min(run, std::max(duration - time_, 0.0f));

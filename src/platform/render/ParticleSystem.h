@@ -45,8 +45,21 @@ class ParticleSystem : public Component {
     // Emission: a burst at the start of each cycle plus a steady rate.
     int burstCount = 0;
     float rateOverTime = 10.0f;
-    // Shape: particles leave along the object's forward axis within this cone half-angle.
+    // Shape: particles leave along the object's forward axis within this cone half-angle; 90 or
+    // more sends them every way (a blast).
     float coneAngle = 25.0f;
+    // Spread of each particle's start size and speed around the start values (0..1).
+    float sizeVariation = 0.0f;
+    float speedVariation = 0.0f;
+    // Velocity lost per second (smoke slows and hangs, sparks fly on).
+    float drag = 0.0f;
+    // The look over a particle's life, drawn by the windowed renderer: its colour moves to the end
+    // colour (a fireball darkens to smoke), its size to startSize × endSize, and additive
+    // particles add light (flashes, sparks) instead of covering what is behind.
+    bool useEndColor = false;
+    Color endColor = Color::White();
+    float endSize = 1.0f;
+    bool additive = false;
     ParticleStopAction stopAction = ParticleStopAction::None;
 
     // Raised once each time the system finishes (stopped and no particle left), after the stop
@@ -89,6 +102,7 @@ class ParticleSystem : public Component {
     void ClearSelf();
     void Advance(float dt);
     void SpawnOne();
+    int ScaledBurst() const;
     void Finish();
 
     std::array<Particle, kMaxParticles> particles_{};

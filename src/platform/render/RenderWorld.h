@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/render/RenderSettings.h"
 
 namespace hf {
 
@@ -31,6 +32,10 @@ class RenderWorld : public EngineSystem {
     const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
     const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
     const std::vector<TrailRenderer*>& trails() const { return trails_; }
+
+    // The current map's light, sky and fog, and what the machine can afford.
+    SceneLook look;
+    RenderQuality quality;
 
     // Frames the Render phase has seen (the null renderer "draws" by counting).
     long long framesRendered() const { return framesRendered_; }

@@ -50,11 +50,13 @@ TEST_F(GlPassTest, LitBoxInFrontOfTheCameraCoversTheCentreAndCullsItsBack) {
     const Vec3 eye{0, 0, -5};
     const glm::mat4 view = glm::lookAtLH(eye, Vec3{0, 0, 0}, Vec3{0, 1, 0});
     const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(60.0f), 540.0f / 960.0f, 0.1f, 100.f);
-    SceneLighting light;
-    light.ambient = Color::White();  // full ambient: the box shows its own colour
-    light.light = Color::Black();
-    light.fogStart = light.fogEnd = 1000;
-    pass.Begin(view, proj, eye, light);
+    SceneLook light;
+    light.skyAmbient = light.groundAmbient = Color::White();  // the box shows its own colour
+    light.sun = Color::Black();
+    light.fogDensity = 0;
+    RenderQuality quality;
+    quality.shadows = false;
+    pass.Begin(view, proj, eye, light, quality, 0);
     LitDraw red;
     red.color = Color::Red();
     pass.Draw(red);
@@ -63,8 +65,9 @@ TEST_F(GlPassTest, LitBoxInFrontOfTheCameraCoversTheCentreAndCullsItsBack) {
     around.model = glm::translate(glm::mat4(1.0f), eye) * glm::scale(glm::mat4(1.0f), Vec3(2.0f));
     around.color = Color::Blue();
     pass.Draw(around);
-    pass.End();
-    EXPECT_EQ(pass.drawCalls(), 2);
+    pass.End(false);
+    // Both boxes go in one instanced call.
+    EXPECT_EQ(pass.drawCalls(), 1);
     const Pixel centre = At(270, 480);
     EXPECT_GT(centre.r, 200);
     EXPECT_LT(centre.b, 60);

@@ -25,9 +25,11 @@ class GlRendererTest : public ::testing::Test {
         ASSERT_TRUE(window) << error;
         renderer = GlRenderer::Create(*window, error);
         ASSERT_TRUE(renderer) << error;
-        renderer->lighting.ambient = Color::White();
-        renderer->lighting.light = Color::Black();
-        renderer->lighting.fogStart = renderer->lighting.fogEnd = 1000;
+        // Flat light: every surface shows its material's own colour.
+        SceneLook& look = RenderWorld::Get().look;
+        look.skyAmbient = look.groundAmbient = Color::White();
+        look.sun = Color::Black();
+        look.fogDensity = 0;
         GameObject* camObject = GameObject::Create("Main Camera");
         camObject->tag = "MainCamera";
         camObject->transform.SetPosition({0, 0, -6});
