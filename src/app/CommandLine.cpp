@@ -94,8 +94,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--screenshot", o.screenshotFile,
                    "Write a PNG of the frame at the end of the run (with --seconds or --frames)")
         ->type_name("FILE");
-    cli.add_flag("--autoplay", o.autoplay,
-                 "Let the autopilot play; exits 0 after --levels wins, 3 when the game stalls");
+    cli.add_flag(
+        "--autoplay", o.autoplay,
+        "Let the autopilot play; exits 0 after --levels wins, 3 when the game stalls, 4 when "
+        "stopped by a signal before the wins");
     cli.add_option("--levels", levels, "With --autoplay: levels to win (default 5)")
         ->type_name("N");
     cli.add_option("--report", o.reportFile,

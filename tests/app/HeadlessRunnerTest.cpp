@@ -8,14 +8,17 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
+#include "app/Autopilot.h"
 #include "app/HeadlessRunner.h"
 #include "app/ScriptRunner.h"
 #include "app/StopSignals.h"
@@ -346,6 +349,39 @@ TEST_F(HeadlessRunnerTest, ASecondGameOnTheSameDataFolderIsRefusedNamingIt) {
     ::waitpid(child, nullptr, 0);
     ::close(ready[0]);
     ::close(ready[1]);
+}
+
+}  // namespace
+}  // namespace hf::app
+
+namespace hf::app {
+namespace {
+
+TEST_F(HeadlessRunnerTest, AnAutopilotRunStoppedShortPrintsItsSummaryAndFails) {
+    FakeGame fake;
+    fake.raiseStopAtUpdate = 5;
+    std::ostringstream out;
+    Autopilot pilot(1, out, PilotHands{});
+    RunConfig config;
+    config.err = &err;
+    config.stopFlag = &fake.stop;
+    config.autopilot = &pilot;
+    EXPECT_EQ(RunHeadless(config, fake.Boot()), kAutopilotStoppedExitCode);
+    EXPECT_EQ(fake.quits, 1);
+    EXPECT_NE(out.str().find("autopilot: 0 levels played, 0 won, 0 lost"), std::string::npos)
+        << out.str();
+    EXPECT_FALSE(pilot.Interrupt()) << "the target stays unreached";
+    EXPECT_EQ(out.str().find("autopilot:"), out.str().rfind("autopilot:"))
+        << "the summary is written once";
+}
+
+TEST(AutopilotText, AmountsBeyondSixtyFourBitsAreWrittenShort) {
+    EXPECT_EQ(GroupAmount(1234567.4), "1,234,567");
+    EXPECT_EQ(GroupAmount(-2.5), "-3");
+    EXPECT_EQ(GroupAmount(3.4e38), "3.4e+38");
+    EXPECT_EQ(GroupAmount(-1e19), "-1e+19");
+    EXPECT_EQ(GroupAmount(std::nan("")), "NaN");
+    EXPECT_EQ(GroupThousands(std::numeric_limits<long long>::min()), "-9,223,372,036,854,775,808");
 }
 
 }  // namespace
