@@ -2,6 +2,8 @@
 
 #include "core/DataManager.h"
 #include "core/GameManager.h"
+#include "level/player/InputController.h"
+#include "level/player/PlayerController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -140,6 +142,21 @@ void TutorialManager::EndUpgradeScreenTutorials() {
     tutThreeOngoing = false;
     tutFourOngoing = false;
     for (std::int32_t id : {2, 3, 4}) ToggleTutorialObject(id, false);
+}
+
+void TutorialManager::OnSquadButtonShown(const ui::RectTransform* button) {
+    if (IsDone(6)) return;
+    tutSixPrepped = true;
+    if (TutorialData* t = GetTutorialData(6); t && button) t->pointTarget = button;
+}
+
+void TutorialManager::OnSquadButtonPressed() {
+    if (!tutSixOngoing) return;
+    tutSixOngoing = false;
+    ToggleTutorialObject(6, false);
+    if (PlayerController::instance && PlayerController::instance->inputController) {
+        PlayerController::instance->inputController->blocked = false;
+    }
 }
 
 void TutorialManager::OnTutorialButtonPressed() {

@@ -90,6 +90,10 @@ class TutorialManager : public Component {
     void DoTutorial(std::int32_t id, const Action& prepAction = {}, Action completeAction = {});
     void ToggleTutorialObject(std::int32_t tutorialId, bool state);
     void OnTutorialButtonPressed();
+    // The squad's side of tutorial 6. The roster calls the first whenever it shows a call
+    // button (the finger will point at `button`); a call button's press calls the second.
+    void OnSquadButtonShown(const ui::RectTransform* button);
+    void OnSquadButtonPressed();
     // The upgrade screen closed: the tutorials that point into it (2, 3, 4) leave with it, or
     // they would dim the level that follows.
     void EndUpgradeScreenTutorials();
