@@ -110,9 +110,9 @@ GameObject* BuildEffectTemplate(const EffectLook& look) {
         mesh->mesh = MeshKind::Quad;
         mesh->castShadows = false;
         // A round scorch, soft at its edge, instead of a square sticker.
-        auto mark = std::make_shared<Material>("Standard", look.markColor);
-        mark->SetPattern(SurfacePattern::SoftDisc, look.markColor, 1.0f);
-        mesh->SetSharedMaterial(mark);
+        auto scorch = std::make_shared<Material>("Standard", look.markColor);
+        scorch->SetPattern(SurfacePattern::SoftDisc, look.markColor, 1.0f);
+        mesh->SetSharedMaterial(scorch);
         // The mark outlives its puff: only the timer puts a decal away, and the puff lives on a
         // child so that it replays whenever the decal is reused.
         GameObject* puff = GameObject::Create("Puff", &root->transform);
