@@ -4,9 +4,11 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "app/BalanceReport.h"
 #include "app/ScriptRunner.h"
 #include "app/StopSignals.h"
 #include "app/UiScriptHost.h"
@@ -15,7 +17,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/StateDump.h"
 #include "platform/storage/DataFolder.h"
+#include "services/devtools/DeveloperFunctionController.h"
 
 namespace hf::app {
 namespace {
@@ -48,6 +52,7 @@ int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, 
         Random::InitState(kAutopilotSeed);
     }
     if (options.verbose) Log::SetEchoLevel(LogLevel::Info);
+    game::DeveloperFunctionController::SetDeveloperModeRequested(options.developer);
     if (options.resolution) Screen::SetSize(options.resolution->width, options.resolution->height);
 
     if (options.checkContent) return CheckContent(boot, out);
@@ -70,9 +75,33 @@ int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, 
     config.script = options.scriptFile.empty() ? nullptr : &script;
     Autopilot pilot(options.levels, out);
     config.autopilot = options.autoplay ? &pilot : nullptr;
+    BalanceReport report;
+    if (!options.reportFile.empty()) {
+        pilot.SetRecorder([&report](const LevelOutcome& o) {
+            LevelTry t;
+            t.level = o.level;
+            t.challenge = o.challenge;
+            t.won = o.won;
+            t.stages = o.stages;
+            t.seconds = o.seconds;
+            t.gameTime = o.gameTime;
+            t.goldPaid = o.goldPaid;
+            static constexpr std::string_view kSections[] = {"wallet"};
+            report.Record(t, ReadHoldings(StateDump::Collect(kSections)));
+        });
+    }
+    // The report is written however the run ends: a stalled run is the one most worth reading.
+    const auto finish = [&](int code) {
+        std::string error;
+        if (!options.reportFile.empty() && !report.WriteFile(options.reportFile, error)) {
+            err << error << '\n';
+            if (code == 0) code = 1;
+        }
+        return code;
+    };
     config.stopFlag = &StopSignals::flag();
     config.err = &err;
-    if (options.headless) return RunHeadless(config, boot);
+    if (options.headless) return finish(RunHeadless(config, boot));
     WindowConfig window;
     if (options.resolution) {
         window.width = options.resolution->width;
@@ -83,7 +112,7 @@ int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, 
     window.low = options.low;
     window.screenshotFile = options.screenshotFile;
     window.benchFrames = options.benchFrames;
-    return RunWindowed(config, window, boot);
+    return finish(RunWindowed(config, window, boot));
 }
 
 int Main(int argc, char** argv) {

@@ -195,6 +195,9 @@ void Autopilot::TrackLevel(const Json& dump, const Observed& seen) {
              << ", gold " << GroupThousands(std::llround(paid)) << ", " << Seconds1(levelSeconds_)
              << " s\n"
              << std::flush;
+        if (recorder_) {
+            recorder_({level_, challenge_, resultWon_, stages_, levelSeconds_, now_, paid});
+        }
         inLevel_ = false;
         resultSeen_ = false;
         if (won_ >= levels_) finishing_ = true;

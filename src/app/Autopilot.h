@@ -11,6 +11,7 @@
 //     StallDetector that notices when nothing moves any more (a broken loop must not hang the run);
 //   - this file's Autopilot: reads the state dump each reaction period, remembers what it
 //     pressed, carries out the decision and writes one line per finished level.
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -33,9 +34,21 @@ struct PilotHands {
 };
 PilotHands UiHands();
 
+// A finished level as the autopilot saw it, for whoever records the run (the balance report).
+struct LevelOutcome {
+    int level = 0;
+    bool challenge = false;
+    bool won = false;
+    int stages = 0;
+    double seconds = 0;   // game time of the level
+    double gameTime = 0;  // game time of the run so far
+    double goldPaid = 0;  // what the result screen paid
+};
+
 class Autopilot {
   public:
     enum class Status { Running, Done, Stalled };
+    using Recorder = std::function<void(const LevelOutcome&)>;
 
     // `levels`: the number of won levels after which the run ends.
     Autopilot(int levels, std::ostream& out, PilotHands hands = UiHands(), Tactics tactics = {});
@@ -46,6 +59,8 @@ class Autopilot {
     // Where the game stood when it stalled, one line.
     const std::string& stallReport() const { return stallReport_; }
     int levelsWon() const { return won_; }
+    // Called at the end of every level, won or lost, after its line is written.
+    void SetRecorder(Recorder recorder) { recorder_ = std::move(recorder); }
     int levelsLost() const { return lost_; }
 
   private:
@@ -57,6 +72,7 @@ class Autopilot {
 
     int levels_;
     std::ostream& out_;
+    Recorder recorder_;
     PilotHands hands_;
     Tactics tactics_;
     Status status_ = Status::Running;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <system_error>
 
 #include "platform/core/Application.h"
@@ -85,6 +86,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
     cli.add_flag("--mute", o.mute, "Play without sound");
     cli.add_flag("--verbose", o.verbose, "Print informational log lines too");
+    cli.add_flag("--dev", o.developer,
+                 "Developer mode: switches and keyboard shortcuts (they change the wallet and "
+                 "can delete the save)");
     cli.add_flag("--low", o.low, "Draw cheaply for slow machines: no shadows, lighter effects");
     std::string benchFrames;
     cli.add_option("--bench-frames", benchFrames,
@@ -97,6 +101,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                  "Let the autopilot play; exits 0 after --levels wins, 3 when the game stalls");
     cli.add_option("--levels", levels, "With --autoplay: levels to win (default 5)")
         ->type_name("N");
+    cli.add_option("--report", o.reportFile,
+                   "With --autoplay: draw the run's progression into FILE (.svg or .html)")
+        ->type_name("FILE");
     cli.add_flag("--version", version, "Print the version and exit");
 
     // CLI11 wants argv-style input; the program name comes first.
@@ -158,6 +165,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return Fail("--levels: '" + levels + "' is not a whole number of levels (1 or more)");
         }
         o.levels = n;
+    }
+    if (cli.count("--report") > 0) {
+        if (!o.autoplay)
+            return Fail("--report: only an autopilot run has a report; add --autoplay");
+        const std::string& f = o.reportFile;
+        const auto ends = [&f](std::string_view suffix) {
+            return f.size() > suffix.size() &&
+                   f.compare(f.size() - suffix.size(), suffix.size(), suffix) == 0;
+        };
+        if (!ends(".svg") && !ends(".html") && !ends(".htm")) {
+            return Fail("--report: '" + f + "' must end in .svg or .html");
+        }
     }
     if (o.autoplay && !o.scriptFile.empty()) {
         return Fail("--autoplay: the autopilot and a script would both give input; choose one");

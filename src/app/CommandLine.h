@@ -32,6 +32,8 @@ struct Options {
     std::string screenshotFile;    // written at the end of the run; needs the window
     bool autoplay = false;         // the autopilot plays
     int levels = 5;                // with autoplay: levels to win before the run ends
+    std::string reportFile;        // with autoplay: the balance report (.svg or .html)
+    bool developer = false;        // developer switches and keyboard shortcuts
 };
 
 struct ParseResult {

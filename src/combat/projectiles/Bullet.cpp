@@ -1,5 +1,6 @@
 #include "combat/projectiles/Bullet.h"
 
+#include "combat/abilities/AbilityManager.h"
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyCollider.h"
 #include "combat/enemy/EnemyManager.h"
@@ -10,6 +11,7 @@
 #include "core/Const.h"
 #include "economy/Player.h"
 #include "economy/UpgradeCanvas.h"
+#include "economy/UpgradeClasses.h"
 #include "economy/weapons/WeaponUI.h"
 #include "level/LevelManager.h"
 #include "level/player/PlayerController.h"
@@ -232,10 +234,10 @@ void Bullet::DoDamageToEnemy(Enemy* enemy) {
 void Bullet::SquadDoDamageToEnemy(Enemy* enemy) {
     if (!enemy->Alert()) AlertAllActiveEnemies();
     if (LevelOver()) return;
-    const float weapon = EquippedWeaponDamage();
-    // Abilities: the spray rule scales this by CalculatAbilityUpgradeCountMultiplier(double-shot
-    // card) + sprayDamagePercentage; until it exists a squad bullet deals the weapon's damage.
-    const float damage = weapon;
+    // The spray's rule: the weapon's damage scaled by the double-shot character's level.
+    const AbilityManager* am = AbilityManager::instance;
+    const float damage = am ? am->AbilityDamage<DoubleShotUpgradeClass>(am->sprayDamagePercentage)
+                            : EquippedWeaponDamage();
     enemy->Alert(true);
     enemy->Health(enemy->Health() - damage);
     ShowHit(enemy, damage, false, false);
