@@ -150,6 +150,7 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
             continue;
         }
 
+        if (windowConfig.afterFrame) windowConfig.afterFrame(*window);
         if (window->screenshotRequested()) SaveF12Shot(*window, err);
         if (frameLimit >= 0 && frame >= frameLimit) {
             if (windowConfig.beforeScreenshot) windowConfig.beforeScreenshot();

@@ -9,6 +9,10 @@
 
 #include "app/HeadlessRunner.h"
 
+namespace hf::backend {
+class Window;
+}
+
 namespace hf::app {
 
 struct WindowConfig {
@@ -22,6 +26,8 @@ struct WindowConfig {
     std::int64_t benchFrames = 0;
     // Called after the last frame of a bounded run, before its screenshot (tests read the scene).
     std::function<void()> beforeScreenshot;
+    // Called after every drawn frame, before it is shown (tests read the frame's pixels).
+    std::function<void(backend::Window&)> afterFrame;
 };
 
 // Median, 95th and 99th percentile (milliseconds) and the frame rate of measured frame times.

@@ -311,7 +311,15 @@ bool LoadMapScene(std::string_view text, const std::string& file, const Template
         if (const Json* sets = root.Array("sets", true, 1)) {
             for (std::size_t i = 0; i < sets->size(); ++i) {
                 AuthoredSet s;
+                s.index = static_cast<std::int32_t>(i);  // an unwritten index is the set's place
                 ReadSet((*sets)[i], Index(root.PathOf("sets"), i), templates, errors, s);
+                // Level flow plays set `setIndex` by its place in the list while the call
+                // buttons find it by its index: the two must name the same set.
+                if (s.index != static_cast<std::int32_t>(i)) {
+                    errors.Add(Index(root.PathOf("sets"), i) + "/index",
+                               "set index " + std::to_string(s.index) + " must equal its place " +
+                                   std::to_string(i) + " in the list");
+                }
                 result.sets.push_back(std::move(s));
             }
         }

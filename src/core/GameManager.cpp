@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include "combat/abilities/AbilityManager.h"
 #include "core/DataManager.h"
 #include "core/SaveDataJson.h"
 #include "core/screens/UIManager.h"
@@ -16,8 +17,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/StateDump.h"
 #include "platform/core/Time.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
 #include "services/reward/AdsManager.h"
+#include "services/tutorials/TutorialManager.h"
 #include "squad/SquadManager.h"
 
 namespace hf::game {
@@ -72,7 +75,7 @@ void GameManager::Start() {
     if (AudioManager::instance) AudioManager::instance->Initialize();
     if (AdsManager::instance) AdsManager::instance->Initialize();
     if (CurrencyManager::instance) CurrencyManager::instance->Initialize();
-    // The abilities manager is set up here.
+    if (AbilityManager::instance) AbilityManager::instance->Initialize();
     if (LevelManager::instance) LevelManager::instance->Initialize();
     // The screen manager sets up the upgrade screen, the currency canvas, the result screen and
     // the floating combat texts; without it (small test scenes) the two first are set up here.
@@ -85,7 +88,8 @@ void GameManager::Start() {
     if (SquadManager::instance) SquadManager::instance->Initialize();
     if (WeaponManager::instance) WeaponManager::instance->Initialize();
     if (Player::instance) Player::instance->Initialize(hpUpgradeRule);
-    // Tutorials and then analytics are set up here.
+    if (TutorialManager::instance) TutorialManager::instance->Initialize();
+    if (AnalyticsManager::instance) AnalyticsManager::instance->Initialize();
 
     if (DataManager::instance) {
         DataManager::instance->LoadData();

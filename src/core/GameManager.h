@@ -93,6 +93,9 @@ class GameManager : public Component {
 
     // Fits the screens to the shape of the screen the application reports (at start-up).
     void HandleAspectRatio();
+    // Fills the screen-fitting lists (canvas scalers, notched, wide and native-sized elements)
+    // from the canvases of the first scene; the builder calls it once they all exist.
+    void FindScreenFitTargets();
     // A resized window: the authored rectangles, scalers and sizes come back first and the
     // handling runs again, so shifts are never stacked.
     void Screen_onResize(int width, int height);

@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Json.h"
@@ -18,6 +19,105 @@ constexpr std::string_view kTag = "game";
 constexpr float kSlimBelow = 0.51f;
 constexpr float kWideAbove = 0.6f;
 }  // namespace
+
+namespace {
+
+struct ScaledCanvas {
+    const char* path;
+    Vec2 reference;  // the resolution the canvas was laid out at
+};
+
+// Every screen-space canvas whose layout is in canvas units; the floating numbers and markers
+// are placed in screen pixels and stay unscaled.
+constexpr ScaledCanvas kScaledCanvases[] = {
+    {"LevelHud", {1080, 1920}},
+    {"CurrencyCanvas", {1080, 1920}},
+    {"UpgradeCanvas", {540, 960}},
+    {"ResultCanvas", {1080, 1920}},
+    {"UIManager/mainMenuCanvas", {1080, 1920}},
+    {"UIManager/challengeInfoBG", {1080, 1920}},
+    {"UIManager/rateAppUI", {1080, 1920}},
+    {"UIManager/transitionCanvas", {1080, 1920}},
+    {"UIManager/loadingUI", {1080, 1920}},
+};
+
+struct Shift {
+    const char* path;
+    Vec2 offset;
+};
+
+// Slim phones: what sits along the top edge moves down, clear of the notch.
+constexpr Shift kNotched[] = {
+    {"LevelHud/currentLevelText", {0, -70}},
+    {"LevelHud/levelIndicatorHolder", {0, -70}},
+    {"CurrencyCanvas/gemText", {0, -70}},
+    {"CurrencyCanvas/goldText", {0, -70}},
+    {"UpgradeCanvas/container/goldText", {0, -30}},
+    {"UpgradeCanvas/container/gemText", {0, -30}},
+    {"UpgradeCanvas/container/coinButton", {0, -30}},
+    {"UpgradeCanvas/container/gemButton", {0, -30}},
+    {"UpgradeCanvas/container/settingsButton", {0, -30}},
+};
+
+// Slim phones: the full-screen dims reach up under the notch as well.
+constexpr const char* kNotchedRects[] = {"UpgradeCanvas/backdrop", "ResultCanvas/resultUIBg"};
+
+// Wide tablets: the canvases match the height, which leaves room at the sides and bottom; the
+// soldier's bar and the wallet lines move in from the edges.
+constexpr Shift kFat[] = {
+    {"LevelHud/playerHealthBar", {0, 80}},
+    {"CurrencyCanvas/gemText", {60, -20}},
+    {"CurrencyCanvas/goldText", {60, -20}},
+};
+
+// Icons drawn at their sprite's own size on slim and wide screens.
+constexpr const char* kNativeSized[] = {
+    "LevelHud/playerHealthBar/playerHeartIMG",
+    "UpgradeCanvas/container/coinButton",
+    "UpgradeCanvas/container/gemButton",
+};
+
+ui::RectTransform* RectAt(const char* path) {
+    GameObject* o = GameObject::FindIncludingInactive(path);
+    return o ? o->GetComponent<ui::RectTransform>() : nullptr;
+}
+
+}  // namespace
+
+void GameManager::FindScreenFitTargets() {
+    canvasScalers.clear();
+    notchedUI.clear();
+    notchedRect.clear();
+    fatUI.clear();
+    imageToNativeSized.clear();
+    for (const ScaledCanvas& c : kScaledCanvases) {
+        GameObject* o = GameObject::FindIncludingInactive(c.path);
+        if (!o || !o->GetComponent<ui::Canvas>()) continue;
+        auto* scaler = o->GetComponent<ui::CanvasScaler>();
+        if (!scaler) {
+            scaler = o->AddComponent<ui::CanvasScaler>();
+            scaler->uiScaleMode = ui::ScaleMode::ScaleWithScreenSize;
+            scaler->referenceResolution = c.reference;
+            scaler->matchWidthOrHeight = 0.5f;
+        }
+        canvasScalers.push_back(scaler);
+    }
+    for (const Shift& s : kNotched) {
+        if (ui::RectTransform* r = RectAt(s.path)) notchedUI.push_back({r, s.offset});
+    }
+    for (const char* path : kNotchedRects) {
+        if (ui::RectTransform* r = RectAt(path)) notchedRect.push_back(r);
+    }
+    for (const Shift& s : kFat) {
+        if (ui::RectTransform* r = RectAt(s.path)) fatUI.push_back({r, s.offset});
+    }
+    for (const char* path : kNativeSized) {
+        GameObject* o = GameObject::FindIncludingInactive(path);
+        if (auto* image = o ? o->GetComponent<ui::Image>() : nullptr)
+            imageToNativeSized.push_back(image);
+    }
+    layoutCaptured_ = false;
+}
 
 void GameManager::CaptureAuthoredLayout() {
     layoutCaptured_ = true;

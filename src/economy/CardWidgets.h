@@ -29,10 +29,16 @@ ui::Button* Button(const char* name, Transform* parent, Vec2 anchor, Vec2 positi
 ui::Image* Overlay(const char* name, Transform* parent, const Color& color);
 // The shine over a button that says it can be afforded; hidden until then.
 GameObject* Shine(const char* name, ui::Button* on);
+// The press and pop animations of a card button's popper, held back while it cannot be afforded.
+void SuppressPress(GameObject* popper, bool suppressed);
 
 GameObject* Child(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size);
 ui::Text* Label(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
                 float fontSize, ui::TextAnchor align = ui::TextAnchor::MiddleCenter);
+
+// The burst a purchase or an unlock shows: `sprite` pieces (coins, gems, sparks) leap from the
+// card's centre each time the object is shown. Made inactive.
+GameObject* Burst(const char* name, Transform* parent, int sprite, const Color& color);
 
 // Sets `particle` to the opposite of `state` now and to `state` after `delay` seconds, so that an
 // effect switched on again plays from its start; `handle` is the owner's running toggle, stopped

@@ -1,19 +1,29 @@
 #include "squad/SquadManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/Const.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "economy/Player.h"
+#include "economy/UpgradeCanvas.h"
+#include "economy/Util.h"
+#include "economy/characters/CharacterUI.h"
 #include "economy/weapons/WeaponManager.h"
 #include "level/player/PlayerController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "squad/SquadMember.h"
+#include "squad/SquadUI.h"
 
 namespace hf::game {
+
+void RegisterSquadDump();
+
 namespace {
 constexpr const char* kTag = "squad";
 }  // namespace
@@ -25,6 +35,7 @@ void SquadManager::Awake() {
     }
     instance = this;
     if (!transform->parent()) SceneManager::DontDestroyOnLoad(gameObject);
+    RegisterSquadDump();
 }
 
 void SquadManager::OnDestroy() {
@@ -60,8 +71,7 @@ void SquadManager::PoolSquadMember() {
             member->playerControlled = false;
             entry.member = member;
         }
-        // Call buttons (SquadUI from squadUIPrefab under squadUIPoolParent, with the member's
-        // button sprites and squadUIIndex = i) are made here once the buttons exist.
+        entry.ui = MakeButton(static_cast<std::int32_t>(i), member);
         squadPool.push_back(entry);
     }
 }
@@ -97,8 +107,15 @@ void SquadManager::Instance_onGameStartEvent() {
     if (dm && dm->currentSaveData) {
         usedSquadList = ValidUsedIndices(dm->currentSaveData->levelData.usedSquadIndex);
         tempUsedList = usedSquadList;
-        // Each used index makes its call button non-interactable and on cooldown once the
-        // buttons exist.
+        for (std::int32_t i : usedSquadList) {
+            SquadUI* ui = squadPool[static_cast<std::size_t>(i)].ui;
+            if (!ui) continue;
+            if (ui->squadButton) ui->squadButton->SetInteractable(false);
+            ui->isOnCD = true;
+            // The cooldown the player left during runs again in full, now for a button already
+            // shown, else when it shows (SquadUI::Show).
+            if (ui->gameObject->activeInHierarchy()) ui->ButtonCooldown();
+        }
     }
     Player* player = Player::instance;
     std::int32_t equipped = 0;
@@ -106,7 +123,11 @@ void SquadManager::Instance_onGameStartEvent() {
         player->equippedCharacterIndex = ValidCharacterIndex(player->equippedCharacterIndex);
         equipped = player->equippedCharacterIndex;
     }
-    // The upgrade screen highlights card `equipped` here once the character cards exist.
+    if (UpgradeCanvas* canvas = UpgradeCanvas::instance;
+        canvas && static_cast<std::size_t>(equipped) < canvas->listOfCharacterUI.size()) {
+        canvas->SetHighlightCharacterUI(
+            canvas->listOfCharacterUI[static_cast<std::size_t>(equipped)]);
+    }
     PlayerController* pc = PlayerController::instance;
     SpawnSquadMember(equipped, pc ? pc->playingMemberSpawnPoint : nullptr);
     EquipSquad();
@@ -170,24 +191,77 @@ SquadAndUI* SquadManager::GetSquadAndUI(std::int32_t squadId) {
     return &squadPool[static_cast<std::size_t>(squadId)];
 }
 
-void SquadManager::SetSquadButtonsInteractable(bool /*state*/) {
-    // Switches the click handling of every call button once the buttons exist.
+void SquadManager::SetSquadButtonsInteractable(bool state) {
+    // The component, not its interactability: the buttons keep their look.
+    for (SquadAndUI& entry : squadPool) {
+        if (entry.ui && entry.ui->squadButton) entry.ui->squadButton->SetEnabled(state);
+    }
 }
 
 void SquadManager::ShowAvailableSquadMember() {
-    // Decides the visible call buttons from the character cards once both exist.
+    const UpgradeCanvas* canvas = UpgradeCanvas::instance;
+    if (!canvas) return;
+    const std::int32_t equipped = Player::instance ? Player::instance->equippedCharacterIndex : -1;
+    const std::size_t n = std::min(canvas->listOfCharacterUI.size(), squadPool.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        SquadUI* ui = squadPool[i].ui;
+        const CharacterUI* card = canvas->listOfCharacterUI[i];
+        SquadMember* member = squadPool[i].member;
+        if (!ui || !card) continue;
+        const bool show = card->GetUnlocked() && member && member->abilityType != AbilityType::Main;
+        if (show && !ui->gameObject->activeSelf()) {
+            ui->gameObject->SetActive(true);
+            ui->Show();
+        } else if (!show) {
+            ui->gameObject->SetActive(false);
+        }
+        // The soldier's own ability stands at the end of the stack.
+        if (static_cast<std::int32_t>(i) == equipped) ui->transform->SetAsLastSibling();
+    }
 }
 
 void SquadManager::ResetSquadButtons() {
-    // Ends every call button's cooldown once the buttons exist.
+    for (SquadAndUI& entry : squadPool) {
+        if (entry.ui) entry.ui->ResetButton();
+    }
 }
 
 void SquadManager::DisableSquadButtons() {
-    // Makes every call button non-interactable once the buttons exist.
+    for (SquadAndUI& entry : squadPool) {
+        if (entry.ui && entry.ui->squadButton) entry.ui->squadButton->SetInteractable(false);
+    }
 }
 
 void SquadManager::EnableSquadButtons() {
-    // Makes every call button off cooldown interactable once the buttons exist.
+    for (SquadAndUI& entry : squadPool) {
+        if (!entry.ui || entry.ui->isOnCD || !entry.ui->squadButton) continue;
+        entry.ui->squadButton->SetInteractable(true);
+    }
+}
+
+SquadUI* SquadManager::MakeButton(std::int32_t index, const SquadMember* member) {
+    if (squadUIPrefab.empty()) return nullptr;
+    GameObject* go = Instantiate(squadUIPrefab, squadUIPoolParent);
+    SquadUI* ui = go ? go->GetComponent<SquadUI>() : nullptr;
+    if (!ui) {
+        Log::Error(kTag, "call-button template " + squadUIPrefab + " has no SquadUI");
+        if (go) GameObject::Destroy(go);
+        return nullptr;
+    }
+    go->SetActive(false);
+    // Named by index so scripts and tools can find each one.
+    go->name = "squadButton" + std::to_string(index);
+    if (member) {
+        if (ui->squadButton) {
+            if (auto* face = ui->squadButton->gameObject->GetComponent<ui::Image>()) {
+                face->SetSprite(member->squadButtonSprite);
+            }
+            Util::SetDisabledSprite(ui->squadButton, member->onCDSquadButtonSprite);
+        }
+        if (ui->imgToScale) ui->imgToScale->SetSprite(member->squadButtonSprite);
+    }
+    ui->squadUIIndex = index;
+    return ui;
 }
 
 void SquadManager::StopAssistRoutine() {
@@ -210,6 +284,17 @@ void SquadManager::CheckSquad() {
 
 void SquadManager::SaveSquadUsage() {
     usedSquadList = tempUsedList;
+}
+
+void SquadManager::MarkSquadUsed(std::int32_t squadId) {
+    if (std::find(tempUsedList.begin(), tempUsedList.end(), squadId) == tempUsedList.end()) {
+        tempUsedList.push_back(squadId);
+    }
+}
+
+void SquadManager::MarkSquadReady(std::int32_t squadId) {
+    std::erase(tempUsedList, squadId);
+    std::erase(usedSquadList, squadId);
 }
 
 void SquadManager::ClearSquadUsage() {

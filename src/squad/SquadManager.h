@@ -21,7 +21,7 @@ class SquadUI;
 
 struct SquadAndUI {
     SquadMember* member = nullptr;
-    SquadUI* ui = nullptr;  // the call button; none until the buttons exist
+    SquadUI* ui = nullptr;  // the call button
 };
 
 class SquadManager : public Component {
@@ -66,6 +66,10 @@ class SquadManager : public Component {
     void CheckSquad();
     void SaveSquadUsage();
     void ClearSquadUsage();
+    // A pressed button's character joins the pending used list until its cooldown has run out,
+    // so quitting during a cooldown does not skip it.
+    void MarkSquadUsed(std::int32_t squadId);
+    void MarkSquadReady(std::int32_t squadId);
 
     // The saved used-squad indices that fit the roster, in order; the rest are logged and left
     // out so a save from other content cannot point past the pool.
@@ -74,6 +78,9 @@ class SquadManager : public Component {
     std::int32_t ValidCharacterIndex(std::int32_t index) const;
 
   private:
+    // Call button `index` for `member`, from the button template under the stack.
+    SquadUI* MakeButton(std::int32_t index, const SquadMember* member);
+
     bool initialized_ = false;
     Subscription gameStartSubscription_;
     // The spawn point's previous children, kept between spawns so a stage change allocates nothing.

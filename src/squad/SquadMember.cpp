@@ -51,6 +51,7 @@ void SquadMember::Shoot() {
         return;
     }
     FireFrom(equippedWeapon->gunPoint, true);
+    ++shotsFired;
     // The first shot of a stage is what lets the enemies shoot back.
     if (LevelManager* lm = LevelManager::instance; lm && !lm->enemyOpenFire) {
         lm->enemyOpenFire = true;
@@ -63,6 +64,7 @@ void SquadMember::DualShoot() {
         return;
     }
     FireFrom(equippedOffHandWeapon->gunPoint, false);
+    ++offHandShotsFired;
 }
 
 void SquadMember::FireFrom(Transform* from, bool withSpread) {

@@ -59,6 +59,9 @@ class SquadMember : public Component {
     float baseHealth = 100;
     std::int32_t upgradeCount = 0;
     Bullet* lastShotBullet = nullptr;
+    // Bullets fired by each hand since start-up, for the state dump.
+    std::int64_t shotsFired = 0;
+    std::int64_t offHandShotsFired = 0;
 
     // One bullet from the main weapon at the first active enemy (or straight out of the gun
     // point when none is left).
@@ -77,9 +80,30 @@ class SquadMember : public Component {
     void Despawn();
     void GotHit();
     void ResetOneCast() { oneCast = false; }
+    // The running spray or barrage of this member's ability.
+    RoutineHandle abilityRoutine;
 
     void TriggerSquadAnimation();
     void TriggerPlayerAnimation();
+
+    // Starts the assist of a called-in member (the call button placed and activated it).
+    void Assist();
+    Routine AssistRoutine();
+    // The soldier performs its own ability from the shooting spot.
+    void CastAbility();
+    // The ability moment of the body animation: fires the ability once per cast.
+    void SquadAbilityEvent();
+    // Eight quick bullets at the first active enemy.
+    Routine SprayTask();
+    // A fan of rockets, one per frame.
+    Routine ShootRocket(float finalDmg);
+    // The member's own gun for its ability, and the player's gun back afterwards.
+    void SwapToOriGun();
+    void SwapBackToPlayerGun();
+    // The rotation of rocket `n` of a barrage of `count` spread `spread` degrees apart, for a
+    // member turned `rotation`.
+    static Quat RocketRotation(const Quat& rotation, std::int32_t count, float spread,
+                               std::int32_t n);
 
     void OnDisable() override;
 

@@ -4,16 +4,22 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/Autopilot.h"
 #include "app/WindowedRunner.h"
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyManager.h"
+#include "combat/projectiles/BulletManager.h"
+#include "content/GameContent.h"
 #include "level/player/PlayerController.h"
+#include "platform/backend/Window.h"
 #include "platform/backend/XServer.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/storage/DataFolder.h"
 #include "squad/SquadMember.h"
 
@@ -125,6 +131,155 @@ TEST(WindowedSmoke, TheFirstStageOfLevelZeroShowsTheSoldierTheFirstEnemyAndTheHe
     }
     EXPECT_GT(longest, img.w / 3) << "no health bar drawn";
     fs::remove_all(dir);
+}
+
+// One bounded windowed run of the real game from a save at `level` (nothing played yet, no
+// input); gives its last frame.
+struct ShotRun {
+    int level = 0;
+    double seconds = 0;
+};
+
+void Shoot(const ShotRun& run, const std::string& name, Image& img) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("holdfire-" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "PlayerSave")
+        << R"({"levelData":{"currentLevel":)" << run.level
+        << R"(,"currentLevelSequence":0},"playerData":{"playerHighestLevel":)" << run.level << "}}";
+    DataFolder::SetOverride(dir);
+    const std::string shot = (dir / "shot.png").string();
+    std::ostringstream err;
+    RunConfig config;
+    config.seconds = run.seconds;
+    config.err = &err;
+    WindowConfig window;
+    window.mute = true;
+    window.screenshotFile = shot;
+    const int code = RunWindowed(config, window, RealGameBoot(AssetsDir()));
+    DataFolder::ClearOverride();
+    ASSERT_EQ(code, 0) << err.str();
+    int n = 0;
+    img.px = stbi_load(shot.c_str(), &img.w, &img.h, &n, 4);
+    ASSERT_NE(img.px, nullptr) << "no screenshot at " << shot;
+    fs::remove_all(dir);
+}
+
+// The first level of the map called `map`.
+int FirstLevelOf(const std::string& map) {
+    game::GameContent content;
+    std::vector<std::string> problems;
+    if (!content.Load(HOLDFIRE_ASSETS_DIR, problems)) return -1;
+    int buildIndex = -1;
+    for (const game::MapSceneContent& m : content.maps) {
+        if (m.name == map) buildIndex = m.buildIndex;
+    }
+    const auto& levels = content.levels.levelProgress;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i].mapIndex == buildIndex) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Mean colour of the play area (the screen between the top and bottom HUD bands).
+std::array<double, 3> SceneColour(const Image& img) {
+    std::array<double, 3> sum{0, 0, 0};
+    int n = 0;
+    for (int y = img.h / 4; y < img.h * 3 / 4; y += 2) {
+        for (int x = 0; x < img.w; x += 2, ++n) {
+            for (int c = 0; c < 3; ++c) sum[c] += img.At(x, y)[c];
+        }
+    }
+    for (double& v : sum) v /= n;
+    return sum;
+}
+
+// A player tells the maps apart at a glance: the first stage of the harbour and of the refinery
+// differ in their colours, not only in their layout.
+TEST(WindowedSmoke, TheHarbourAndTheRefineryLookDifferent) {
+    ASSERT_GT(backend::testing::XServer::pid_, 0) << "could not start Xvfb";
+    const int harbour = FirstLevelOf("Harbor"), refinery = FirstLevelOf("Refinery");
+    ASSERT_GE(harbour, 0);
+    ASSERT_GE(refinery, 0);
+    Image a, b;
+    Shoot({harbour, 4.5}, "harbour", a);
+    Shoot({refinery, 4.5}, "refinery", b);
+    const auto ca = SceneColour(a), cb = SceneColour(b);
+    EXPECT_GT(Distance(ca, cb), 30.0) << "harbour " << ca[0] << "," << ca[1] << "," << ca[2]
+                                      << " refinery " << cb[0] << "," << cb[1] << "," << cb[2];
+}
+
+// Bright pixels (the white-hot core of a flash) in a square around `p` (from the bottom-left) of
+// a frame read top row first.
+int BrightAround(const std::vector<std::uint8_t>& px, int w, int h, Vec2 p, int r) {
+    int n = 0;
+    for (int dy = -r; dy <= r; ++dy) {
+        for (int dx = -r; dx <= r; ++dx) {
+            const int x = std::clamp(static_cast<int>(p.x) + dx, 0, w - 1);
+            const int y = std::clamp(static_cast<int>(p.y) + dy, 0, h - 1);
+            const std::uint8_t* c = &px[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4];
+            n += c[0] > 235 && c[1] > 200;
+        }
+    }
+    return n;
+}
+
+// A shot shows: the frame in which an enemy's muzzle flash appears is brighter at the muzzle than
+// the frame before it.
+TEST(WindowedSmoke, AMuzzleFlashLightsUpTheFrameItAppearsIn) {
+    ASSERT_GT(backend::testing::XServer::pid_, 0) << "could not start Xvfb";
+    constexpr float kFrame = 1.0f / 60.0f;
+    std::vector<std::uint8_t> previous, current, with, before;
+    int w = 0, h = 0, frame = 0;
+    Vec2 muzzle{-1, -1};
+    bool found = false;
+    WindowConfig window;
+    window.mute = true;
+    window.afterFrame = [&](backend::Window& win) {
+        // The soldier is in cover until about 4 s in; look from then on, until a flash is found.
+        if (found || ++frame < 230) return;
+        std::swap(previous, current);
+        win.ReadPixels(current, w, h);
+        auto* bm = game::BulletManager::instance;
+        const Camera* cam = Camera::main();
+        if (!bm || !cam || previous.empty()) return;
+        for (const auto& kind : bm->allMuzzle) {
+            for (GameObject* m : kind.muzzlePool) {
+                auto* ps = m->activeInHierarchy() ? m->GetComponent<ParticleSystem>() : nullptr;
+                // Spawned in this frame: one frame of particle time behind it.
+                if (!ps || ps->time() > kFrame * 1.5f) continue;
+                // An enemy's flash faces the camera; the soldier's own is behind his back.
+                const Vec3 at = m->transform.position();
+                if (glm::length(at - cam->transform->position()) < 8.0f) continue;
+                const Vec3 s = cam->WorldToScreenPoint(at);
+                if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x >= w || s.y >= h) continue;
+                muzzle = {s.x, s.y};
+                with = current;
+                before = previous;
+                found = true;
+                return;
+            }
+        }
+    };
+    const fs::path dir = fs::path(::testing::TempDir()) / "holdfire-muzzle";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    DataFolder::SetOverride(dir);
+    std::ostringstream out, err;
+    Autopilot pilot(1, out);
+    RunConfig config;
+    config.seconds = 12;
+    config.autopilot = &pilot;
+    config.err = &err;
+    const int code = RunWindowed(config, window, RealGameBoot(AssetsDir()));
+    DataFolder::ClearOverride();
+    fs::remove_all(dir);
+    ASSERT_EQ(code, 0) << err.str();
+    ASSERT_TRUE(found) << "no enemy muzzle flash on screen in the first 12 s of level 0";
+    const int lit = BrightAround(with, w, h, muzzle, 14);
+    const int dark = BrightAround(before, w, h, muzzle, 14);
+    EXPECT_GE(lit, dark + 8) << "at " << muzzle.x << "," << muzzle.y << ": " << lit
+                             << " bright pixels with the flash, " << dark << " the frame before";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
+#include "content/squad/SquadContent.h"
 #include "level/LevelManagerConnector.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -113,7 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "scenes/yard.json: /sets/0/points/shoot: expected an array of 3 numbers, found "
                 "string"},
         BadCase{"\"enemies\":[{", "\"enemies\":[], \"x\":[{",
-                "scenes/yard.json: /sets/0/sequence/0/enemies: needs at least 1 element"}));
+                "scenes/yard.json: /sets/0/sequence/0/enemies: needs at least 1 element"},
+        // Level flow plays a set by its place, the call buttons find it by its index.
+        BadCase{"{\"name\":\"Gate\",", "{\"name\":\"Gate\",\"index\":3,",
+                "scenes/yard.json: /sets/0/index: set index 3 must equal its place 0 in the "
+                "list"}));
 
 TEST(MapSceneContent, BrokenJsonNamesTheFile) {
     MapSceneContent map;
@@ -199,7 +204,10 @@ TEST(ShippedContent, LoadsWithoutProblemsAndHoldsTheCampaign) {
     const MapSceneContent* map = content.FindMap(first.mapIndex);
     ASSERT_NE(map, nullptr);
     const auto& enemy = map->sets[static_cast<std::size_t>(first.setIndex)].sequence[0].enemies[0];
-    EXPECT_FLOAT_EQ(enemy.record.nextPhaseEnemyHealthReq, 0.5f);
+    // The guided tutorial of the first level starts once an enemy's bar shows less than this
+    // share: high enough that a first-level enemy reaches it before the starter gun kills it.
+    EXPECT_FLOAT_EQ(enemy.record.nextPhaseEnemyHealthReq, 0.8f);
+    EXPECT_GT(first.multiplier.x, 1.0f) << "the first level's enemies must outlast one shot";
 }
 
 TEST(MapSceneBuilder, MakesPointsUnderTheSetPieceAndFillsTheReferences) {
@@ -222,6 +230,26 @@ TEST(MapSceneBuilder, MakesPointsUnderTheSetPieceAndFillsTheReferences) {
     EXPECT_EQ(stage.enemies[0].combatPositions[0].waypoint->localPosition(), Vec3(0, 0, 12));
     ASSERT_EQ(stage.squadSpawnPoint.size(), 1u);
     EXPECT_EQ(stage.squadSpawnPoint[0]->gameObject->name, "squad");
+}
+
+}  // namespace
+}  // namespace hf::game
+
+namespace hf::game {
+namespace {
+
+TEST(SquadContent, EachCharactersAbilityMustBeTheOneItsCardDescribes) {
+    std::vector<SquadCharacterDef> characters(3);
+    characters[0].abilityType = AbilityType::Main;
+    characters[1].abilityType = AbilityType::Spray;
+    characters[2].abilityType = AbilityType::LaserBeam;
+    std::vector<std::string> problems;
+    CheckSquadAbilities(characters, {0, 3, 2}, "squad.json", problems);
+    EXPECT_TRUE(problems.empty());
+    CheckSquadAbilities(characters, {0, 1, 2}, "squad.json", problems);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "squad.json: /characters/1/abilityType: \"Spray\", but character card "
+                            "1 describes \"Grenade\""}));
 }
 
 }  // namespace

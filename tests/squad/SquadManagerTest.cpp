@@ -26,8 +26,12 @@ TEST_F(SquadManagerTest, PoolHoldsOneInactiveMemberPerCharacterAndIsBuiltOnce) {
     sm->Initialize();  // a second start-up must not double the roster
     ASSERT_EQ(sm->squadPool.size(), static_cast<std::size_t>(kCharacters));
     std::set<SquadMember*> distinct;
-    const AbilityType abilities[] = {AbilityType::Main, AbilityType::Spray, AbilityType::LaserBeam,
-                                     AbilityType::Barrage, AbilityType::Grenade};
+    // Each character's ability is the one its card describes: gold, weapon damage, double shot,
+    // critical chance, weapon discount.
+    const AbilityType abilities[] = {AbilityType::Main, AbilityType::Grenade, AbilityType::Spray,
+                                     AbilityType::LaserBeam, AbilityType::Barrage};
+    const DanceType dances[] = {DanceType::BuckyDance, DanceType::LisaDance, DanceType::SealDance,
+                                DanceType::GhilieDance, DanceType::DoggeDance};
     for (int i = 0; i < kCharacters; ++i) {
         SquadMember* m = sm->squadPool[static_cast<std::size_t>(i)].member;
         ASSERT_NE(m, nullptr) << i;
@@ -37,7 +41,7 @@ TEST_F(SquadManagerTest, PoolHoldsOneInactiveMemberPerCharacterAndIsBuiltOnce) {
         EXPECT_FALSE(m->playerControlled) << i;
         EXPECT_EQ(m->transform->parent(), sm->squadPoolParent) << i;
         EXPECT_EQ(m->abilityType, abilities[i]) << i;
-        EXPECT_EQ(static_cast<int>(m->danceType), i) << i;
+        EXPECT_EQ(m->danceType, dances[i]) << i;
         ASSERT_NE(m->rightHand, nullptr) << i;
         ASSERT_NE(m->leftHand, nullptr) << i;
         EXPECT_NE(m->rightHand, m->leftHand) << i;

@@ -180,8 +180,8 @@ TEST_F(SquadMemberTest, TriggersClearThePreviousNameBeforeSettingTheNext) {
 }
 
 TEST_F(SquadMemberTest, EachCharacterDancesItsOwnDance) {
-    const char* states[] = {"SniperDance", "SealDance", "SniperDance", "DoggeDance", "SealDance"};
-    const char* triggers[] = {"BuckyDance", "SealDance", "GhilieDance", "DoggeDance", "LisaDance"};
+    const char* states[] = {"SniperDance", "SealDance", "SealDance", "SniperDance", "DoggeDance"};
+    const char* triggers[] = {"BuckyDance", "LisaDance", "SealDance", "GhilieDance", "DoggeDance"};
     for (int i = 0; i < kCharacters; ++i) {
         SquadMember* m = MakeMember(i);
         m->Dance();

@@ -1,11 +1,14 @@
 #include "combat/enemy/AnimEventReceiver.h"
 
+#include "combat/abilities/AbilityManager.h"
 #include "combat/enemy/Enemy.h"
 #include "economy/Player.h"
 #include "economy/weapons/WeaponObject.h"
+#include "level/player/InputController.h"
 #include "level/player/PlayerController.h"
 #include "platform/anim/AnimationEvent.h"
 #include "platform/anim/Animator.h"
+#include "squad/SquadManager.h"
 #include "squad/SquadMember.h"
 
 namespace hf::game {
@@ -82,6 +85,9 @@ Routine AnimEventReceiver::SecondShot() {
 
 void AnimEventReceiver::DualBulletEvent() {
     if (squadRef) {
+        // The members' shooting clip serves one gun and two alike; a single gun has no second
+        // shot to fire.
+        if (!squadRef->equippedOffHandWeapon) return;
         if (squadRef->playerControlled) {
             if (PlayerController::instance) PlayerController::instance->DualShoot();
         } else {
@@ -98,28 +104,39 @@ void AnimEventReceiver::OnEndShootEvent() {
 }
 
 void AnimEventReceiver::SquadAbilityEvent() {
-    // Releases the member's ability once abilities exist.
+    if (squadRef) squadRef->SquadAbilityEvent();
 }
 
 void AnimEventReceiver::FinishSquadAbility() {
     if (!squadRef) return;
     squadRef->ResetOneCast();
-    // The ability manager's rocket flag and the squad manager's despawn and buttons are reset
-    // here once abilities and call buttons exist.
+    if (AbilityManager::instance) AbilityManager::instance->rocketed = false;
+    if (SquadManager* sm = SquadManager::instance) {
+        sm->StopAssistRoutine();
+        sm->DespawnSquad();
+        sm->EnableSquadButtons();
+    }
 }
 
 void AnimEventReceiver::WeaponSwapIn() {
-    // The member takes its own gun for its assist once abilities exist.
+    if (squadRef) squadRef->SwapToOriGun();
 }
 
 void AnimEventReceiver::WeaponSwapOut() {
-    // The member takes the player's equipped gun back once abilities exist.
+    if (squadRef) squadRef->SwapBackToPlayerGun();
 }
 
 void AnimEventReceiver::Finish_Ability() {
     if (!squadRef) return;
     squadRef->ResetOneCast();
-    // The soldier goes back to cover and input opens again here once abilities exist.
+    PlayerController* pc = PlayerController::instance;
+    if (!pc) return;
+    pc->MoveToHideSpot([pc] {
+        if (pc->inputController) pc->inputController->blocked = false;
+        pc->ResetCover();
+        if (SquadManager::instance) SquadManager::instance->EnableSquadButtons();
+        if (AbilityManager::instance) AbilityManager::instance->rocketed = false;
+    });
 }
 
 }  // namespace hf::game

@@ -1,5 +1,6 @@
 #include "combat/projectiles/Bullet.h"
 
+#include "combat/abilities/AbilityManager.h"
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyCollider.h"
 #include "combat/enemy/EnemyManager.h"
@@ -10,6 +11,7 @@
 #include "core/Const.h"
 #include "economy/Player.h"
 #include "economy/UpgradeCanvas.h"
+#include "economy/UpgradeClasses.h"
 #include "economy/weapons/WeaponUI.h"
 #include "level/LevelManager.h"
 #include "level/player/PlayerController.h"
@@ -23,6 +25,11 @@
 #include "squad/SquadMember.h"
 
 namespace hf::game {
+
+namespace {
+// What a shot leaves where it meets a body.
+constexpr const char* kBodyHitEffect = "fx_blood";
+}  // namespace
 
 namespace {
 
@@ -132,7 +139,7 @@ void Bullet::OnCollisionEnter(const Collision& collision) {
                 SquadDoDamageToEnemy(enemy);
             }
         }
-        ImpactStep();
+        ImpactStep(kBodyHitEffect);
         return;
     }
     if (other.CompareTag(Const::TAG_BULLET)) {
@@ -168,10 +175,13 @@ void Bullet::ShowHit(Enemy* enemy, float damage, bool critical, bool withMarker)
     }
 }
 
-void Bullet::ImpactStep() {
+void Bullet::ImpactStep(const char* bodyEffect) {
     if (destructable) RemovePriority(gameObject);
-    if (BulletManager::instance != nullptr)
+    if (BulletManager::instance != nullptr) {
         BulletManager::instance->SpawnDecal(decalType, transform);
+        // A body also gets a puff where the shot went in.
+        if (bodyEffect != nullptr) BulletManager::instance->SpawnHitEffect(bodyEffect, transform);
+    }
     if (impactSFXId >= 0 && AudioManager::instance) {
         AudioManager::instance->PlayGunImpactSFX(impactSFXId);
     }
@@ -224,10 +234,10 @@ void Bullet::DoDamageToEnemy(Enemy* enemy) {
 void Bullet::SquadDoDamageToEnemy(Enemy* enemy) {
     if (!enemy->Alert()) AlertAllActiveEnemies();
     if (LevelOver()) return;
-    const float weapon = EquippedWeaponDamage();
-    // Abilities: the spray rule scales this by CalculatAbilityUpgradeCountMultiplier(double-shot
-    // card) + sprayDamagePercentage; until it exists a squad bullet deals the weapon's damage.
-    const float damage = weapon;
+    // The spray's rule: the weapon's damage scaled by the double-shot character's level.
+    const AbilityManager* am = AbilityManager::instance;
+    const float damage = am ? am->AbilityDamage<DoubleShotUpgradeClass>(am->sprayDamagePercentage)
+                            : EquippedWeaponDamage();
     enemy->Alert(true);
     enemy->Health(enemy->Health() - damage);
     ShowHit(enemy, damage, false, false);

@@ -63,7 +63,8 @@ class Bullet : public Component {
     void SquadDoDamageToEnemy(Enemy* enemy);
 
     // Decal, impact sound, back to the pool.
-    void ImpactStep();
+    // `bodyEffect`: the puff a hit on a body shows beside the bullet's decal.
+    void ImpactStep(const char* bodyEffect = nullptr);
     void ShowHit(Enemy* enemy, float damage, bool critical, bool withMarker);
 
   private:

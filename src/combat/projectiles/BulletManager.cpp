@@ -162,6 +162,23 @@ GameObject* BulletManager::SpawnDecal(int decalType, Transform* spawnPos) {
     return decal;
 }
 
+GameObject* BulletManager::SpawnHitEffect(std::string_view prefab, Transform* spawnPos) {
+    EffectPool* entry = nullptr;
+    for (EffectPool& e : hitEffects) {
+        if (e.prefab == prefab) entry = &e;
+    }
+    if (entry == nullptr) {
+        if (!Templates::Has(prefab)) return nullptr;
+        hitEffects.push_back({std::string(prefab), {}});
+        entry = &hitEffects.back();
+    }
+    GameObject* effect = TakeOrMake(entry->pool, entry->prefab, decalPoolPoint);
+    if (effect == nullptr) return nullptr;
+    PlaceAt(effect, spawnPos);
+    effect->SetActive(true);
+    return effect;
+}
+
 Explosion* BulletManager::SpawnExplosion(const std::string& shotBy, int explosionType,
                                          Vec3 spawnPos, float detonateIn, float damage) {
     Explosion* blast = nullptr;

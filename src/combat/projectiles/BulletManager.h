@@ -80,6 +80,14 @@ class BulletManager : public Component {
         return SpawnMuzzle(static_cast<int>(type), spawnPos);
     }
     GameObject* SpawnDecal(int decalType, Transform* spawnPos);
+    // A pooled effect by template id where a shot met a body (a puff beside the decal);
+    // nothing for an id without a template.
+    GameObject* SpawnHitEffect(std::string_view prefab, Transform* spawnPos);
+    struct EffectPool {
+        std::string prefab;
+        std::vector<GameObject*> pool;
+    };
+    std::vector<EffectPool> hitEffects;
     GameObject* SpawnDecal(DecalType type, Transform* spawnPos) {
         return SpawnDecal(static_cast<int>(type), spawnPos);
     }

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/ParticleSystem.h"
 #include "squad/SquadMember.h"
 
 namespace hf::game {
@@ -28,6 +29,9 @@ Routine Explosion::DetonateAfter(Vec3 explodePos, float detonateIn, float damage
 }
 
 void Explosion::Blast(const Vec3& explodePos, float damage) {
+    // The fireball shows where and when the charge goes off.
+    transform->SetPosition(explodePos);
+    if (auto* fire = gameObject->GetComponent<ParticleSystem>()) fire->Play();
     const int found = Physics::OverlapSphere(explodePos, radius, std::span<Collider*>(hits_));
     for (int i = 0; i < found; ++i) {
         GameObject* hit = hits_[static_cast<std::size_t>(i)]->gameObject;

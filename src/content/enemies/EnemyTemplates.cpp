@@ -15,6 +15,7 @@
 #include "combat/enemy/ShootAlertUI.h"
 #include "content/GameContent.h"
 #include "content/GameParts.h"
+#include "content/enemies/BodyOutfit.h"
 #include "content/sprites/SpriteArt.h"
 #include "core/Const.h"
 #include "platform/anim/Animator.h"
@@ -48,14 +49,20 @@ std::shared_ptr<const RigDefinition> MakeEnemyRig(const RigDefinition& base,
     auto rig = std::make_shared<RigDefinition>(base);
     rig->name = look.id;
     const Vec3 s{look.height * look.bulk, look.height, look.height * look.bulk};
+    const Color trousers{look.bodyColor.r * 0.62f, look.bodyColor.g * 0.62f,
+                         look.bodyColor.b * 0.62f, 1};
     for (RigBoneDef& bone : rig->bones) {
         bone.position *= s;
+        // The outfit brings the kind's own weapon.
+        if (bone.name == "Gun") bone.part.reset();
         if (bone.part) {
             bone.part->size *= s;
             bone.part->offset *= s;
-            if (bone.name == "Head") {
+            if (bone.name == "Head" || bone.name.starts_with("Hand")) {
                 bone.part->color = look.headColor;
-            } else if (bone.name != "Gun") {
+            } else if (bone.name.find("Leg") != std::string::npos) {
+                bone.part->color = trousers;
+            } else {
                 bone.part->color = look.bodyColor;
             }
         }
@@ -154,6 +161,10 @@ GameObject* BuildEnemyTemplate(const EnemyLook& look, const EnemyContent& conten
         rigIt = assets.rigs.emplace(look.id, MakeEnemyRig(*assets.baseRig, look)).first;
     }
     Rig* rig = rigIt != assets.rigs.end() ? BuildRig(model, rigIt->second) : nullptr;
+    if (rig) {
+        DressBody(*rig, EnemyOutfit(look.id),
+                  {look.height * look.bulk, look.height, look.height * look.bulk});
+    }
     Animator* anim = model->AddComponent<Animator>();
     if (assets.humanoid) anim->SetController(assets.humanoid);
     anim->SetFloat("RifleFireSpeed", look.fireSpeed);

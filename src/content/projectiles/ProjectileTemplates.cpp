@@ -9,6 +9,7 @@
 #include "combat/projectiles/Explosion.h"
 #include "content/GameContent.h"
 #include "content/GameParts.h"
+#include "content/projectiles/EffectLayers.h"
 #include "core/Const.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -112,9 +113,13 @@ GameObject* BuildEffectTemplate(const EffectLook& look) {
         // The mark outlives its puff: only the timer puts a decal away, and the puff lives on a
         // child so that it replays whenever the decal is reused.
         GameObject* puff = GameObject::Create("Puff", &root->transform);
-        ApplyParticles(*puff->AddComponent<ParticleSystem>(), look.particles, true);
+        auto* ps = puff->AddComponent<ParticleSystem>();
+        ApplyParticles(*ps, look.particles, true);
+        AddEffectLayers(puff, *ps, EffectKindOf(look.id));
     } else {
-        ApplyParticles(*root->AddComponent<ParticleSystem>(), look.particles, true);
+        auto* ps = root->AddComponent<ParticleSystem>();
+        ApplyParticles(*ps, look.particles, true);
+        AddEffectLayers(root, *ps, EffectKindOf(look.id));
         root->AddComponent<AutoParticleTerminator>();
     }
     auto* timer = root->AddComponent<TimedObjectDisabler>();
@@ -131,7 +136,9 @@ GameObject* BuildExplosionTemplate(const ExplosionLook& look) {
     // The blast shows when it goes off, not when it is placed: a fused charge waits unseen. No
     // timer here either, since a timer counted from placement would hide a long fuse before it
     // blows; the explosion puts itself away after it went off.
-    ApplyParticles(*root->AddComponent<ParticleSystem>(), look.particles, false);
+    auto* ps = root->AddComponent<ParticleSystem>();
+    ApplyParticles(*ps, look.particles, false);
+    AddEffectLayers(root, *ps, EffectKind::Explosion);
     root->AddComponent<AutoParticleTerminator>();
     return root;
 }

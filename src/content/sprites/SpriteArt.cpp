@@ -119,11 +119,16 @@ bool BuildSpriteArt(ui::SpriteSheet& sheet) {
         const int i = add(b.name, 160, 64);
         if (i < 0) return false;
         ButtonShape(sheet, i, b.face, b.edge);
+        // The rounded ends and the shine stay whole when a button is stretched.
+        sheet.SetBorder(i, {20, 20, 20, 20});
     }
     int i = add("panel", 128, 128);
     Panel(sheet, i, Rgb(245, 240, 225), Rgb(120, 80, 40));
+    sheet.SetBorder(i, {24, 24, 24, 24});
     i = add("panel_dark", 128, 128);
     Panel(sheet, i, Color(0.1f, 0.12f, 0.16f, 0.9f), Rgb(200, 170, 90));
+    // The frame and its rounded corners keep their width on any panel size.
+    sheet.SetBorder(i, {24, 24, 24, 24});
     for (int f = 0; f < 5; ++f) {
         i = add(("face" + std::to_string(f)).c_str(), 64, 64);
         if (i != kSpriteFace0 + f) return false;
@@ -138,12 +143,13 @@ bool BuildSpriteArt(ui::SpriteSheet& sheet) {
     sheet.FillRect(i, {0, 0}, {8, 8}, Color::White());
     i = add("circle", 64, 64);
     sheet.FillCircle(i, {32, 32}, 31, Color::White());
-    return i == kSpriteCircle && BuildEconomyArt(sheet);
+    return i == kSpriteCircle && BuildEconomyArt(sheet) && BuildSquadArt(sheet) &&
+           BuildTutorialArt(sheet);
 }
 
 const ui::SpriteSheet& GameSprites() {
     static ui::SpriteSheet sheet = [] {
-        ui::SpriteSheet s(1024, 512);
+        ui::SpriteSheet s(1024, 1024);
         BuildSpriteArt(s);
         return s;
     }();

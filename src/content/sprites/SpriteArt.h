@@ -30,11 +30,29 @@ enum SpriteId : int {
     kSpriteSwitchOn = kSpriteGoldTier0 + 4,
     kSpriteSwitchOff,
     kSpriteGear,
+    // Squad call buttons (SquadArt.cpp): each character's badge, its greyed copy while the
+    // button is off, and the shine strip that sweeps a ready button.
+    kSpriteSquadBadge0,
+    kSpriteSquadBadgeOff0 = kSpriteSquadBadge0 + 5,
+    kSpriteSquadShine = kSpriteSquadBadgeOff0 + 5,
+    // Tutorials and UI effects (TutorialArt.cpp): the pointing finger, the finger under a
+    // no-touch cross, the speech bubble, the prestige emblem and the shine strip.
+    kSpriteTutorialFinger,
+    kSpriteTutorialFingerCross,
+    kSpriteTutorialBubble,
+    kSpritePrestigeEmblem,
+    kSpriteShine,
     kSpriteCount
 };
 
 // Draws every sprite into `sheet` (which should be empty); false if the atlas was too small.
 bool BuildSpriteArt(ui::SpriteSheet& sheet);
+// The squad's sprites (from kSpriteSquadBadge0 to kSpriteSquadShine), added after the economy's;
+// false if they did not land on their ids.
+bool BuildSquadArt(ui::SpriteSheet& sheet);
+// Draws the tutorial and UI-effect block (kSpriteTutorialFinger to kSpriteShine) after the sprites
+// before it; false if the atlas was too small or the block does not start where it should.
+bool BuildTutorialArt(ui::SpriteSheet& sheet);
 // The game's sheet, built on first use and made the UI's current sheet.
 const ui::SpriteSheet& GameSprites();
 // The economy's sprites (from kSpritePrestigePanel to kSpriteGear), added in order after the rest.

@@ -1,5 +1,7 @@
 #include "content/squad/SquadContent.h"
 
+#include <algorithm>
+
 #include "content/ContentFields.h"
 #include "platform/storage/Json.h"
 
@@ -90,6 +92,20 @@ bool LoadSquadCharacters(std::string_view text, const std::string& file, std::si
     if (!errors.empty()) return false;
     out = std::move(result);
     return true;
+}
+
+void CheckSquadAbilities(const std::vector<SquadCharacterDef>& characters,
+                         const std::vector<int>& cardTypes, const std::string& file,
+                         std::vector<std::string>& problems) {
+    const std::size_t n = std::min(characters.size(), cardTypes.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto card = static_cast<AbilityType>(cardTypes[i]);
+        if (characters[i].abilityType == card) continue;
+        problems.push_back(file + ": /characters/" + std::to_string(i) + "/abilityType: \"" +
+                           std::string(ToString(characters[i].abilityType)) +
+                           "\", but character card " + std::to_string(i) + " describes \"" +
+                           std::string(ToString(card)) + "\"");
+    }
 }
 
 }  // namespace hf::game

@@ -36,4 +36,10 @@ bool LoadSquadCharacters(std::string_view text, const std::string& file, std::si
                          std::size_t weaponCount, std::vector<SquadCharacterDef>& out,
                          std::vector<std::string>& problems);
 
+// Character i's ability must be the one its character card describes (`cardTypes[i]`, the
+// AbilityType of rule i): the card's text and the ability's damage rule both follow the card.
+void CheckSquadAbilities(const std::vector<SquadCharacterDef>& characters,
+                         const std::vector<int>& cardTypes, const std::string& file,
+                         std::vector<std::string>& problems);
+
 }  // namespace hf::game

@@ -3,9 +3,13 @@
 #include "combat/feedback/MaterialCrossFader.h"
 
 #include "combat/enemy/AnimEventReceiver.h"
+#include "combat/relays/SniperEventAnimReceiver.h"
 #include "content/GameContent.h"
 #include "content/GameParts.h"
+#include "content/enemies/BodyOutfit.h"
 #include "content/sprites/SpriteArt.h"
+#include "content/squad/AbilityTemplates.h"
+#include "content/squad/SquadButtons.h"
 #include "core/Const.h"
 #include "core/GameManager.h"
 #include "platform/anim/Animator.h"
@@ -60,6 +64,11 @@ std::shared_ptr<const AnimatorController> MakeSquadController(
         return ctrl;
     }
     AnimatorLayer& body = ctrl->layers[0];
+    // The members' shots come from the clip that also fires the off hand of a dual-wield pair;
+    // the enemies keep the one-gun clip.
+    const int dual = ctrl->FindClip("Shoot_Dual");
+    const int shoot = ctrl->FindState(0, "Shoot");
+    if (dual >= 0 && shoot >= 0) body.states[static_cast<std::size_t>(shoot)].clip = dual;
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const SquadCharacterDef& c = characters[i];
         const std::string trigger(ToString(c.danceType));
@@ -107,6 +116,7 @@ GameObject* BuildSquadMember(const SquadCharacterDef& character, std::int32_t in
     GameObject* root = GameObject::Create(character.name);
     root->tag = std::string(Const::TAG_SQUAD);
     Rig* built = BuildRig(root, std::move(rig));
+    if (built) DressBody(*built, SquadOutfit(index), character.build);
     Animator* anim = root->AddComponent<Animator>();
     anim->SetController(std::move(controller));
 
@@ -125,16 +135,24 @@ GameObject* BuildSquadMember(const SquadCharacterDef& character, std::int32_t in
     anim->Prepare();
     m->originalWeaponIndex = character.originalWeaponIndex;
     m->abilityType = character.abilityType;
-    m->squadButtonSprite = kSpriteFace0 + index;
-    m->onCDSquadButtonSprite = kSpriteButtonDisabled;
+    m->squadButtonSprite = kSpriteSquadBadge0 + index;
+    m->onCDSquadButtonSprite = kSpriteSquadBadgeOff0 + index;
     m->danceType = character.danceType;
     m->assistDuration = character.assistDuration;
     m->id = index;
     m->baseHealth = character.baseHealth;
 
     // The clip events of the body reach the member through the relay, which also counts the
-    // soldier's bullet events for the double shot.
-    AnimEventReceiver* relay = root->AddComponent<AnimEventReceiver>();
+    // soldier's bullet events for the double shot. The sniper's adds the laser and its hit.
+    AnimEventReceiver* relay = nullptr;
+    if (character.abilityType == AbilityType::LaserBeam) {
+        auto* sniper = root->AddComponent<SniperEventAnimReceiver>();
+        sniper->laserParticlePrefab = kSniperLaserTemplate;
+        sniper->abilityParticlePrefab = kSniperMarkTemplate;
+        relay = sniper;
+    } else {
+        relay = root->AddComponent<AnimEventReceiver>();
+    }
     relay->squadRef = m;
     return root;
 }
@@ -154,8 +172,19 @@ void RegisterSquadTemplates(const GameContent& content, std::vector<std::string>
     }
     const GameManager* gm = GameManager::instance;
     const std::size_t weapons = gm ? gm->gameData.fullWeaponList.size() : 0;
+    RegisterAbilityTemplates();
+    RegisterSquadButtonTemplate();
     std::vector<SquadCharacterDef> characters;
     if (!LoadSquadCharacters(*text, kFile, count, weapons, characters, problems)) return;
+    if (gm) {
+        // Card order: gold, weapon damage, double shot, critical chance, weapon discount.
+        const GameData& d = gm->gameData;
+        CheckSquadAbilities(characters,
+                            {d.goldUpgrade.descs.type, d.weaponDamageUpgrade.descs.type,
+                             d.doubleShotUpgrade.descs.type, d.criticalChanceUpgrade.descs.type,
+                             d.weaponDiscountUpgrade.descs.type},
+                            kFile, problems);
+    }
 
     auto baseRig = RigDefinition::LoadAsset("humanoid_rig.json");
     auto baseCtrl = AnimatorController::LoadAsset("humanoid_controller.json");
@@ -177,6 +206,7 @@ void RegisterSquadTemplates(const GameContent& content, std::vector<std::string>
 }
 
 void BuildSquadManagers() {
+    BuildAbilityManager();
     GameObject* go = GameObject::Create("SquadManager");
     GameObject* pool = GameObject::Create("SquadPool", &go->transform);
     SquadManager* sm = go->AddComponent<SquadManager>();
@@ -184,8 +214,8 @@ void BuildSquadManagers() {
     for (std::size_t i = 0; Templates::Has(SquadTemplateId(i)); ++i) {
         sm->squadMembers.push_back(SquadTemplateId(i));
     }
-    // The call-button template and its parent (squadUIPrefab, squadUIPoolParent) join here
-    // once the buttons exist.
+    sm->squadUIPrefab = kSquadButtonTemplate;
+    sm->squadUIPoolParent = BuildSquadButtonStack();
 }
 
 }  // namespace hf::game

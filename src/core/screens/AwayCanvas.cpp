@@ -10,6 +10,7 @@
 #include "economy/Player.h"
 #include "economy/Util.h"
 #include "level/result/ResultCanvas.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -40,6 +41,10 @@ float Times(float gold, float factor) {
     const float product = gold * factor;
     return product > std::numeric_limits<float>::max() ? std::numeric_limits<float>::max()
                                                        : product;
+}
+
+float HoopScale() {
+    return static_cast<float>(Screen::width()) / 1080.0f;
 }
 
 }  // namespace
@@ -187,7 +192,8 @@ void AwayCanvas::DoAwayCoinAnimation(Vec2 originPos) {
         Vec2 dir = Random::InsideUnitCircle();
         const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
         dir = len > 0 ? Vec2{dir.x / len, dir.y / len} : Vec2{1, 0};
-        const float distance = Random::Range(minHoop, maxHoop);
+        // The spread distances are meant for a screen 1080 pixels across.
+        const float distance = Random::Range(minHoop, maxHoop) * HoopScale();
         const Vec3 spread = t.position() + Vec3{dir.x * distance, dir.y * distance, 0};
         const bool last = i + 1 == count;
         DOKill(t);

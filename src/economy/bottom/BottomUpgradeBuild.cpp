@@ -46,8 +46,8 @@ Column MakeColumn(Transform* page, float x, const char* title, const char* descN
     c.shine = cards::Shine(shineName, c.button);
     c.flash = cards::Overlay(flashName, &go->transform, {1, 1, 1, 0});
 
-    c.particle = GameObject::Create(particleName, &go->transform);
-    c.particle->SetActive(false);
+    c.particle =
+        cards::Burst(particleName, &go->transform, kSpriteCircle, Color{1.0f, 0.86f, 0.3f, 1});
     return c;
 }
 

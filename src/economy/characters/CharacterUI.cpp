@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "combat/abilities/AbilityManager.h"
 #include "content/sprites/SpriteArt.h"
 #include "core/Const.h"
 #include "economy/CardWidgets.h"
@@ -19,8 +20,10 @@
 #include "platform/ui/SpriteSheet.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
 #include "squad/SquadManager.h"
+#include "squad/SquadTypes.h"
 
 namespace hf::game {
 namespace {
@@ -191,10 +194,37 @@ std::string CharacterUI::PassiveValueText(std::int32_t n) {
 }
 
 void CharacterUI::UpdateAbilityText() {
-    // Every ability's strength comes from the abilities manager's damage percentages; until it
-    // exists there is no true number to show, so the ability description stays hidden.
-    SetText(upgradeAbilityDescText, "");
-    Show(descGO, false);
+    const AbilityManager* am = AbilityManager::instance;
+    const int type = upgradeClass ? upgradeClass->descs.type : 0;
+    if (!am || type < 1 || type > 4) {
+        SetText(upgradeAbilityDescText, "");
+        Show(descGO, false);
+        return;
+    }
+    const float b = am->CalculatAbilityUpgradeCountMultiplier(upgradeClass);
+    float v = 0;
+    switch (static_cast<AbilityType>(type)) {
+        case AbilityType::Grenade:
+            v = am->grenadeDamagePercentage + b;
+            break;
+        case AbilityType::LaserBeam:
+            v = am->sniperDamagePercentage + b;
+            break;
+        case AbilityType::Spray:
+            // Eight bullets a burst.
+            v = (am->sprayDamagePercentage + b) * 8;
+            break;
+        case AbilityType::Barrage:
+        default:
+            v = am->rocketExplosionDamagePercentage + b;
+            break;
+    }
+    std::string text = upgradeClass->descs.characterAbiltyDesc;
+    if (const auto at = text.find("{0}"); at != std::string::npos) {
+        text.replace(at, 3, Util::FloatText(v * 100.0f));
+    }
+    SetText(upgradeAbilityDescText, text);
+    Show(descGO, true);
 }
 
 void CharacterUI::UnlockCharacterUpgrade() {
@@ -330,7 +360,7 @@ void CharacterUI::UnlockCharacter() {
     UnlockCharacterUpgrade();
     UpdateUpgrade(1);
     RecordInWallet(*player, upgradeIndex, upgradeClass->upgradeCount, true);
-    // The unlock of characterName is reported to analytics ("UnlockSoldier") here once it exists.
+    if (AnalyticsManager::instance) AnalyticsManager::instance->UnlockSoldier(Name());
     Show(unlockParticle, true);
     if (AudioManager::instance) AudioManager::instance->PlayButtonUnlockSFX();
 }
@@ -368,7 +398,7 @@ void CharacterUI::RecordCount() {
 
 void CharacterUI::SetButtonAffordable(ui::Button* button, bool affordable) {
     if (button) button->SetInteractable(affordable);
-    // The button popper's press animation follows `!affordable` once the UI effects exist.
+    if (button) cards::SuppressPress(button->gameObject, !affordable);
 }
 
 void CharacterUI::Instance_onGemChanged(std::int32_t gemAmt) {

@@ -89,10 +89,9 @@ CharacterUI* CharacterUI::Build(Transform* parent) {
     card->equipIMG->raycastTarget = false;
     card->equipIMG->gameObject->SetActive(false);
 
-    card->unlockParticle = GameObject::Create("unlockParticle", t);
-    card->unlockParticle->SetActive(false);
-    card->upgradeParticle = GameObject::Create("upgradeParticle", t);
-    card->upgradeParticle->SetActive(false);
+    card->unlockParticle = cards::Burst("unlockParticle", t, kSpriteGem, Color::White());
+    card->upgradeParticle =
+        cards::Burst("upgradeParticle", t, kSpriteCircle, Color{1.0f, 0.86f, 0.3f, 1});
 
     card->flashIMG = cards::Overlay("flashIMG", t, card->alpha);
     return card;

@@ -14,6 +14,7 @@
 #include "economy/weapons/WeaponManager.h"
 #include "economy/weapons/WeaponUI.h"
 #include "level/LevelManager.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -25,7 +26,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
+#include "services/tutorials/TutorialManager.h"
 #include "squad/SquadManager.h"
 
 namespace hf::game {
@@ -114,8 +117,9 @@ void PrestigeUI::CheckPrestige() {
     } else if (currentLevel < minLevel) {
         OnUnavailablePrestige();
     } else {
-        // Tutorial 5 holds the panel back until it ends; without tutorials it counts as done.
         OnAvailablePrestige();
+        // Tutorial 5 holds the panel back until it ends; without tutorials it counts as done.
+        if (TutorialManager::instance && !TutorialManager::instance->IsDone(5)) SwapState(false);
     }
 }
 
@@ -138,7 +142,18 @@ void PrestigeUI::OnAvailablePrestige() {
     if (UpgradeCanvas* screen = UpgradeCanvas::instance; screen && screen->upgradeTabController) {
         Show(screen->upgradeTabController->prestigeAlert, true);
     }
-    // Tutorial 4 introduces the panel here the first time; without tutorials it counts as done.
+    // Tutorial 4 introduces the panel the first time; without tutorials it counts as done.
+    TutorialManager* tutorials = TutorialManager::instance;
+    if (tutorials && !tutorials->IsDone(4)) {
+        SwapState(false);
+        UpgradeCanvas* screen = UpgradeCanvas::instance;
+        UpgradeTabController* tabs = screen ? screen->upgradeTabController : nullptr;
+        tutorials->DoTutorial(4, [tutorials, tabs] {
+            if (tabs && tabs->characterTabButton) {
+                tutorials->PointAt(4, ui::RectTransform::Of(tabs->characterTabButton->gameObject));
+            }
+        });
+    }
 }
 
 void PrestigeUI::OnUnavailablePrestige() {
@@ -206,7 +221,7 @@ void PrestigeUI::OnClickConfirm() {
 void PrestigeUI::ResetRun() {
     Player* wallet = Player::instance;
     if (wallet) wallet->OnPlayerPrestige();
-    // The prestige is reported to analytics ("Prestige") by the analytics service.
+    if (AnalyticsManager::instance) AnalyticsManager::instance->Prestige();
     if (LevelManager* level = LevelManager::instance) {
         level->currentLevel = 1;
         level->currentSequence = 0;
@@ -352,7 +367,10 @@ void PrestigeUI::SpawnGem(Vec3 spawnPos) {
     gem->transform.SetPosition(spawnPos);
     gem->SetActive(true);
     DOKill(gem->transform);
-    DOMove(gem->transform, GetRandomMoveToPos(gem->transform.position()), 0.5f);
+    // Besides its sideways scatter a dropped gem falls a little, so the drop reads as one.
+    Vec3 to = GetRandomMoveToPos(gem->transform.position());
+    to.y -= gemFallShare * static_cast<float>(Screen::height()) * Random::Range(0.4f, 1.0f);
+    DOMove(gem->transform, to, 0.5f).SetEase(Ease::OutQuad);
     ++gemSpawnIndex;
     readyToFlyGemPool.push_back(gem);
     if (Audio()) Audio()->PlayPrestigeGemDropSFX();

@@ -66,6 +66,8 @@ class PrestigeUI : public Component {
     TemplateBuilder prestigeGemPrefab;
     Transform* prestigeGemHolder = nullptr;
     Vec2 leftRightXLimit{-220, 220};
+    // How far a dropped gem falls below the aircraft at most, as a share of the screen height.
+    float gemFallShare = 0.25f;
     std::vector<GameObject*> gemPool;
     std::int32_t calculatedPrestigeReward = 0;
     std::int32_t loggedCalculatedPrestigeReward = 0;

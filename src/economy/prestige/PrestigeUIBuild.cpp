@@ -13,7 +13,8 @@ namespace {
 
 using namespace screens;
 
-constexpr float kPanelHeight = 190;
+// Sizes of the panel and its pop-up are in the upgrade screen's units (540 across).
+constexpr float kPanelHeight = 100;
 constexpr int kSceneOrder = 60;
 constexpr Color kSky{0.62f, 0.85f, 1.0f, 1};
 constexpr Color kLocked{0.62f, 0.62f, 0.66f, 1};
@@ -27,9 +28,9 @@ ui::Text* Left(ui::Text* text) {
 }
 
 GameObject* Badge(const char* name, Transform* parent, const Vec2& at) {
-    ui::Image* badge = MakePanel(name, parent, at, {84, 52}, kSpriteButtonRed);
+    ui::Image* badge = MakePanel(name, parent, at, {42, 26}, kSpriteButtonRed);
     badge->raycastTarget = false;
-    MakeLabel("label", &badge->gameObject->transform, {0, 0}, {84, 52}, 30, "x2")->SetBold(true);
+    MakeLabel("label", &badge->gameObject->transform, {0, 0}, {42, 26}, 15, "x2")->SetBold(true);
     return badge->gameObject;
 }
 
@@ -37,26 +38,26 @@ void BuildPopup(PrestigeUI& self, Transform* overlayParent) {
     ui::Image* dim = MakeFullScreenImage("prestigePopUpPanel", overlayParent, kDim);
     self.prestigePopUpPanel = dim->gameObject;
     ui::Image* body =
-        MakePanel("prestigePopupUI", &dim->gameObject->transform, {0, 0}, {900, 680}, kSpritePanel);
+        MakePanel("prestigePopupUI", &dim->gameObject->transform, {0, 0}, {460, 360}, kSpritePanel);
     body->SetType(ui::ImageType::Sliced);
     self.prestigePopupUI = body->rectTransform();
     Transform* b = &body->gameObject->transform;
-    MakeLabel("title", b, {0, 250}, {800, 100}, 72, "PRESTIGE")->SetColor(kInk);
-    ui::Image* gem = MakePanel("prestigeGemIMG", b, {0, 130}, {120, 120}, kSpriteGem);
+    MakeLabel("title", b, {0, 130}, {400, 54}, 38, "PRESTIGE")->SetColor(kInk);
+    ui::Image* gem = MakePanel("prestigeGemIMG", b, {0, 68}, {64, 64}, kSpriteGem);
     gem->raycastTarget = false;
     self.prestigeGemIMG = gem;
-    ui::Text* desc = MakeLabel("prestigePopupDescText", b, {0, -10}, {780, 160}, 40, "");
+    ui::Text* desc = MakeLabel("prestigePopupDescText", b, {0, -6}, {400, 90}, 21, "");
     desc->SetWrap(true);
     desc->SetColor(kInk);
     self.prestigePopupDescText = desc;
     self.confirmPrestigeButton =
-        MakeButton("confirmPrestigeButton", b, {-190, -210}, {360, 130}, kSpriteButtonGreen, "");
+        MakeButton("confirmPrestigeButton", b, {-98, -110}, {185, 68}, kSpriteButtonOrange, "");
     self.confirmPrestigeButtonText = ButtonLabel(self.confirmPrestigeButton);
-    self.confirmPrestigeButtonText->SetFontSize(52);
+    self.confirmPrestigeButtonText->SetFontSize(27);
     self.confirmPrestigeButtonText->SetBold(true);
-    Badge("bonusBadge", &self.confirmPrestigeButton->gameObject->transform, {160, 60});
+    Badge("bonusBadge", &self.confirmPrestigeButton->gameObject->transform, {82, 30});
     self.rejectPrestigeButton =
-        MakeButton("rejectPrestigeButton", b, {210, -210}, {300, 130}, kSpriteButtonRed, "NO");
+        MakeButton("rejectPrestigeButton", b, {108, -110}, {155, 68}, kSpriteButtonRed, "NO");
     dim->gameObject->SetActive(false);
 }
 
@@ -68,7 +69,7 @@ void BuildScene(PrestigeUI& self) {
     GameObject* layer = GameObject::Create("prestigeSceneUI", root);
     ui::RectTransform::Of(layer)->StretchToParent();
     Transform* l = &layer->transform;
-    ui::Image* sky = MakeFullScreenImage("backdrop", l, {1, 1, 1, 0}, kSpriteWhiteSquare);
+    ui::Image* sky = MakeFullScreenImage("backdrop", l, {1, 1, 1, 0});
     self.prestigeSceneFadingUI.push_back(sky);
 
     // The aircraft enters from the left edge and leaves past the right one, high on the screen.
@@ -122,42 +123,42 @@ PrestigeUI* PrestigeUI::Build(Transform* panelParent, Transform* overlayParent) 
     Transform* t = &root->transform;
 
     GameObject* header = GameObject::Create("headerText", t);
-    ui::RectTransform::Of(header)->Set({0, 1}, {0.62f, 1}, {0, 1}, {30, -14}, {0, 64});
+    ui::RectTransform::Of(header)->Set({0, 1}, {0.6f, 1}, {0, 1}, {30, -6}, {-8, 34});
     self->headerText = Left(header->AddComponent<ui::Text>());
-    self->headerText->SetFontSize(50);
+    self->headerText->SetFontSize(26);
     self->headerText->SetBold(true);
     self->headerText->SetText("PRESTIGE");
     self->headerText->raycastTarget = false;
     GameObject* desc = GameObject::Create("descText", t);
-    ui::RectTransform::Of(desc)->Set({0, 0}, {0.62f, 1}, {0, 0}, {30, 14}, {0, -84});
+    ui::RectTransform::Of(desc)->Set({0, 0}, {0.6f, 1}, {0, 0}, {30, 6}, {-8, -44});
     self->descText = Left(desc->AddComponent<ui::Text>());
-    self->descText->SetFontSize(32);
+    self->descText->SetFontSize(16);
     self->descText->SetWrap(true);
     self->descText->raycastTarget = false;
 
     GameObject* bounce = GameObject::Create("bounceAnim", t);
-    ui::RectTransform::Of(bounce)->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, 0}, {360, 150});
+    ui::RectTransform::Of(bounce)->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-10, 0}, {190, 80});
     self->bounceAnim = &bounce->transform;
-    ui::Image* shine = MakePanel("shineOBJ", &bounce->transform, {0, 0}, {400, 190}, kSpriteCircle,
+    ui::Image* shine = MakePanel("shineOBJ", &bounce->transform, {0, 0}, {220, 104}, kSpriteCircle,
                                  {1, 0.95f, 0.6f, 0.28f});
     shine->raycastTarget = false;
     self->shineOBJ = shine->gameObject;
-    self->prestigeGemButton = MakeButton("prestigeGemButton", &bounce->transform, {0, 0},
-                                         {360, 150}, kSpriteButtonOrange, "");
+    self->prestigeGemButton = MakeButton("prestigeGemButton", &bounce->transform, {0, 0}, {190, 80},
+                                         kSpriteButtonOrange, "");
     Transform* g = &self->prestigeGemButton->gameObject->transform;
     self->prestigeButtonText = ButtonLabel(self->prestigeGemButton);
-    self->prestigeButtonText->rectTransform()->SetAnchoredPosition({0, 30});
-    self->prestigeButtonText->SetFontSize(36);
+    self->prestigeButtonText->rectTransform()->SetAnchoredPosition({0, 17});
+    self->prestigeButtonText->SetFontSize(19);
     self->prestigeButtonText->SetBold(true);
     self->prestigeButtonText->SetText("PRESTIGE");
-    self->gemValueText = MakeLabel("gemValueText", g, {0, -28}, {340, 70}, 50, "");
+    self->gemValueText = MakeLabel("gemValueText", g, {0, -14}, {180, 40}, 27, "");
     self->gemValueText->SetBold(true);
-    self->bonusGemBadgeGo = Badge("bonusGemBadgeGo", g, {160, 64});
-    self->bonusBadgeGo = Badge("bonusBadgeGo", t, {-40, 60});
+    self->bonusGemBadgeGo = Badge("bonusGemBadgeGo", g, {84, 34});
+    self->bonusBadgeGo = Badge("bonusBadgeGo", t, {0, 0});
     ui::RectTransform::Of(self->bonusBadgeGo)
-        ->Set({0.62f, 1}, {0.62f, 1}, {0.5f, 0.5f}, {0, -46}, {84, 52});
+        ->Set({0.6f, 1}, {0.6f, 1}, {0.5f, 0.5f}, {-6, -22}, {42, 26});
 
-    ui::Image* flash = MakeFullScreenImage("flashIMG", t, {1, 1, 1, 0}, kSpriteWhiteSquare);
+    ui::Image* flash = MakeFullScreenImage("flashIMG", t, {1, 1, 1, 0});
     flash->raycastTarget = false;
     self->flashIMG = flash;
 

@@ -25,7 +25,7 @@ namespace {
 constexpr float kContainerHeight = 250;
 // The finish button rests between the bottom panel and the card lists.
 constexpr float kFinishAnchorY = 0.235f;
-constexpr float kPrestigePanelSpace = 205;
+constexpr float kPrestigePanelSpace = 108;
 
 // A vertical card list "NAME/viewport/CONTENT" between the top container and the bottom panel.
 ui::ScrollRect* MakeCardList(const char* name, const char* contentName, Transform* parent,

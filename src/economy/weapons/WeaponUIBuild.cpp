@@ -73,10 +73,9 @@ WeaponUI* WeaponUI::Build(Transform* parent) {
     card->buyButtonPopper = card->buyButton->gameObject;
     card->upgradeButtonPopper = card->upgradeButton->gameObject;
 
-    card->unlockParticle = GameObject::Create("unlockParticle", t);
-    card->unlockParticle->SetActive(false);
-    card->upgradeParticle = GameObject::Create("upgradeParticle", t);
-    card->upgradeParticle->SetActive(false);
+    card->unlockParticle = cards::Burst("unlockParticle", t, kSpriteGold, Color::White());
+    card->upgradeParticle =
+        cards::Burst("upgradeParticle", t, kSpriteCircle, Color{1.0f, 0.86f, 0.3f, 1});
 
     card->flashIMG = cards::Overlay("flashIMG", t, card->alpha);
     return card;

@@ -103,6 +103,10 @@ void Image::Populate(DrawContext& ctx) {
             r.y = c0.y - r.height * 0.5f;
         }
     }
+    if (type_ == ImageType::Sliced && s && s->HasBorder() && s->width > 0 && s->height > 0) {
+        PopulateSliced(ctx, q, *s, r);
+        return;
+    }
     if (filled && fillAmount_ < 1) {
         q.fillAmount = fillAmount_;
         q.fillMethod = fillMethod_;
@@ -134,6 +138,40 @@ void Image::Populate(DrawContext& ctx) {
     }
     ctx.FillQuad(q, r);
     ctx.AddQuad(q);
+}
+
+void Image::PopulateSliced(DrawContext& ctx, UiQuad& q, const SpriteRect& s, const Rect& r) {
+    // Edges keep their pixel size; on a rectangle too small for both edges of a pair they shrink
+    // in proportion so the corners meet instead of overlapping.
+    float left = s.border.x, bottom = s.border.y, right = s.border.z, top = s.border.w;
+    if (left + right > r.width && left + right > 0) {
+        const float k = std::max(r.width, 0.0f) / (left + right);
+        left *= k;
+        right *= k;
+    }
+    if (bottom + top > r.height && bottom + top > 0) {
+        const float k = std::max(r.height, 0.0f) / (bottom + top);
+        bottom *= k;
+        top *= k;
+    }
+    const float xs[4] = {r.xMin(), r.xMin() + left, r.xMax() - right, r.xMax()};
+    const float ys[4] = {r.yMin(), r.yMin() + bottom, r.yMax() - top, r.yMax()};
+    // The same cuts in the sprite: uv.y is its bottom edge (v up), uv.w its top.
+    const Vec4 uv = s.uv;
+    const float du = (uv.z - uv.x) / static_cast<float>(s.width);
+    const float dv = (uv.w - uv.y) / static_cast<float>(s.height);
+    const float us[4] = {uv.x, uv.x + s.border.x * du, uv.z - s.border.z * du, uv.z};
+    const float vs[4] = {uv.y, uv.y + s.border.y * dv, uv.w - s.border.w * dv, uv.w};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const Rect cell{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            if (cell.width <= 0 || cell.height <= 0) continue;
+            UiQuad part = q;
+            part.uv = {us[col], vs[row], us[col + 1], vs[row + 1]};
+            ctx.FillQuad(part, cell);
+            ctx.AddQuad(part);
+        }
+    }
 }
 
 }  // namespace hf::ui

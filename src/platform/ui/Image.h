@@ -4,6 +4,9 @@
 
 namespace hf::ui {
 
+struct SpriteRect;
+struct UiQuad;
+
 enum class ImageType : std::uint8_t { Simple, Sliced, Filled };
 
 // fillOrigin values: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
@@ -38,6 +41,9 @@ class Image : public Graphic {
     bool SetAnimatedFloat(std::string_view property, float value) override;
 
   private:
+    // Nine quads: corners at their pixel size, edges stretched along, the middle both ways.
+    void PopulateSliced(DrawContext& ctx, UiQuad& q, const SpriteRect& s, const Rect& r);
+
     int sprite_ = -1;
     int override_ = -1;
     ImageType type_ = ImageType::Simple;

@@ -83,6 +83,19 @@ int SpriteSheet::Find(std::string_view name) const {
     return -1;
 }
 
+void SpriteSheet::SetBorder(int index, Vec4 border) {
+    if (index < 0 || index >= count()) return;
+    SpriteRect& s = sprites_[static_cast<std::size_t>(index)];
+    const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    border = glm::max(border, Vec4(0));
+    // Insets wider than the sprite would cross over; they shrink in proportion.
+    if (border.x + border.z > w)
+        border *= Vec4(w / (border.x + border.z), 1, w / (border.x + border.z), 1);
+    if (border.y + border.w > h)
+        border *= Vec4(1, h / (border.y + border.w), 1, h / (border.y + border.w));
+    s.border = border;
+}
+
 const SpriteRect* SpriteSheet::Get(int index) const {
     if (index < 0 || index >= count()) return nullptr;
     return &sprites_[static_cast<std::size_t>(index)];

@@ -16,6 +16,10 @@ struct SpriteRect {
     std::string name;
     int x = 0, y = 0, width = 0, height = 0;  // pixels in the atlas, y down from the top row
     Vec4 uv{0, 0, 1, 1};                      // u0, v0, u1, v1 with v up (GL convention)
+    // Nine-slice insets in sprite pixels: left, bottom, right, top. A sliced image keeps these
+    // edges at their size and stretches only the middle; all zero draws the sprite whole.
+    Vec4 border{0, 0, 0, 0};
+    bool HasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
 };
 
 class SpriteSheet {
@@ -30,6 +34,9 @@ class SpriteSheet {
     // Reserves a transparent cell for a new sprite; -1 when the atlas is full.
     int Add(std::string_view name, int width, int height);
     int Find(std::string_view name) const;
+    // Sets a sprite's nine-slice insets (left, bottom, right, top), each clamped to the sprite
+    // and opposite pairs to its size; an unknown index is ignored.
+    void SetBorder(int index, Vec4 border);
     int count() const { return static_cast<int>(sprites_.size()); }
     const SpriteRect* Get(int index) const;
     // Whether a sprite has any pixel that is not fully transparent.

@@ -20,13 +20,12 @@ constexpr Color kInk{0.33f, 0.2f, 0.09f, 1};
 // A row with its name on the left and a switch on the right; the switch shows the "on" picture
 // over the "off" one while on.
 ui::Toggle* SwitchRow(const char* name, const char* label, Transform* parent, float y) {
-    MakeLabel(std::string(name) + "Label", parent, {-150, y}, {440, 110}, 56, label)
-        ->SetColor(kInk);
-    ui::Image* off = MakePanel(name, parent, {230, y}, {240, 120}, kSpriteSwitchOff);
+    MakeLabel(std::string(name) + "Label", parent, {-75, y}, {220, 56}, 28, label)->SetColor(kInk);
+    ui::Image* off = MakePanel(name, parent, {115, y}, {120, 60}, kSpriteSwitchOff);
     auto* toggle = off->gameObject->AddComponent<ui::Toggle>();
     toggle->SetTargetGraphic(off);
     ui::Image* on =
-        MakePanel("on", &off->gameObject->transform, {0, 0}, {240, 120}, kSpriteSwitchOn);
+        MakePanel("on", &off->gameObject->transform, {0, 0}, {120, 60}, kSpriteSwitchOn);
     on->raycastTarget = false;
     toggle->graphic = on;
     return toggle;
@@ -44,16 +43,16 @@ SettingsPanel* SettingsPanel::Build(Transform* parent, ui::Button* openButton) {
     ui::Image* dim = MakeFullScreenImage("settingsUI", &root->transform, kDim);
     self->settingsUI = dim->gameObject;
     ui::Image* frame =
-        MakePanel("settingsBG", &dim->gameObject->transform, {0, 0}, {860, 760}, kSpritePanel);
+        MakePanel("settingsBG", &dim->gameObject->transform, {0, 0}, {430, 400}, kSpritePanel);
     frame->SetType(ui::ImageType::Sliced);
     self->settingsBG = frame->rectTransform();
     Transform* f = &frame->gameObject->transform;
-    MakeLabel("title", f, {0, 280}, {700, 110}, 76, "SETTINGS")->SetColor(kInk);
-    self->bgmToggle = SwitchRow("bgmToggle", "MUSIC", f, 110);
-    self->sfxToggle = SwitchRow("sfxToggle", "SOUND FX", f, -60);
+    MakeLabel("title", f, {0, 145}, {350, 56}, 38, "SETTINGS")->SetColor(kInk);
+    self->bgmToggle = SwitchRow("bgmToggle", "MUSIC", f, 55);
+    self->sfxToggle = SwitchRow("sfxToggle", "SOUND FX", f, -30);
     self->closeSettingsUIButton =
-        MakeButton("closeSettingsUIButton", f, {0, -240}, {360, 120}, kSpriteButtonGreen, "CLOSE");
-    self->versionText = MakeLabel("versionText", f, {0, -340}, {600, 50}, 32, "");
+        MakeButton("closeSettingsUIButton", f, {0, -100}, {180, 60}, kSpriteButtonGreen, "CLOSE");
+    self->versionText = MakeLabel("versionText", f, {0, -152}, {300, 26}, 16, "");
     self->versionText->SetColor({0.45f, 0.35f, 0.25f, 1});
     dim->gameObject->SetActive(false);
     return self;

@@ -7,6 +7,7 @@
 #include "core/Const.h"
 #include "economy/Player.h"
 #include "economy/Util.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -44,6 +45,10 @@ constexpr StoreItemDetail kPacks[] = {
     {StoreItemType::COIN, 540000, 45, 2},
     {StoreItemType::COIN, 6000000, 150, 3},
 };
+
+float HoopScale() {
+    return static_cast<float>(Screen::width()) / 1080.0f;
+}
 
 }  // namespace
 
@@ -250,7 +255,8 @@ void StorePanel::DoCoinAnimation(float originPos_x, float originPos_y) {
         Vec2 dir = Random::InsideUnitCircle();
         const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
         dir = len > 0 ? Vec2{dir.x / len, dir.y / len} : Vec2{1, 0};
-        const float distance = Random::Range(minHoop, maxHoop);
+        // The spread distances are meant for a screen 1080 pixels across.
+        const float distance = Random::Range(minHoop, maxHoop) * HoopScale();
         const Vec3 spread = t.position() + Vec3{dir.x * distance, dir.y * distance, 0};
         const bool last = i + 1 == count;
         DOKill(t);

@@ -16,7 +16,8 @@ using namespace screens;
 
 constexpr Color kDim{0, 0, 0, 0.75f};
 constexpr Color kInk{0.33f, 0.2f, 0.09f, 1};
-constexpr Vec2 kCardSize{820, 230};
+// In the upgrade screen's units (540 across).
+constexpr Vec2 kCardSize{420, 118};
 
 }  // namespace
 
@@ -35,17 +36,17 @@ GameObject* StoreItem::Build() {
     auto* self = root->AddComponent<StoreItem>();
     for (int t = 0; t < 4; ++t) self->goldTierSprites.push_back(kSpriteGoldTier0 + t);
     Transform* at = &root->transform;
-    ui::Image* picture = MakePanel("storeItemIMG", at, {-280, 0}, {190, 190}, kSpriteGoldTier0);
+    ui::Image* picture = MakePanel("storeItemIMG", at, {-144, 0}, {98, 98}, kSpriteGoldTier0);
     picture->raycastTarget = false;
     self->storeItemIMG = picture;
     self->storeItemQuantityText =
-        MakeLabel("storeItemQuantityText", at, {20, 30}, {400, 90}, 60, "");
+        MakeLabel("storeItemQuantityText", at, {10, 15}, {205, 46}, 31, "");
     self->storeItemQuantityText->SetBold(true);
-    MakeLabel("goldLabel", at, {20, -45}, {400, 50}, 32, "GOLD")->SetColor({1, 0.85f, 0.35f, 1});
-    ui::Image* price = MakePanel("priceBG", at, {290, 0}, {210, 110}, kSpriteButtonGreen);
+    MakeLabel("goldLabel", at, {10, -23}, {205, 26}, 17, "GOLD")->SetColor({1, 0.85f, 0.35f, 1});
+    ui::Image* price = MakePanel("priceBG", at, {148, 0}, {108, 57}, kSpriteButtonGreen);
     price->raycastTarget = false;
     self->storeItemPriceText =
-        MakeLabel("storeItemPriceText", &price->gameObject->transform, {0, 0}, {200, 100}, 46, "");
+        MakeLabel("storeItemPriceText", &price->gameObject->transform, {0, 0}, {104, 52}, 24, "");
     self->storeItemPriceText->SetBold(true);
     return root;
 }
@@ -59,21 +60,21 @@ StorePanel* StorePanel::Build(Transform* parent) {
     self->storeUI = dim->gameObject;
     Transform* at = &dim->gameObject->transform;
 
-    ui::Image* body = MakePanel("storeBody", at, {0, -30}, {940, 1480}, kSpritePanel);
+    ui::Image* body = MakePanel("storeBody", at, {0, -15}, {480, 760}, kSpritePanel);
     body->SetType(ui::ImageType::Sliced);
     Transform* b = &body->gameObject->transform;
-    MakeLabel("title", b, {0, 650}, {700, 110}, 80, "STORE")->SetColor(kInk);
+    MakeLabel("title", b, {0, 330}, {360, 60}, 42, "STORE")->SetColor(kInk);
     self->closeStoreButton =
-        MakeButton("closeStoreButton", b, {390, 650}, {110, 110}, kSpriteButtonRed, "X");
-    ui::Image* counters = MakePanel("counters", b, {0, 520}, {840, 110}, kSpritePanelDark);
+        MakeButton("closeStoreButton", b, {200, 330}, {56, 56}, kSpriteButtonRed, "X");
+    ui::Image* counters = MakePanel("counters", b, {0, 262}, {430, 58}, kSpritePanelDark);
     counters->SetType(ui::ImageType::Sliced);
     Transform* c = &counters->gameObject->transform;
-    self->storeGemText = MakeLabel("storeGemText", c, {-210, 0}, {400, 90}, 48, "");
-    self->storeCoinText = MakeLabel("storeCoinText", c, {210, 0}, {400, 90}, 48, "");
+    self->storeGemText = MakeLabel("storeGemText", c, {-108, 0}, {205, 48}, 25, "");
+    self->storeCoinText = MakeLabel("storeCoinText", c, {108, 0}, {205, 48}, 25, "");
 
     GameObject* view = GameObject::Create("storeScrollRect", b);
     auto* viewRect = ui::RectTransform::Of(view);
-    viewRect->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -150}, {860, 1060});
+    viewRect->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -78}, {440, 560});
     self->storeScrollRect = view->AddComponent<ui::ScrollRect>();
     GameObject* viewport = GameObject::Create("viewport", &view->transform);
     auto* viewportRect = ui::RectTransform::Of(viewport);
@@ -84,8 +85,8 @@ StorePanel* StorePanel::Build(Transform* parent) {
     self->coinContainerRect = ui::RectTransform::Of(list);
     self->coinContainerRect->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
     auto* layout = list->AddComponent<ui::VerticalLayoutGroup>();
-    layout->spacing = 28;
-    layout->padding = {10, 10, 10, 10};
+    layout->spacing = 14;
+    layout->padding = {5, 5, 5, 5};
     layout->childAlignment = ui::TextAnchor::UpperCenter;
     layout->childForceExpandHeight = false;
     layout->childForceExpandWidth = false;
@@ -95,10 +96,10 @@ StorePanel* StorePanel::Build(Transform* parent) {
     self->storeScrollRect->SetEnabled(false);
     self->storeItemPrefab = [] { return StoreItem::Build(); };
 
-    ui::Image* notice = MakePanel("getMoreGemIMG", at, {0, -560}, {760, 150}, kSpriteButtonRed);
+    ui::Image* notice = MakePanel("getMoreGemIMG", at, {0, -290}, {390, 78}, kSpriteButtonRed);
     notice->raycastTarget = false;
     self->getMoreGemIMG = notice;
-    self->getMoreGemText = MakeLabel("getMoreGemText", at, {0, -560}, {740, 130}, 46,
+    self->getMoreGemText = MakeLabel("getMoreGemText", at, {0, -290}, {380, 68}, 24,
                                      "Not enough gems! Prestige for more <sprite=0>");
     self->getMoreGemText->SetWrap(true);
     notice->gameObject->SetActive(false);
@@ -110,7 +111,7 @@ StorePanel* StorePanel::Build(Transform* parent) {
     self->coinPrefab = [] {
         GameObject* coin = GameObject::Create("coin");
         ui::RectTransform::Of(coin)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                         {72, 72});
+                                         {36, 36});
         auto* image = coin->AddComponent<ui::Image>();
         image->SetSprite(kSpriteGold);
         image->raycastTarget = false;

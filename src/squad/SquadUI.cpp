@@ -1,0 +1,182 @@
+#include "squad/SquadUI.h"
+
+#include "economy/Player.h"
+#include "economy/Util.h"
+#include "level/LevelManager.h"
+#include "level/LevelManagerConnector.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
+#include "squad/SquadManager.h"
+#include "squad/SquadMember.h"
+
+namespace hf::game {
+namespace {
+constexpr const char* kTag = "squad";
+constexpr float kFlashSeconds = 0.3f;
+constexpr float kFlashScale = 1.5f;
+constexpr float kPopSeconds = 0.1f;
+constexpr float kPopBy = 0.1f;
+constexpr float kReadyShineSeconds = 0.2f;
+constexpr float kShinePause = 1.0f;
+constexpr float kShineSweep = 0.375f;
+
+void SetVisible(Component* c, bool on) {
+    if (c) c->gameObject->SetActive(on);
+}
+
+// The squad spawn point of the stage now being played.
+Transform* StageSquadSpawnPoint() {
+    const LevelManager* lm = LevelManager::instance;
+    const LevelManagerConnector* connector = lm ? lm->connector : nullptr;
+    if (!connector) return nullptr;
+    // Found by the set the level plays, not by the level's number: the sets of a map are shared
+    // by many levels, and their `index` is their place in the map (the content check holds it).
+    const LevelSetData* set = connector->GetLevelSetDataByIndex(lm->currentSet);
+    if (!set || lm->currentSequence < 0 ||
+        lm->currentSequence >= static_cast<std::int32_t>(set->sequence.size())) {
+        return nullptr;
+    }
+    const LevelSequence& stage = set->sequence[static_cast<std::size_t>(lm->currentSequence)];
+    return stage.squadSpawnPoint.empty() ? nullptr : stage.squadSpawnPoint.front();
+}
+}  // namespace
+
+std::string SquadUI::CooldownLabel(float seconds) {
+    return Util::FixedText(seconds, 0) + "s";
+}
+
+void SquadUI::Awake() {
+    if (awoken_) return;
+    awoken_ = true;
+    if (shineOBJ) originalMaskPos = shineOBJ->transform->localPosition();
+    OffCDShine();
+}
+
+void SquadUI::OnDestroy() {
+    seq.Kill();
+    if (squadButton) squadButton->onClick.RemoveListener(this, &SquadUI::OnClick);
+}
+
+void SquadUI::Show() {
+    if (!squadButton) return;
+    squadButton->onClick.RemoveAllListeners();
+    SetVisible(coolDownIMG, false);
+    squadButton->onClick.AddListener(this, &SquadUI::OnClick);
+    // Marked used by the save: the cooldown the player left during runs again in full rather
+    // than keeping the button off for good.
+    if (isOnCD && !cooldownRoutine.IsRunning()) ButtonCooldown();
+}
+
+void SquadUI::OnClick() {
+    isOnCD = true;
+    if (SquadManager::instance) SquadManager::instance->MarkSquadUsed(squadUIIndex);
+    CallSquadAssist();
+    if (SquadManager::instance) SquadManager::instance->DisableSquadButtons();
+}
+
+void SquadUI::CallSquadAssist() {
+    SquadManager* sm = SquadManager::instance;
+    SquadAndUI* entry = sm ? sm->GetSquadAndUI(squadUIIndex) : nullptr;
+    SquadMember* member = entry ? entry->member : nullptr;
+    if (!member) {
+        Log::Info(kTag, "no squad member " + std::to_string(squadUIIndex) + " to call");
+    } else if (Player::instance && squadUIIndex == Player::instance->equippedCharacterIndex) {
+        member->CastAbility();
+    } else if (Transform* point = StageSquadSpawnPoint()) {
+        member->transform->SetPosition(point->position());
+        member->gameObject->SetActive(true);
+        member->Assist();
+    } else {
+        Log::Info(kTag,
+                  "the stage has no squad spawn point: " + member->gameObject->name + " stays out");
+    }
+    if (squadButton) squadButton->SetInteractable(false);
+    ButtonCooldown();
+}
+
+void SquadUI::ButtonCooldown() {
+    cooldownRoutine.Stop();
+    cooldownRoutine = {};
+    cooldownCountdown = cooldownDuration;
+    cooldownRoutine = StartRoutine(this, ButtonCooldownRoutine());
+}
+
+Routine SquadUI::ButtonCooldownRoutine() {
+    const float c0 = cooldownCountdown;
+    if (squadButton) squadButton->SetInteractable(false);
+    seq.Kill();
+    if (coolDownIMG) {
+        coolDownIMG->SetFillAmount(1);
+        SetVisible(coolDownIMG, true);
+    }
+    while (cooldownCountdown > 0) {
+        cooldownCountdown -= Time::deltaTime();
+        if (timerText) timerText->SetText(CooldownLabel(cooldownCountdown));
+        if (coolDownIMG) coolDownIMG->SetFillAmount(c0 > 0 ? cooldownCountdown / c0 : 0);
+        co_await NextFrame();
+    }
+    if (imgToScale) {
+        ui::Image* flash = imgToScale;
+        SetVisible(flash, true);
+        DOFade(*flash, 0, kFlashSeconds).OnComplete([flash] { flash->SetColor(Color::White()); });
+        DOScale(*flash->transform, kFlashScale, kFlashSeconds).OnComplete([flash] {
+            flash->SetColor(Color::White());
+            flash->gameObject->SetActive(false);
+            flash->transform->SetLocalScale(Vec3{1, 1, 1});
+        });
+    }
+    if (squadButton) {
+        Transform* t = squadButton->transform;
+        DOScale(*t, t->localScale() + Vec3{kPopBy, kPopBy, kPopBy}, kPopSeconds)
+            .SetEase(Ease::Linear)
+            .OnComplete([t] { DOScale(*t, 1.0f, kPopSeconds).SetEase(Ease::Linear); });
+    }
+    if (shineOBJ && shineEndPos) {
+        DOLocalMove(*shineOBJ->transform, shineEndPos->transform->localPosition(),
+                    kReadyShineSeconds)
+            .SetEase(Ease::Linear)
+            .OnComplete([this] {
+                shineOBJ->SetAnchoredPosition({originalMaskPos.x, originalMaskPos.y});
+                if (squadButton) squadButton->SetInteractable(true);
+                SetVisible(coolDownIMG, false);
+                OffCDShine();
+            });
+    } else {
+        if (squadButton) squadButton->SetInteractable(true);
+        SetVisible(coolDownIMG, false);
+    }
+    isOnCD = false;
+    if (SquadManager::instance) SquadManager::instance->MarkSquadReady(squadUIIndex);
+    if (timerText) timerText->SetText("0");
+}
+
+void SquadUI::OffCDShine() {
+    if (!shineOBJ || !shineEndPos) return;
+    Transform* shine = shineOBJ->transform;
+    const Vec3 rest = originalMaskPos;
+    seq = tween::NewSequence();
+    seq.Pause();
+    seq.OnKill([shine, rest] { shine->SetLocalPosition(rest); });
+    seq.AppendInterval(kShinePause);
+    seq.Append(DOLocalMove(*shine, shineEndPos->transform->localPosition(), kShineSweep)
+                   .SetEase(Ease::Linear));
+    seq.SetLoops(-1, LoopType::Restart);
+    seq.Play();
+}
+
+void SquadUI::ResetButton() {
+    if (squadButton) squadButton->SetInteractable(true);
+    isOnCD = false;
+    if (SquadManager::instance) SquadManager::instance->MarkSquadReady(squadUIIndex);
+    cooldownCountdown = 0;
+    cooldownRoutine.Stop();
+    cooldownRoutine = {};
+}
+
+}  // namespace hf::game

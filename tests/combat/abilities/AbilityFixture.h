@@ -1,0 +1,58 @@
+#pragma once
+// The combat world of the projectile tests plus the ability manager with the game's grenade,
+// rocket and sniper effects, and one character card of every rule class an ability reads.
+#include <memory>
+#include <vector>
+
+#include "combat/abilities/AbilityManager.h"
+#include "combat/abilities/Grenade.h"
+#include "combat/abilities/Rocket.h"
+#include "combat/projectiles/ProjectileFixture.h"
+#include "content/squad/AbilityTemplates.h"
+#include "economy/UpgradeClasses.h"
+#include "economy/characters/CharacterUI.h"
+
+namespace hf::game::test {
+
+class AbilityTest : public ProjectileTest {
+  protected:
+    void SetUp() override {
+        AbilityManager::instance = nullptr;
+        ProjectileTest::SetUp();
+        RegisterAbilityTemplates();
+        abilities = BuildAbilityManager();
+        ASSERT_NE(abilities, nullptr);
+        // Card order of the game: weapon damage, double shot, critical chance, weapon discount.
+        AddCard(damageRule);
+        AddCard(doubleShotRule);
+        AddCard(criticalRule);
+        AddCard(discountRule);
+    }
+    void TearDown() override {
+        ProjectileTest::TearDown();
+        AbilityManager::instance = nullptr;
+    }
+    void AddCard(BaseUpgradeClass& rule) {
+        auto* card = GameObject::Create("CharacterCard")->AddComponent<CharacterUI>();
+        card->upgradeClass = &rule;
+        UpgradeCanvas::instance->listOfCharacterUI.push_back(card);
+    }
+    // Every active enemy of the stage list, for the rules that walk it.
+    Enemy* ActiveEnemy(const Vec3& pos, float health = 1000) {
+        if (!EnemyManager::instance) {
+            GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
+        }
+        Enemy* e = MakeEnemy(pos, health);
+        e->SetEnabled(false);  // its behaviour is not under test
+        EnemyManager::instance->activeEnemies.push_back(e);
+        return e;
+    }
+
+    AbilityManager* abilities = nullptr;
+    WeaponDamageUpgradeClass damageRule;
+    DoubleShotUpgradeClass doubleShotRule;
+    CriticalChanceUpgradeClass criticalRule;
+    WeaponDiscountClass discountRule;
+};
+
+}  // namespace hf::game::test
