@@ -21,11 +21,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/StateDump.h"
 #include "platform/storage/DataFolder.h"
-<<<<<<< HEAD
 #include "platform/storage/Storage.h"
-=======
 #include "services/devtools/DeveloperFunctionController.h"
->>>>>>> main
 
 namespace hf::app {
 namespace {
@@ -61,16 +58,13 @@ std::uint64_t ChooseSeed(const Options& options) {
 int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, std::ostream& err) {
     if (!options.dataDir.empty()) DataFolder::SetOverride(options.dataDir);
     if (options.verbose) Log::SetEchoLevel(LogLevel::Info);
-<<<<<<< HEAD
+    game::DeveloperFunctionController::SetDeveloperModeRequested(options.developer);
     const std::uint64_t seed = ChooseSeed(options);
     Random::InitState(seed);
     if (!options.seed && !options.autoplay) {
         Log::Info("app", "random seed " + std::to_string(seed) + " (replay it with --seed " +
                              std::to_string(seed) + ")");
     }
-=======
-    game::DeveloperFunctionController::SetDeveloperModeRequested(options.developer);
->>>>>>> main
     if (options.resolution) Screen::SetSize(options.resolution->width, options.resolution->height);
 
     if (options.checkContent) return CheckContent(boot, out);

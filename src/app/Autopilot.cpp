@@ -309,15 +309,9 @@ void Autopilot::Summary() {
          << " played, " << won_ << " won, " << lost_ << " lost; gold earned "
          << GroupAmount(goldEarned_) << ", " << purchases_
          << (purchases_ == 1 ? " purchase" : " purchases") << "; wallet gold "
-<<<<<<< HEAD
          << GroupAmount(Get<double>(wallet, "gold", 0.0)) << ", gems " << Get<int>(wallet, "gem", 0)
-         << "; " << Seconds1(now_) << " s of game time\n"
-=======
-         << GroupThousands(std::llround(Get<double>(wallet, "gold", 0.0))) << ", gems "
-         << Get<int>(wallet, "gem", 0) << "; " << prestiges_
-         << (prestiges_ == 1 ? " prestige, " : " prestiges, ") << gemsEarned_ << " gems earned; "
-         << Seconds1(now_) << " s of game time\n"
->>>>>>> main
+         << "; " << prestiges_ << (prestiges_ == 1 ? " prestige, " : " prestiges, ") << gemsEarned_
+         << " gems earned; " << Seconds1(now_) << " s of game time\n"
          << std::flush;
 }
 

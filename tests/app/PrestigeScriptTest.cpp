@@ -47,6 +47,7 @@ TEST(PrestigeScriptTest, AScriptedPrestigePaysTheFormulaOnceAndResetsTheRun) {
     p.characterUpgradeUnlockedList = {0, 1};
     p.characterUpgradeCountList = {2, 1};
     p.hpUpgradeCount = 2;
+    save.tutorialData.tutorialDones.assign(20, true);  // a player who has seen the lessons
     std::ofstream(data / "PlayerSave") << game::SaveDataToJson(save).dump();
 
     std::string script = "wait 5\n";
@@ -70,6 +71,7 @@ TEST(PrestigeScriptTest, AScriptedPrestigePaysTheFormulaOnceAndResetsTheRun) {
     options.headless = true;
     options.dataDir = data.string();
     options.scriptFile = (data / "prestige.txt").string();
+    options.seed = 0x853c49e6748fea9bull;  // the run this script was written against
     std::ostringstream out, err;
     ASSERT_EQ(RunProgram(options, RealGameBoot(AssetsDir()), out, err), 0) << err.str();
     std::vector<Json> dumps;
