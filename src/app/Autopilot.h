@@ -25,6 +25,8 @@ namespace hf::app {
 
 // "1,250" for 1250.
 std::string GroupThousands(long long value);
+// The same for an amount, rounded to whole units; "3.4e+38" from 1e18 up, "NaN" for NaN.
+std::string GroupAmount(double value);
 
 // Input hooks: the play area and buttons, as a player touches them. Tests may replace them.
 struct PilotHands {
@@ -63,6 +65,9 @@ class Autopilot {
     void SetRecorder(Recorder recorder) { recorder_ = std::move(recorder); }
     int levelsLost() const { return lost_; }
     int squadCalls() const { return squadCalls_; }
+    // The run is cut short (a stop signal): writes the summary of what was played, once. True
+    // when the target number of wins was reached all the same.
+    bool Interrupt();
 
   private:
     void Look();

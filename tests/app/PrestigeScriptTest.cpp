@@ -72,6 +72,7 @@ TEST(PrestigeScriptTest, AScriptedPrestigePaysTheFormulaOnceAndResetsTheRun) {
     options.headless = true;
     options.dataDir = data.string();
     options.scriptFile = (data / "prestige.txt").string();
+    options.seed = 0x853c49e6748fea9bull;  // the run this script was written against
     std::ostringstream out, err;
     ASSERT_EQ(RunProgram(options, RealGameBoot(AssetsDir()), out, err), 0) << err.str();
     std::vector<Json> dumps;
