@@ -19,6 +19,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/StateDump.h"
 #include "platform/storage/DataFolder.h"
+#include "services/devtools/DeveloperFunctionController.h"
 
 namespace hf::app {
 namespace {
@@ -51,6 +52,7 @@ int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, 
         Random::InitState(kAutopilotSeed);
     }
     if (options.verbose) Log::SetEchoLevel(LogLevel::Info);
+    game::DeveloperFunctionController::SetDeveloperModeRequested(options.developer);
     if (options.resolution) Screen::SetSize(options.resolution->width, options.resolution->height);
 
     if (options.checkContent) return CheckContent(boot, out);

@@ -86,6 +86,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
     cli.add_flag("--mute", o.mute, "Play without sound");
     cli.add_flag("--verbose", o.verbose, "Print informational log lines too");
+    cli.add_flag("--dev", o.developer,
+                 "Developer mode: switches and keyboard shortcuts (they change the wallet and "
+                 "can delete the save)");
     cli.add_flag("--low", o.low, "Draw cheaply for slow machines: no shadows, lighter effects");
     std::string benchFrames;
     cli.add_option("--bench-frames", benchFrames,

@@ -33,6 +33,7 @@ struct Options {
     bool autoplay = false;         // the autopilot plays
     int levels = 5;                // with autoplay: levels to win before the run ends
     std::string reportFile;        // with autoplay: the balance report (.svg or .html)
+    bool developer = false;        // developer switches and keyboard shortcuts
 };
 
 struct ParseResult {

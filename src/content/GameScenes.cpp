@@ -23,7 +23,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
+#include "services/devtools/DeveloperCanvas.h"
+#include "services/notifications/PushNotificationManager.h"
+#include "services/tutorials/TutorialCanvas.h"
 
 namespace hf::game {
 
@@ -65,6 +69,10 @@ void BuildGameScene(const GameContent& content, const GameData& gameData) {
     BuildFeedbackCanvases();
     BuildWeaponManagers();
     BuildSquadManagers();
+    BuildTutorialManager();
+    GameObject::Create("PushNotificationManager")->AddComponent<PushNotificationManager>();
+    GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
+    BuildDeveloperTools();
     // The screens last: the screen manager takes the canvases made above.
     BuildScreenCanvases();
     game->FindScreenFitTargets();

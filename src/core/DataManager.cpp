@@ -1,6 +1,7 @@
 #include "core/DataManager.h"
 
 #include "services/audio/AudioManager.h"
+#include "services/tutorials/TutorialManager.h"
 #include "squad/SquadManager.h"
 
 #include "core/Const.h"
@@ -84,8 +85,12 @@ hf::game::SaveData DataManager::Collect() {
         data.levelData.usedSquadIndex = sm->usedSquadList;
     if (Player* p = Player::instance) p->WriteTo(data.playerData);
     if (AudioManager* a = AudioManager::instance) a->WriteTo(data.audioData);
-    // Each tutorial's Done flag, in list order, joins here once the tutorials exist; until then
-    // the defaults are written.
+    if (TutorialManager* t = TutorialManager::instance) {
+        data.tutorialData.tutorialDones = t->CollectDones();
+    } else if (instance && instance->currentSaveData) {
+        // Without the tutorials the flags the save carried are kept as they were.
+        data.tutorialData.tutorialDones = instance->currentSaveData->tutorialData.tutorialDones;
+    }
     return data;
 }
 

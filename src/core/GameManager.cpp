@@ -17,8 +17,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/StateDump.h"
 #include "platform/core/Time.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
 #include "services/reward/AdsManager.h"
+#include "services/tutorials/TutorialManager.h"
 #include "squad/SquadManager.h"
 
 namespace hf::game {
@@ -86,7 +88,8 @@ void GameManager::Start() {
     if (SquadManager::instance) SquadManager::instance->Initialize();
     if (WeaponManager::instance) WeaponManager::instance->Initialize();
     if (Player::instance) Player::instance->Initialize(hpUpgradeRule);
-    // Tutorials and then analytics are set up here.
+    if (TutorialManager::instance) TutorialManager::instance->Initialize();
+    if (AnalyticsManager::instance) AnalyticsManager::instance->Initialize();
 
     if (DataManager::instance) {
         DataManager::instance->LoadData();

@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/services/NotificationService.h"
+#include "services/notifications/PushNotificationManager.h"
 
 namespace hf::game {
 
@@ -9,10 +10,11 @@ constexpr int kMaxEarningsNotification = 4;
 }
 
 void GameManager::SetUpNotifications() {
-    // The notification service is initialised here, which drops notifications whose time passed
-    // while the game was closed; the reminder manager schedules its three reminders after it.
+    // Initialising the service drops notifications whose time passed while the game was closed;
+    // the reminder manager then schedules its three reminders from now.
     NotificationService& service = Engine::current().Service<NotificationService>();
     if (!service.initialized()) service.Initialize();
+    if (PushNotificationManager::instance) PushNotificationManager::instance->Initialize();
 }
 
 void GameManager::ScheduleMaxEarningsNotification(const DateTime& at) {

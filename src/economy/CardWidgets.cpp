@@ -9,6 +9,8 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiParticleBurst.h"
+#include "services/effects/ButtonPopper.h"
+#include "services/effects/ShineAnimation.h"
 
 namespace hf::game::cards {
 
@@ -72,6 +74,7 @@ ui::Button* Button(const char* name, Transform* parent, Vec2 anchor, Vec2 positi
     auto* button = go->AddComponent<ui::Button>();
     button->SetTargetGraphic(image);
     Util::SetDisabledSprite(button, kSpriteButtonDisabled);
+    go->AddComponent<ButtonPopper>();
     return button;
 }
 
@@ -86,9 +89,28 @@ ui::Image* Overlay(const char* name, Transform* parent, const Color& color) {
 }
 
 GameObject* Shine(const char* name, ui::Button* on) {
-    GameObject* go = Overlay(name, &on->gameObject->transform, {1, 1, 1, 0.25f})->gameObject;
+    GameObject* go = GameObject::Create(name, &on->gameObject->transform);
+    ui::RectTransform* area = ui::RectTransform::Of(go);
+    area->StretchToParent();
+    // The strip starts just inside the left edge and sweeps to the right edge.
+    GameObject* strip = GameObject::Create("shineOBJ", &go->transform);
+    ui::RectTransform* stripRect = ui::RectTransform::Of(strip);
+    stripRect->Set({0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {34, 0});
+    auto* image = strip->AddComponent<ui::Image>();
+    image->SetSprite(kSpriteShine);
+    image->raycastTarget = false;
+    GameObject* end = GameObject::Create("endPos", &go->transform);
+    ui::RectTransform::Of(end)->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {1, 1});
+    auto* anim = go->AddComponent<ShineAnimation>();
+    anim->shineOBJ = stripRect;
+    anim->endPos = ui::RectTransform::Of(end);
     go->SetActive(false);
     return go;
+}
+
+void SuppressPress(GameObject* popper, bool suppressed) {
+    if (!popper) return;
+    if (auto* p = popper->GetComponent<ButtonPopper>()) p->outsideForce = suppressed;
 }
 
 ui::Text* Label(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,

@@ -29,6 +29,8 @@ ui::Button* Button(const char* name, Transform* parent, Vec2 anchor, Vec2 positi
 ui::Image* Overlay(const char* name, Transform* parent, const Color& color);
 // The shine over a button that says it can be afforded; hidden until then.
 GameObject* Shine(const char* name, ui::Button* on);
+// The press and pop animations of a card button's popper, held back while it cannot be afforded.
+void SuppressPress(GameObject* popper, bool suppressed);
 
 GameObject* Child(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size);
 ui::Text* Label(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,

@@ -7,6 +7,7 @@
 #include "economy/UpgradeCanvas.h"
 #include "economy/bottom/BottomUpgrade.h"
 #include "level/LevelManager.h"
+#include "services/analytics/AnalyticsManager.h"
 
 namespace hf::game {
 
@@ -54,7 +55,9 @@ void Player::NotifyBottomPanelOfPrestige() {
     }
 }
 
-// A new highest level goes to analytics ("NewHighLevel") once the analytics service exists.
-void Player::ReportNewHighLevel(std::int32_t /*level*/) {}
+void Player::ReportNewHighLevel(std::int32_t /*level*/) {
+    // The event reads the new highest level from the wallet itself.
+    if (AnalyticsManager::instance) AnalyticsManager::instance->NewHighLevel();
+}
 
 }  // namespace hf::game

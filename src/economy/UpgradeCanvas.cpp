@@ -29,8 +29,10 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
 #include "services/audio/AudioManager.h"
+#include "services/devtools/DeveloperFunctionController.h"
 #include "services/settings/SettingsPanel.h"
 #include "services/store/StorePanel.h"
+#include "services/tutorials/TutorialManager.h"
 #include "squad/SquadManager.h"
 
 namespace hf::game {
@@ -153,8 +155,10 @@ void UpgradeCanvas::ShowUpgrades(bool prestige) {
             finishButton->onClick.AddListener(this, &UpgradeCanvas::FinishOther);
         }
     }
-    // The weapon tutorials start here, and the developer gold and gem buttons show, once they
-    // exist.
+    StartWeaponTutorials();
+    if (DeveloperFunctionController* dev = DeveloperFunctionController::instance) {
+        dev->ToggleDevGoldAndGemButton(true, false);
+    }
 }
 
 void UpgradeCanvas::CloseUpgrades() {
@@ -162,7 +166,10 @@ void UpgradeCanvas::CloseUpgrades() {
     Enable(weaponUpgradeScrollRect, false);
     Enable(characterUpgradeScrollRect, false);
     if (upgradeTabController) upgradeTabController->ChangeToGunTab();
-    // The developer gold and gem buttons hide here once they exist.
+    if (DeveloperFunctionController* dev = DeveloperFunctionController::instance) {
+        dev->ToggleDevGoldAndGemButton(false, true);
+    }
+    if (TutorialManager::instance) TutorialManager::instance->EndUpgradeScreenTutorials();
 }
 
 void UpgradeCanvas::FinishWon() {
@@ -233,6 +240,28 @@ void UpgradeCanvas::EndOther() {
     }
     if (prestige) prestige->JustPrestiged(false);
     CloseUpgrades();
+}
+
+void UpgradeCanvas::StartWeaponTutorials() {
+    TutorialManager* t = TutorialManager::instance;
+    if (!t) return;
+    if (!t->IsDone(2)) {
+        t->tutThreeOngoing = true;
+        WeaponUI* first = listOfWeaponUI.empty() ? nullptr : listOfWeaponUI[0];
+        t->DoTutorial(2, [t, first] {
+            if (first && first->upgradeButton) {
+                t->PointAt(2, ui::RectTransform::Of(first->upgradeButton->gameObject));
+            }
+        });
+        return;
+    }
+    if (listOfWeaponUI.size() < 2 || t->IsDone(3) || !Player::instance) return;
+    WeaponUI* second = listOfWeaponUI[1];
+    if (second->unlocked || Player::instance->Gold() < second->weaponData.unlockPrice) return;
+    t->tutFourOngoing = true;
+    t->DoTutorial(3, [t, second] {
+        if (second->buyButton) t->PointAt(3, ui::RectTransform::Of(second->buyButton->gameObject));
+    });
 }
 
 WeaponUI* UpgradeCanvas::GetEquippedWeaponUI() const {

@@ -112,6 +112,9 @@ class UpgradeCanvas : public Component {
 
     // True while the screen is up, and while the characters tab is the open one.
     bool IsShown() const;
+    // Tutorial 2 (upgrade a weapon) on the first showing, then tutorial 3 (buy the second weapon)
+    // once it can be afforded.
+    void StartWeaponTutorials();
     bool IsCharacterTabShowing() const;
     // The "upgrade" section of the state dump.
     void DumpTo(nlohmann::ordered_json& section) const;

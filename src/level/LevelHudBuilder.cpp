@@ -11,6 +11,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "services/tutorials/TutorialCanvas.h"
 
 namespace hf::game {
 
@@ -85,12 +86,13 @@ GameObject* BuildLevelHud(LevelManager& level, GameObject* parent) {
     level.playerHealthText =
         Label("playerHealthText", &bar->transform, {0.5f, 0.5f}, {0, 0}, {520, 34}, 28);
 
+    // The hint is a finger pressing in a loop over a short label.
     GameObject* finger = GameObject::Create("holdToShootFingerAnim", t);
-    Rect(finger, {0.5f, 0}, {0, 520}, {600, 80});
-    ui::Text* hint = finger->AddComponent<ui::Text>();
-    hint->SetFontSize(40);
-    hint->SetAlignment(ui::TextAnchor::MiddleCenter);
-    hint->raycastTarget = false;
+    Rect(finger, {0.5f, 0}, {0, 560}, {600, 260});
+    GameObject* hand = MakePulsingFinger(&finger->transform, "finger", 190);
+    ui::RectTransform::Of(hand)->SetAnchoredPosition({0, 120});
+    ui::Text* hint = Label("label", &finger->transform, {0.5f, 0}, {0, 0}, {600, 70}, 40);
+    hint->SetBold(true);
     hint->SetText("HOLD TO SHOOT");
     finger->AddComponent<HoldHintPulse>();
     finger->SetActive(false);

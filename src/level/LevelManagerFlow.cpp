@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/screens/UIManager.h"
 #include "economy/Player.h"
+#include "economy/UpgradeCanvas.h"
 #include "level/LevelManager.h"
 #include "level/LevelManagerConnector.h"
 #include "level/player/BulletCamera.h"
@@ -20,7 +21,9 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
+#include "services/tutorials/TutorialManager.h"
 #include "squad/SquadManager.h"
 #include "squad/SquadMember.h"
 
@@ -103,6 +106,9 @@ void LevelManager::DoLevelSequence(int setIndex, int sequenceIndex) {
         }
     }
     const LevelSequence& stage = set.sequence[static_cast<std::size_t>(sequenceIndex)];
+    for (const EnemyAndBehaviour& record : stage.enemies) {
+        if (record.enemySwitch) record.enemySwitch->SetActive(true);
+    }
     currentLevelData = &stage;
 
     if (GameCamera* cam = MainCamera()) {
@@ -223,7 +229,6 @@ void LevelManager::SpawnStageEnemy(const LevelSequence& stage, int setIndex, int
     enemy->duckAmount = record.duckAmount;
     enemy->duckDuration = record.duckDuration;
     enemy->enemySwitch = record.enemySwitch;
-    if (record.enemySwitch) record.enemySwitch->SetActive(true);
 
     enemy->InitializeAI();
     if (record.attackBehaviour == AttackBehaviour::StandBy) {
@@ -235,7 +240,18 @@ void LevelManager::SpawnStageEnemy(const LevelSequence& stage, int setIndex, int
 }
 
 void LevelManager::OnArrivedInCover() {
-    // Tutorial 6 runs here once tutorials exist (it needs a prestige and its prepared flag).
+    TutorialManager* tutorials = TutorialManager::instance;
+    const bool upgradesShown = UpgradeCanvas::instance && UpgradeCanvas::instance->IsShown();
+    if (tutorials && !upgradesShown && Player::instance && Player::instance->PrestigeCount() > 0 &&
+        !tutorials->IsDone(6) && tutorials->tutSixPrepped) {
+        tutorials->tutSixPrepped = false;
+        tutorials->tutSixOngoing = true;
+        if (PlayerController::instance && PlayerController::instance->inputController) {
+            PlayerController::instance->inputController->blocked = true;
+        }
+        SetHoldText(false);
+        tutorials->DoTutorial(6, {}, [this] { SetHoldText(true); });
+    }
     if (Player::instance && Player::instance->EndGame() && currentChallengeLevel == 0 &&
         currentSequence == 0) {
         if (UIManager::instance) UIManager::instance->ShowChallengeInfo();
@@ -329,7 +345,7 @@ void LevelManager::ReportDeath(bool isPlayer, Enemy* deadEnemy) {
             currentChallengeLevel += 1;
             if (highestChallengeLevel < currentChallengeLevel) {
                 highestChallengeLevel = currentChallengeLevel;
-                // Analytics logs NewChallengeHighLevel here.
+                if (AnalyticsManager::instance) AnalyticsManager::instance->NewChallengeHighLevel();
             }
         }
     }

@@ -204,7 +204,10 @@ TEST(ShippedContent, LoadsWithoutProblemsAndHoldsTheCampaign) {
     const MapSceneContent* map = content.FindMap(first.mapIndex);
     ASSERT_NE(map, nullptr);
     const auto& enemy = map->sets[static_cast<std::size_t>(first.setIndex)].sequence[0].enemies[0];
-    EXPECT_FLOAT_EQ(enemy.record.nextPhaseEnemyHealthReq, 0.5f);
+    // The guided tutorial of the first level starts once an enemy's bar shows less than this
+    // share: high enough that a first-level enemy reaches it before the starter gun kills it.
+    EXPECT_FLOAT_EQ(enemy.record.nextPhaseEnemyHealthReq, 0.8f);
+    EXPECT_GT(first.multiplier.x, 1.0f) << "the first level's enemies must outlast one shot";
 }
 
 TEST(MapSceneBuilder, MakesPointsUnderTheSetPieceAndFillsTheReferences) {

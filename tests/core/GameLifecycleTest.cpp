@@ -96,9 +96,13 @@ class GameLifecycle : public ::testing::Test {
         return ParseJson(*text, "PlayerSave");
     }
 
+    // The save and its moved-aside copies (the reminders and the event log live beside them).
     std::vector<std::string> DataFiles() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            std::string name = e.path().filename();
+            if (name.rfind("PlayerSave", 0) == 0) names.push_back(std::move(name));
+        }
         return names;
     }
 

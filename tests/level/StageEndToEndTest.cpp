@@ -8,12 +8,15 @@
 #include "core/GameBoot.h"
 #include "economy/Player.h"
 #include "level/LevelManager.h"
+#include "level/player/InputController.h"
 #include "level/player/PlayerController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/Storage.h"
 #include "platform/ui/UiScripting.h"
+#include "services/tutorials/TutorialManager.h"
 
 namespace hf::game {
 namespace {
@@ -48,11 +51,46 @@ class StageEndToEnd : public ::testing::Test {
         }
         return done();
     }
+    // Holds until `done`; when the first level's guided tutorial sends the soldier to cover, the
+    // finger comes off and goes down again once the tutorial lets go, as a player's would.
+    template <class F>
+    bool HoldUntil(F done, double seconds) {
+        std::string error;
+        if (!ui::UiScripting::Hold(error)) return false;
+        for (double t = 0; t < seconds; t += 1.0 / 60.0) {
+            if (done()) return true;
+            TutorialManager* tutorials = TutorialManager::instance;
+            if (tutorials && tutorials->tutTwoOngoing) {
+                if (!ui::UiScripting::Release(error)) return false;
+                const bool over = RunUntil(
+                    [&] {
+                        PlayerController* soldier = PlayerController::instance;
+                        return !tutorials->tutTwoOngoing && soldier && soldier->inputController &&
+                               !soldier->inputController->blocked;
+                    },
+                    30);
+                if (!over || !ui::UiScripting::Hold(error)) return false;
+            }
+            engine_->Step(1.0f / 60.0f);
+        }
+        return done();
+    }
+
     fs::path dir_;
     std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(StageEndToEnd, HoldingWinsTheFirstStageThenTheEnemiesWinTheLevel) {
+    // A player who has seen the tutorials: the first level's enemies fire as soon as one of
+    // them is worn down, with no guided pause.
+    engine_.reset();
+    ASSERT_TRUE(Storage::Write(
+        "/PlayerSave",
+        R"({"tutorialData":{"tutorialDones":[true,true,true,true,true,true,true]}})"));
+    engine_ = std::make_unique<Engine>();
+    std::vector<std::string> problems;
+    ASSERT_TRUE(RegisterGame({}, problems));
+    StartGame();
     ASSERT_TRUE(
         RunUntil([] { return LevelManager::instance && LevelManager::instance->connector; }, 10));
     LevelManager* level = LevelManager::instance;
@@ -61,8 +99,7 @@ TEST_F(StageEndToEnd, HoldingWinsTheFirstStageThenTheEnemiesWinTheLevel) {
     engine_->RunFor(2.0);  // the run into cover
 
     std::string error;
-    ASSERT_TRUE(ui::UiScripting::Hold(error)) << error;
-    ASSERT_TRUE(RunUntil([&] { return level->currentSequence == 1; }, 60));
+    ASSERT_TRUE(HoldUntil([&] { return level->currentSequence == 1; }, 60));
     // The next stage started at once: no screen, the stage is running, health is not refilled.
     EXPECT_FALSE(level->gameOver);
     EXPECT_TRUE(level->lastLevelWon);
@@ -80,8 +117,9 @@ TEST_F(StageEndToEnd, HoldingWinsTheFirstStageThenTheEnemiesWinTheLevel) {
     ASSERT_TRUE(ui::UiScripting::Release(error)) << error;
     engine_->RunFor(2.0);
     soldier->Health(1);
-    ASSERT_TRUE(ui::UiScripting::Hold(error)) << error;
-    ASSERT_TRUE(RunUntil([&] { return level->gameOver; }, 240));
+    ASSERT_TRUE(HoldUntil([&] { return level->gameOver; }, 240));
+    // In the first level the enemies open fire only through the guided tutorial.
+    EXPECT_TRUE(TutorialManager::instance->IsDone(1));
     EXPECT_FALSE(level->lastLevelWon);
     EXPECT_EQ(soldier->Health(), 0);
     EXPECT_EQ(Log::Count("GAME OVER"), 1u);

@@ -16,6 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Image.h"
 #include "services/audio/AudioManager.h"
 
 namespace hf::game {
@@ -72,8 +73,14 @@ void Enemy::Health(float value) {
     health = value;
     if (wasDead) return;
     if (matCrossFader && gameObject->activeInHierarchy()) matCrossFader->CrossFadeMaterial();
-    // The first-level tutorial hook belongs to the tutorials; the tutorial counts as prepared
-    // until they exist, so the hook never fires.
+    // In the first level the enemies hold fire until one is worn down far enough to stage the
+    // guided tutorial: the bar as shown before this hit decides.
+    if (enemy_links::FirstLevelOutsideChallenges() && healthBar && healthBar->healthBarFill &&
+        healthBar->healthBarFill->fillAmount() < enemy_links::FirstEnemyPhaseRequirement() &&
+        !enemy_links::TutorialTwoPrepped()) {
+        enemy_links::PrepareTutorialTwo();
+        PreTriggerShoot();
+    }
     if (softHealth > 0 && softHealth >= health) {
         PhaseOut();
         return;
@@ -133,6 +140,7 @@ void Enemy::PreTriggerShoot() {
     if (health <= 0) return;
     // In the first level the enemies hold fire until the second tutorial is prepared; without
     // tutorials it counts as prepared.
+    if (enemy_links::FirstLevelOutsideChallenges() && !enemy_links::TutorialTwoPrepped()) return;
     if (!gameObject->activeInHierarchy()) return;
     preShootRoutine = StartRoutine(this, PreShootTask());
 }
@@ -140,7 +148,10 @@ void Enemy::PreTriggerShoot() {
 Routine Enemy::PreShootTask() {
     ToggleAlertUI(true);
     co_await Seconds(preShootDelay);
-    // The first level's guided tutorial starts here once tutorials exist; until then it is done.
+    if (enemy_links::FirstLevelOutsideChallenges() && !enemy_links::TutorialTwoDone()) {
+        enemy_links::StartTutorialTwo();
+        co_await Seconds(1.0f);
+    }
     TriggerAnim("SHOOT");
 }
 
@@ -176,7 +187,11 @@ void Enemy::Shoot() {
 
 Routine Enemy::ReloadTask() {
     const float r = Random::Range(0.0f, shootCooldownTime * 0.5f);
-    // The second tutorial's extra second of grace is waited here once tutorials exist.
+    if (enemy_links::TutorialTwoOngoing()) {
+        // A second of grace after the shot, then the guided tutorial lets the player go.
+        co_await Seconds(1.0f);
+        enemy_links::EndTutorialTwo();
+    }
     co_await Seconds(shootCooldownTime + r);
     shotsFired = 0;
     // A cease-fire holds a reloaded enemy until its side may open fire again.
@@ -336,11 +351,19 @@ void Enemy::SubscribeSecondBullet(bool on) {
 }
 
 Tween Enemy::TurnTo(const Vec3& point) {
-    return DOLookAt(*transform, point, rotateSpeed).SetSpeedBased();
+    return DOLookAt(*transform, point, rotateSpeed).SetSpeedBased().OnUpdate([this] {
+        CheckHPUIPos();
+    });
 }
 
 Tween Enemy::MoveTo(const Vec3& point) {
-    return DOMove(*transform, point, pathingSpeed).SetSpeedBased();
+    return DOMove(*transform, point, pathingSpeed).SetSpeedBased().OnUpdate([this] {
+        CheckHPUIPos();
+    });
+}
+
+void Enemy::CheckHPUIPos() {
+    if (healthBar) healthBar->RepositionHPBar();
 }
 
 }  // namespace hf::game

@@ -43,5 +43,19 @@ void AddPriorityTarget(GameObject* object);
 // subscription while on.
 void SubscribeSecondBullet(Enemy* enemy, bool on, Subscription& held);
 
+// The first level's guided tutorial (tutorial 1). Without the tutorials it reads as done and
+// prepared, so enemies fire as in any other level.
+bool FirstLevelOutsideChallenges();
+// The first enemy record of the first stage of the first set: its phase-out health share.
+float FirstEnemyPhaseRequirement();
+bool TutorialTwoPrepped();
+void PrepareTutorialTwo();
+bool TutorialTwoDone();
+// Input blocked, the soldier sent to cover, the camera unfocused, tutorial 1 and its routine.
+void StartTutorialTwo();
+// True once: an ongoing tutorial 1 ends with the enemy's reload after its shot.
+bool TutorialTwoOngoing();
+void EndTutorialTwo();
+
 }  // namespace enemy_links
 }  // namespace hf::game

@@ -143,7 +143,8 @@ bool BuildSpriteArt(ui::SpriteSheet& sheet) {
     sheet.FillRect(i, {0, 0}, {8, 8}, Color::White());
     i = add("circle", 64, 64);
     sheet.FillCircle(i, {32, 32}, 31, Color::White());
-    return i == kSpriteCircle && BuildEconomyArt(sheet) && BuildSquadArt(sheet);
+    return i == kSpriteCircle && BuildEconomyArt(sheet) && BuildSquadArt(sheet) &&
+           BuildTutorialArt(sheet);
 }
 
 const ui::SpriteSheet& GameSprites() {

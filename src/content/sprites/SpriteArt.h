@@ -35,6 +35,13 @@ enum SpriteId : int {
     kSpriteSquadBadge0,
     kSpriteSquadBadgeOff0 = kSpriteSquadBadge0 + 5,
     kSpriteSquadShine = kSpriteSquadBadgeOff0 + 5,
+    // Tutorials and UI effects (TutorialArt.cpp): the pointing finger, the finger under a
+    // no-touch cross, the speech bubble, the prestige emblem and the shine strip.
+    kSpriteTutorialFinger,
+    kSpriteTutorialFingerCross,
+    kSpriteTutorialBubble,
+    kSpritePrestigeEmblem,
+    kSpriteShine,
     kSpriteCount
 };
 
@@ -43,6 +50,9 @@ bool BuildSpriteArt(ui::SpriteSheet& sheet);
 // The squad's sprites (from kSpriteSquadBadge0 to kSpriteSquadShine), added after the economy's;
 // false if they did not land on their ids.
 bool BuildSquadArt(ui::SpriteSheet& sheet);
+// Draws the tutorial and UI-effect block (kSpriteTutorialFinger to kSpriteShine) after the sprites
+// before it; false if the atlas was too small or the block does not start where it should.
+bool BuildTutorialArt(ui::SpriteSheet& sheet);
 // The game's sheet, built on first use and made the UI's current sheet.
 const ui::SpriteSheet& GameSprites();
 // The economy's sprites (from kSpritePrestigePanel to kSpriteGear), added in order after the rest.

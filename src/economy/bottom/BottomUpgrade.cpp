@@ -34,7 +34,7 @@ void SetText(ui::Text* label, const std::string& text) {
 }
 void SetAffordable(ui::Button* button, bool affordable) {
     if (button) button->SetInteractable(affordable);
-    // The button popper's press animation follows `!affordable` once the UI effects exist.
+    if (button) cards::SuppressPress(button->gameObject, !affordable);
 }
 float Gold() {
     return Player::instance ? Player::instance->Gold() : 0.0f;

@@ -20,6 +20,7 @@
 #include "platform/ui/SpriteSheet.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
 #include "squad/SquadManager.h"
 #include "squad/SquadTypes.h"
@@ -359,7 +360,7 @@ void CharacterUI::UnlockCharacter() {
     UnlockCharacterUpgrade();
     UpdateUpgrade(1);
     RecordInWallet(*player, upgradeIndex, upgradeClass->upgradeCount, true);
-    // The unlock of characterName is reported to analytics ("UnlockSoldier") here once it exists.
+    if (AnalyticsManager::instance) AnalyticsManager::instance->UnlockSoldier(Name());
     Show(unlockParticle, true);
     if (AudioManager::instance) AudioManager::instance->PlayButtonUnlockSFX();
 }
@@ -397,7 +398,7 @@ void CharacterUI::RecordCount() {
 
 void CharacterUI::SetButtonAffordable(ui::Button* button, bool affordable) {
     if (button) button->SetInteractable(affordable);
-    // The button popper's press animation follows `!affordable` once the UI effects exist.
+    if (button) cards::SuppressPress(button->gameObject, !affordable);
 }
 
 void CharacterUI::Instance_onGemChanged(std::int32_t gemAmt) {

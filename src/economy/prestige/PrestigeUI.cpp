@@ -26,7 +26,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
+#include "services/tutorials/TutorialManager.h"
 #include "squad/SquadManager.h"
 
 namespace hf::game {
@@ -115,8 +117,9 @@ void PrestigeUI::CheckPrestige() {
     } else if (currentLevel < minLevel) {
         OnUnavailablePrestige();
     } else {
-        // Tutorial 5 holds the panel back until it ends; without tutorials it counts as done.
         OnAvailablePrestige();
+        // Tutorial 5 holds the panel back until it ends; without tutorials it counts as done.
+        if (TutorialManager::instance && !TutorialManager::instance->IsDone(5)) SwapState(false);
     }
 }
 
@@ -139,7 +142,18 @@ void PrestigeUI::OnAvailablePrestige() {
     if (UpgradeCanvas* screen = UpgradeCanvas::instance; screen && screen->upgradeTabController) {
         Show(screen->upgradeTabController->prestigeAlert, true);
     }
-    // Tutorial 4 introduces the panel here the first time; without tutorials it counts as done.
+    // Tutorial 4 introduces the panel the first time; without tutorials it counts as done.
+    TutorialManager* tutorials = TutorialManager::instance;
+    if (tutorials && !tutorials->IsDone(4)) {
+        SwapState(false);
+        UpgradeCanvas* screen = UpgradeCanvas::instance;
+        UpgradeTabController* tabs = screen ? screen->upgradeTabController : nullptr;
+        tutorials->DoTutorial(4, [tutorials, tabs] {
+            if (tabs && tabs->characterTabButton) {
+                tutorials->PointAt(4, ui::RectTransform::Of(tabs->characterTabButton->gameObject));
+            }
+        });
+    }
 }
 
 void PrestigeUI::OnUnavailablePrestige() {
@@ -217,7 +231,7 @@ void PrestigeUI::OnClickConfirm() {
 void PrestigeUI::ResetRun() {
     Player* wallet = Player::instance;
     if (wallet) wallet->OnPlayerPrestige();
-    // The prestige is reported to analytics ("Prestige") by the analytics service.
+    if (AnalyticsManager::instance) AnalyticsManager::instance->Prestige();
     if (LevelManager* level = LevelManager::instance) {
         level->currentLevel = 1;
         level->currentSequence = 0;

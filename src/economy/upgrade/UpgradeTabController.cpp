@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "services/audio/AudioManager.h"
 #include "services/store/StorePanel.h"
+#include "services/tutorials/TutorialManager.h"
 
 namespace hf::game {
 namespace {
@@ -85,8 +86,17 @@ void UpgradeTabController::ChangeToCharacterTab() {
     Show(gunsTabGO, false);
     Show(characterTabGO, true);
     if (UpgradeCanvas::instance) UpgradeCanvas::instance->OnCharacterUIOpen();
-    // The squad tutorial step (the finish button held back while it runs) starts here once
-    // tutorials exist.
+    // The prestige unlock plays once the player has seen that prestige is ready; the finish
+    // button waits for it.
+    if (TutorialManager* t = TutorialManager::instance; t && t->IsDone(4) && !t->IsDone(5)) {
+        UpgradeCanvas* screen = UpgradeCanvas::instance;
+        if (screen && screen->finishButton) screen->finishButton->SetInteractable(false);
+        // The emblem lands on the guns tab, where the prestige panel it unlocks waits.
+        if (!t->tutorialFiveTarget && gunsTabButton)
+            t->tutorialFiveTarget = gunsTabButton->transform;
+        t->DoTutorial(5);
+        t->DoTutorialFiveRoutine();
+    }
 }
 
 void UpgradeTabController::OpenStore() {

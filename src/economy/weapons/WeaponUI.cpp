@@ -21,7 +21,9 @@
 #include "platform/ui/SpriteSheet.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
+#include "services/tutorials/TutorialManager.h"
 
 namespace hf::game {
 namespace {
@@ -96,7 +98,8 @@ void WeaponUI::PopulateData(const WeaponData& data, bool isUnlocked, std::int32_
 
     UpgradeCalculation(upgradeCount);
 
-    // The press animations of the button poppers are suppressed here once the UI effects exist.
+    cards::SuppressPress(buyButtonPopper, buyButton && !buyButton->interactable());
+    cards::SuppressPress(upgradeButtonPopper, upgradeButton && !upgradeButton->interactable());
     RefreshBuyLabel();
     const float upgradeLabel =
         upgradeCount <= 0 ? data.upgradePrice * Discount() : currentUpgradeGoldAmt;
@@ -264,9 +267,13 @@ void WeaponUI::BuyWeapon() {
     if (std::find(player->weaponOwnedBefore.begin(), player->weaponOwnedBefore.end(),
                   weaponIndex) == player->weaponOwnedBefore.end()) {
         player->weaponOwnedBefore.push_back(weaponIndex);
-        // The first unlock of weaponName is reported to analytics ("UnlockGun") here.
+        if (AnalyticsManager::instance)
+            AnalyticsManager::instance->UnlockGun(weaponData.weaponName);
     }
-    // The buy-a-weapon tutorial step is closed here once tutorials exist.
+    if (TutorialManager* t = TutorialManager::instance; t && t->tutFourOngoing) {
+        t->ToggleTutorialObject(3, false);
+        t->tutFourOngoing = false;
+    }
 }
 
 void WeaponUI::UpgradeWeapon() {
@@ -292,7 +299,10 @@ void WeaponUI::UpgradeWeapon() {
     player->weaponUpgradeCountList[slot] = upgradeCount;
     ToggleUpgradeParticle(true);
     if (AudioManager::instance) AudioManager::instance->PlayButtonUpgradeSFX();
-    // The upgrade tutorial step is closed here once tutorials exist.
+    if (TutorialManager* t = TutorialManager::instance; t && t->tutThreeOngoing) {
+        t->ToggleTutorialObject(2, false);
+        t->tutThreeOngoing = false;
+    }
 }
 
 void WeaponUI::EquipWeapon() {
@@ -310,8 +320,7 @@ void WeaponUI::RefreshBuyLabel() {
 
 void WeaponUI::SetButtonAffordable(ui::Button* button, bool affordable) {
     if (button) button->SetInteractable(affordable);
-    // The button popper's press animation follows `!affordable` (outsideForce) once UI effects
-    // exist.
+    if (button) cards::SuppressPress(button->gameObject, !affordable);
 }
 
 void WeaponUI::Instance_onGoldChanged(float goldAmt) {

@@ -147,7 +147,7 @@ void PlayerController::OnArrivedInCover() {
     TriggerBodyWeaponAnim(kIdle);
     if (inputController) inputController->blocked = false;
     soldier::SquadButtonsInteractable(true);
-    // Tutorial 0 runs here once tutorials exist; until then it reads as done.
+    soldier::StartHoldTutorial();
     if (Player::instance && Player::instance->endGame > 0) soldier::AlertActiveEnemies();
     Action arrival = std::move(arrivalAction_);
     if (arrival) arrival();
@@ -165,7 +165,7 @@ void PlayerController::PositionTransition(bool shooting) {
                      .SetSpeedBased()
                      .SetEase(Ease::Linear);
     if (shooting) {
-        // Ending tutorial 0 on the first move out belongs to tutorials, which read as done.
+        soldier::EndHoldTutorial();
         myPosTween
             .OnUpdate([this] {
                 if (soldier::StageOver() && playingMember && health > 0) {

@@ -1,6 +1,7 @@
 #include "platform/services/AnalyticsSink.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,7 +28,60 @@ Json ToJson(const AnalyticsValue& v) {
 }
 }  // namespace
 
+const char* AnalyticsDependencyStatusName(AnalyticsDependencyStatus status) {
+    switch (status) {
+        case AnalyticsDependencyStatus::Available:
+            return "available";
+        case AnalyticsDependencyStatus::NoDataFolder:
+            return "no data folder";
+        case AnalyticsDependencyStatus::NotWritable:
+            return "event file not writable";
+    }
+    return "unknown";
+}
+
 AnalyticsSink::AnalyticsSink(AnalyticsSinkDef def) : def_(std::move(def)) {}
+
+AnalyticsSink::~AnalyticsSink() {
+    // The worker touches only its own copies of the paths; waiting here keeps it from outliving
+    // the sink.
+    if (check_.valid()) check_.wait();
+}
+
+AnalyticsDependencyStatus AnalyticsSink::CheckWritable(const std::filesystem::path& folder,
+                                                       const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return AnalyticsDependencyStatus::NoDataFolder;
+    }
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return AnalyticsDependencyStatus::NotWritable;
+    ::close(fd);
+    return AnalyticsDependencyStatus::Available;
+}
+
+void AnalyticsSink::CheckDependenciesAsync() {
+    if (check_.valid()) return;
+    // Paths are resolved here, on the frame thread; the worker gets its own copies.
+    std::filesystem::path folder = DataFolder::Path();
+    auto file = DataFolder::Resolve(def_.fileName);
+    if (!file) {
+        std::promise<AnalyticsDependencyStatus> refused;
+        refused.set_value(AnalyticsDependencyStatus::NotWritable);
+        check_ = refused.get_future();
+        return;
+    }
+    DataFolder::Ensure();
+    check_ = std::async(std::launch::async, [folder = std::move(folder), path = *file] {
+        return CheckWritable(folder, path);
+    });
+}
+
+std::optional<AnalyticsDependencyStatus> AnalyticsSink::PollDependencies() {
+    if (!check_.valid()) return std::nullopt;
+    if (check_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
+    return check_.get();
+}
 
 bool AnalyticsSink::LogEvent(std::string_view name) {
     return Send("log", name, Json::object());
@@ -87,6 +141,14 @@ bool AnalyticsSink::Append(const std::string& line) {
     auto path = DataFolder::Resolve(def_.fileName);
     if (!path) return fail("refused file name", EINVAL);
     if (!DataFolder::Ensure()) return fail("no data folder", ENOENT);
+    struct stat st {};
+    if (def_.maxFileBytes > 0 && ::stat(path->c_str(), &st) == 0 &&
+        static_cast<std::size_t>(st.st_size) + line.size() > def_.maxFileBytes) {
+        auto older = DataFolder::Resolve(def_.fileName + ".1");
+        if (!older || std::rename(path->c_str(), older->c_str()) != 0) {
+            return fail("cannot start a new file", errno);
+        }
+    }
     // O_APPEND puts each line at the end in one write, so lines never interleave or overwrite.
     const int fd = ::open(path->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return fail("cannot open", errno);

@@ -15,6 +15,7 @@
 #include "platform/core/StateDump.h"
 #include "platform/core/Time.h"
 #include "services/SoundBank.h"
+#include "services/devtools/DeveloperFunctionController.h"
 
 namespace hf::game {
 
@@ -58,6 +59,7 @@ void AudioManager::OnDestroy() {
 
 void AudioManager::Update() {
     // Developer shortcut: releasing P plays the test sound, to check the output without a level.
+    if (!DeveloperFunctionController::DeveloperMode()) return;
     if (Input::GetKeyUp(KeyCode::P) && testSFX && sfxPlayer) {
         sfxPlayer->PlayOneShot(*testSFX);
         Remember(testSFX);

@@ -54,9 +54,11 @@ class BootedGame : public ::testing::Test {
     void WriteSave(const SaveData& record) {
         std::ofstream(dir_ / "PlayerSave") << SaveDataToJson(record).dump();
     }
-    // A save as an earlier run at `level` with the starting gun left it, saved `secondsAgo`.
+    // A save as an earlier run at `level` with the starting gun left it, saved `secondsAgo`. A
+    // player that far has seen the tutorials.
     static SaveData SaveAt(int level, double secondsAgo = 0) {
         SaveData s;
+        s.tutorialData.tutorialDones.assign(7, true);
         s.lastActiveTime = FormatSaveTime(Clock::Now().AddSeconds(-secondsAgo));
         s.levelData.currentLevel = level;
         s.playerData.playerHighestLevel = level;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Clock.h"
@@ -95,6 +97,49 @@ TEST(AnalyticsSink, NamelessEventsAreRefusedAndWriteFailuresCounted) {
     EXPECT_FALSE(sink.LogEvent("X"));
     EXPECT_EQ(sink.failedWrites(), 1u);
     ASSERT_EQ(sink.recent().size(), 1u) << "the event is still seen in memory";
+}
+
+TEST(AnalyticsSink, TheLogStaysWithinItsBoundKeepingTheFileBefore) {
+    testing::TempDataFolder folder;
+    AnalyticsSinkDef def;
+    def.maxFileBytes = 400;
+    AnalyticsSink sink(def);
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(sink.RecordEvent("EVENT_" + std::to_string(i)));
+    const auto current = folder.path() / "analytics.jsonl";
+    const auto older = folder.path() / "analytics.jsonl.1";
+    EXPECT_LE(std::filesystem::file_size(current), 400u);
+    EXPECT_LE(std::filesystem::file_size(older), 400u);
+    // Nothing is lost across the turn-over: the newest line closes the current file and the
+    // older file ends right before the current one begins.
+    const auto now = Lines(current);
+    const auto before = Lines(older);
+    ASSERT_FALSE(now.empty());
+    ASSERT_FALSE(before.empty());
+    EXPECT_NE(now.back().find("\"EVENT_19\""), std::string::npos);
+    const auto number = [](const std::string& line) {
+        const auto at = line.find("EVENT_") + 6;
+        return std::stoi(line.substr(at));
+    };
+    EXPECT_EQ(number(before.back()) + 1, number(now.front()));
+}
+
+TEST(AnalyticsSink, TheDependencyCheckAnswersOnceFromItsWorker) {
+    testing::TempDataFolder folder;
+    AnalyticsSink sink;
+    sink.CheckDependenciesAsync();
+    std::optional<AnalyticsDependencyStatus> status;
+    for (int i = 0; i < 2000 && !status; ++i) {
+        status = sink.PollDependencies();
+        if (!status) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, AnalyticsDependencyStatus::Available);
+    EXPECT_FALSE(sink.PollDependencies().has_value()) << "the answer is given once";
+    EXPECT_EQ(AnalyticsSink::CheckWritable(folder.path() / "missing", folder.path() / "missing/x"),
+              AnalyticsDependencyStatus::NoDataFolder);
+    std::filesystem::create_directory(folder.path() / "dir");
+    EXPECT_EQ(AnalyticsSink::CheckWritable(folder.path(), folder.path() / "dir"),
+              AnalyticsDependencyStatus::NotWritable);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/storage/DataFolder.h"
 #include "services/SoundBank.h"
 #include "services/audio/AudioManager.h"
+#include "services/devtools/DeveloperFunctionController.h"
 
 namespace hf::game {
 namespace {
@@ -367,14 +368,20 @@ TEST_F(AudioManagerTest, EffectFadesInSilentAndOutFromFullThenStops) {
     EXPECT_FALSE(audio->fadeSFXRoutine.IsRunning());
 }
 
-TEST_F(AudioManagerTest, ReleasingPPlaysTheTestSound) {
-    Input::Reset();
-    Input::QueueKey(KeyCode::P, true);
-    engine.RunFrames(1);
-    EXPECT_EQ(backend().CountPlayed("testSFX"), 0);
-    Input::QueueKey(KeyCode::P, false);
-    engine.RunFrames(1);
-    EXPECT_EQ(backend().CountPlayed("testSFX"), 1);
+// The test sound is a developer shortcut: a player pressing P hears nothing.
+TEST_F(AudioManagerTest, ReleasingPPlaysTheTestSoundOnlyInDeveloperMode) {
+    auto* dev = GameObject::Create("dev")->AddComponent<DeveloperFunctionController>();
+    for (bool developer : {false, true}) {
+        dev->developerMode = developer;
+        const int before = backend().CountPlayed("testSFX");
+        Input::Reset();
+        Input::QueueKey(KeyCode::P, true);
+        engine.RunFrames(1);
+        EXPECT_EQ(backend().CountPlayed("testSFX"), before) << developer;
+        Input::QueueKey(KeyCode::P, false);
+        engine.RunFrames(1);
+        EXPECT_EQ(backend().CountPlayed("testSFX"), before + (developer ? 1 : 0)) << developer;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,204 @@
+#include "services/tutorials/TutorialManager.h"
+
+#include "core/DataManager.h"
+#include "core/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/StateDump.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "services/devtools/DeveloperFunctionController.h"
+#include "services/tutorials/TutorialAnimator.h"
+
+namespace hf::game {
+
+namespace {
+constexpr std::string_view kTag = "tutorial";
+}
+
+bool TutorialData::Done() const {
+    return DeveloperFunctionController::NoTutorial() || done > 0;
+}
+
+void TutorialManager::Awake() {
+    if (instance && instance != this) {
+        GameObject::Destroy(gameObject);
+        return;
+    }
+    instance = this;
+    SceneManager::DontDestroyOnLoad(gameObject);
+    RegisterDump();
+}
+
+void TutorialManager::OnDestroy() {
+    if (instance != this) return;
+    if (subscribed_ && GameManager::instance) {
+        GameManager::instance->onLoadEssentialEvent.Remove(
+            this, &TutorialManager::Instance_onLoadEssentialEvent);
+    }
+    StateDump::Unregister("tutorials");
+    instance = nullptr;
+}
+
+void TutorialManager::Initialize() {
+    if (subscribed_ || !GameManager::instance) return;
+    GameManager::instance->onLoadEssentialEvent.Add(
+        this, &TutorialManager::Instance_onLoadEssentialEvent);
+    subscribed_ = true;
+}
+
+void TutorialManager::Instance_onLoadEssentialEvent() {
+    DataManager* data = DataManager::instance;
+    if (!data || !data->currentSaveData) return;
+    loadedDones_ = data->currentSaveData->tutorialData.tutorialDones;
+    // A shorter list leaves the tutorials past its end not done.
+    const std::size_t n = std::min(loadedDones_.size(), tutorialData.size());
+    for (std::size_t i = 0; i < n; ++i) tutorialData[i].done = loadedDones_[i] ? 1 : 0;
+}
+
+std::vector<bool> TutorialManager::CollectDones() const {
+    std::vector<bool> dones;
+    dones.reserve(std::max(tutorialData.size(), loadedDones_.size()));
+    for (const TutorialData& t : tutorialData) dones.push_back(t.Done());
+    for (std::size_t i = tutorialData.size(); i < loadedDones_.size(); ++i) {
+        dones.push_back(loadedDones_[i]);
+    }
+    return dones;
+}
+
+TutorialData* TutorialManager::GetTutorialData(std::int32_t id) {
+    for (TutorialData& t : tutorialData) {
+        if (t.id == id) return &t;
+    }
+    return nullptr;
+}
+
+bool TutorialManager::IsDone(std::int32_t id) {
+    const TutorialData* t = GetTutorialData(id);
+    return !t || t->Done();
+}
+
+void TutorialManager::ShowCanvas(bool state) {
+    if (tutorialCanvas && tutorialCanvas->enabled() != state) tutorialCanvas->SetEnabled(state);
+}
+
+void TutorialManager::DoTutorial(std::int32_t id, const Action& prepAction, Action completeAction) {
+    if (DeveloperFunctionController::NoTutorial()) return;
+    ShowCanvas(true);
+    currentTutorial = GetTutorialData(id);
+    if (!currentTutorial || currentTutorial->done > 0) {
+        Log::Info(kTag, "Tutorial " + std::to_string(id) + " not found / is done.");
+        return;
+    }
+    if (prepAction) prepAction();
+    tutorialDoneAction = std::move(completeAction);
+    if (tutorialBlackBG) tutorialBlackBG->SetActive(currentTutorial->enableBlackBG);
+    for (const TutorialData& t : tutorialData) {
+        for (GameObject* o : t.tutorialObject) {
+            if (o) o->SetActive(t.id == id);
+        }
+    }
+    if (tutorialButton) {
+        if (ui::RectTransform* place = currentTutorial->tutButtonPlacement) {
+            ui::RectTransform* rect = ui::RectTransform::Of(tutorialButton->gameObject);
+            rect->SetSizeDelta(place->sizeDelta());
+            rect->SetAnchoredPosition(place->anchoredPosition());
+            tutorialButton->SetInteractable(true);
+            tutorialButton->gameObject->SetActive(true);
+        } else {
+            tutorialButton->SetInteractable(false);
+            tutorialButton->gameObject->SetActive(false);
+        }
+    }
+    currentTutorial->done = 1;
+    Log::Info(kTag, "Tutorial " + std::to_string(id) + " shown");
+}
+
+void TutorialManager::ToggleTutorialObject(std::int32_t tutorialId, bool state) {
+    for (const TutorialData& t : tutorialData) {
+        if (t.id != tutorialId) continue;
+        for (GameObject* o : t.tutorialObject) {
+            if (o) o->SetActive(state);
+        }
+    }
+    if (state) return;
+    // A finished tutorial takes its backdrop and, once nothing else shows, the canvas with it;
+    // left up, the backdrop would dim the screen until the next tutorial.
+    bool anyShown = false;
+    for (const TutorialData& t : tutorialData) {
+        for (const GameObject* o : t.tutorialObject) anyShown |= o && o->activeSelf();
+    }
+    if (anyShown) return;
+    if (tutorialBlackBG) tutorialBlackBG->SetActive(false);
+    if (tutorialButton) tutorialButton->gameObject->SetActive(false);
+    ShowCanvas(false);
+}
+
+void TutorialManager::EndUpgradeScreenTutorials() {
+    tutThreeOngoing = false;
+    tutFourOngoing = false;
+    for (std::int32_t id : {2, 3, 4}) ToggleTutorialObject(id, false);
+}
+
+void TutorialManager::OnTutorialButtonPressed() {
+    if (tutorialDoneAction) tutorialDoneAction();
+}
+
+bool TutorialManager::CanvasPoint(const ui::RectTransform* target, Vec2& out) const {
+    if (!target || !tutorialCanvas) return false;
+    const float scale = tutorialCanvas->scaleFactor();
+    if (scale <= 0) return false;
+    const ui::Rect screen = target->screenRect();
+    out = {(screen.x + screen.width * 0.5f) / scale, (screen.y + screen.height * 0.5f) / scale};
+    return true;
+}
+
+void TutorialManager::PointAt(std::int32_t id, const ui::RectTransform* target) {
+    TutorialData* t = GetTutorialData(id);
+    if (!t || !t->pointer) return;
+    t->pointTarget = target;
+    FollowTarget(*t);
+}
+
+void TutorialManager::FollowTarget(TutorialData& t) {
+    Vec2 centre;
+    if (!t.pointer || !CanvasPoint(t.pointTarget, centre)) return;
+    // The finger hangs from the canvas's bottom-left corner with its pivot at the fingertip,
+    // which sits a little below the target's centre.
+    t.pointer->SetAnchors({0, 0}, {0, 0});
+    t.pointer->SetAnchoredPosition(centre + Vec2{0, -20});
+}
+
+void TutorialManager::LateUpdate() {
+    if (!tutorialCanvas || !tutorialCanvas->enabled()) return;
+    for (TutorialData& t : tutorialData) {
+        if (t.pointTarget && t.pointer && t.pointer->gameObject->activeInHierarchy()) {
+            FollowTarget(t);
+        }
+    }
+}
+
+void TutorialManager::RegisterDump() {
+    StateDump::Register("tutorials", [](nlohmann::ordered_json& j) {
+        TutorialManager* m = TutorialManager::instance;
+        if (!m) return;
+        j["canvas"] = m->tutorialCanvas && m->tutorialCanvas->enabled();
+        nlohmann::ordered_json showing = nlohmann::ordered_json::array();
+        nlohmann::ordered_json done = nlohmann::ordered_json::array();
+        for (const TutorialData& t : m->tutorialData) {
+            bool shown = false;
+            for (const GameObject* o : t.tutorialObject) shown |= o && o->activeSelf();
+            if (shown && j["canvas"].get<bool>()) showing.push_back(t.id);
+            done.push_back(t.Done());
+        }
+        j["showing"] = std::move(showing);
+        j["done"] = std::move(done);
+        j["tutOneOngoing"] = m->tutOneOngoing;
+        j["tutTwoOngoing"] = m->tutTwoOngoing;
+        j["tutSixOngoing"] = m->tutSixOngoing;
+    });
+}
+
+}  // namespace hf::game
