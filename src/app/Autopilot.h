@@ -110,6 +110,12 @@ class Autopilot {
     double income_ = 0;
     bool doubledThis_ = false;  // the reward on the result screen was doubled
     void Learn(const std::vector<WeaponCard>& cards);
+    // Prestiges made and gems gained since the run began, from the wallet in each look.
+    void CountGems(const nlohmann::ordered_json& dump);
+    int firstPrestigeCount_ = -1;
+    int prestiges_ = 0;
+    int lastGem_ = 0;
+    long long gemsEarned_ = 0;
 
     int won_ = 0;
     int lost_ = 0;

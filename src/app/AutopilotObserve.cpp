@@ -152,8 +152,18 @@ Observed ReadObserved(const Json& dump, bool pressed, double sinceInputChange, b
     if (o.closeReminderButton.empty())
         o.closeReminderButton = Clickable(buttons, "rateLaterButton");
 
+    if (Get<bool>(Section(dump, "away"), "open", false)) {
+        o.awayButton = Clickable(buttons, "awayDoubleButton");
+    }
     o.upgradeOpen = Get<bool>(upgrade, "open", false);
     if (!o.upgradeOpen) return o;
+    const Json* prestige = Section(dump, "prestige");
+    if (Get<bool>(prestige, "available", false)) {
+        o.prestigeButton = Clickable(buttons, "prestigeGemButton");
+    }
+    o.confirmPrestigeButton = Clickable(buttons, "confirmPrestigeButton");
+    o.prestigeReward = Get<int>(prestige, "reward", 0);
+    o.prestigeScene = Get<bool>(prestige, "scene", false);
     o.finishButton = Clickable(buttons, "finishButton");
     const bool characterTab = Get<std::string>(upgrade, "tab", "guns") == "characters";
     o.otherTabButton = Clickable(buttons, characterTab ? "gunsTabButton" : "characterTabButton");

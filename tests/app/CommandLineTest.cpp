@@ -29,6 +29,8 @@ TEST(CommandLineTest, GoodOptionsAreRead) {
     EXPECT_EQ(r.options.resolution->width, 1080);
     EXPECT_EQ(r.options.resolution->height, 2340);
     EXPECT_FALSE(r.options.checkContent);
+    EXPECT_FALSE(r.options.low);
+    EXPECT_TRUE(ParseCommandLine({"--low"}).options.low);
 }
 
 TEST(CommandLineTest, NoOptionsRunsWithoutBounds) {

@@ -264,6 +264,9 @@ TEST(WindowedSmoke, AMuzzleFlashLightsUpTheFrameItAppearsIn) {
     const fs::path dir = fs::path(::testing::TempDir()) / "holdfire-muzzle";
     fs::remove_all(dir);
     fs::create_directories(dir);
+    // A player who has seen the tutorials: no lesson dims the screen or holds the enemies' fire.
+    std::ofstream(dir / "PlayerSave")
+        << R"({"tutorialData":{"tutorialDones":[true,true,true,true,true,true,true]}})";
     DataFolder::SetOverride(dir);
     std::ostringstream out, err;
     Autopilot pilot(1, out);

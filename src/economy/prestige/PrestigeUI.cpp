@@ -195,15 +195,25 @@ void PrestigeUI::SwapState(bool state) {
 }
 
 void PrestigeUI::OnClickGemButton() {
+    SetPopupButtons(true);
     Show(prestigePopUpPanel, true);
     Util::DoOpenPanelAnimation(prestigePopupUI);
 }
 
+void PrestigeUI::SetPopupButtons(bool interactable) {
+    if (confirmPrestigeButton) confirmPrestigeButton->SetInteractable(interactable);
+    if (rejectPrestigeButton) rejectPrestigeButton->SetInteractable(interactable);
+}
+
 void PrestigeUI::OnClickReject() {
+    SetPopupButtons(false);
     Util::DOClosePanelAnimation(prestigePopupUI, [this] { Show(prestigePopUpPanel, false); });
 }
 
 void PrestigeUI::OnClickConfirm() {
+    // A second tap while the pop-up closes must not reset the run a second time.
+    if (!available_ || !IsPopupShown()) return;
+    SetPopupButtons(false);
     SwapState(false);
     loggedCalculatedPrestigeReward = calculatedPrestigeReward;
     ResetRun();

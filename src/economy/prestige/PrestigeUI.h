@@ -120,6 +120,7 @@ class PrestigeUI : public Component {
 
   private:
     void ResetRun();
+    void SetPopupButtons(bool interactable);
     void MoveToFirstLevel();
     Routine GemScatterRoutine(std::int32_t count);
     Vec3 GemSpawnPosition() const;

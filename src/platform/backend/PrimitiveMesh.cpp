@@ -39,8 +39,9 @@ MeshData Revolve(const std::vector<Ring>& rings, int segments) {
         for (int s = 0; s <= segments; ++s) {
             const float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
             const float cx = std::sin(a), cz = std::cos(a);
-            m.vertices.push_back({{r.radius * cx, r.y, r.radius * cz},
-                                  glm::normalize(Vec3{r.normal.x * cx, r.normal.y, r.normal.x * cz})});
+            m.vertices.push_back(
+                {{r.radius * cx, r.y, r.radius * cz},
+                 glm::normalize(Vec3{r.normal.x * cx, r.normal.y, r.normal.x * cz})});
         }
     }
     const auto row = static_cast<std::uint32_t>(segments + 1);
@@ -68,11 +69,13 @@ MeshData Capsule(int capRings, int segments) {
     std::vector<Ring> profile;
     for (int i = 0; i <= capRings; ++i) {  // bottom hemisphere
         const float t = (kPi / 2) * static_cast<float>(i) / static_cast<float>(capRings) - kPi / 2;
-        profile.push_back({0.5f * std::cos(t), -0.5f + 0.5f * std::sin(t), {std::cos(t), std::sin(t)}});
+        profile.push_back(
+            {0.5f * std::cos(t), -0.5f + 0.5f * std::sin(t), {std::cos(t), std::sin(t)}});
     }
     for (int i = 0; i <= capRings; ++i) {  // top hemisphere
         const float t = (kPi / 2) * static_cast<float>(i) / static_cast<float>(capRings);
-        profile.push_back({0.5f * std::cos(t), 0.5f + 0.5f * std::sin(t), {std::cos(t), std::sin(t)}});
+        profile.push_back(
+            {0.5f * std::cos(t), 0.5f + 0.5f * std::sin(t), {std::cos(t), std::sin(t)}});
     }
     return Revolve(profile, segments);
 }
@@ -103,10 +106,16 @@ MeshData Cylinder(int segments) {
 
 MeshData BuildPrimitive(PrimitiveKind kind) {
     switch (kind) {
-        case PrimitiveKind::Box: return Box();
-        case PrimitiveKind::Sphere: return Sphere(12, 20);
-        case PrimitiveKind::Capsule: return Capsule(6, 16);
-        case PrimitiveKind::Cylinder: return Cylinder(20);
+        case PrimitiveKind::Box:
+            return Box();
+        // Few rings and segments: a body is hundreds of parts, and a software rasteriser shades
+        // every vertex on one thread. Lighting per pixel keeps them round on screen.
+        case PrimitiveKind::Sphere:
+            return Sphere(8, 16);
+        case PrimitiveKind::Capsule:
+            return Capsule(4, 12);
+        case PrimitiveKind::Cylinder:
+            return Cylinder(12);
         case PrimitiveKind::Quad: {
             MeshData m;
             AddQuad(m, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0},
@@ -118,7 +127,8 @@ MeshData BuildPrimitive(PrimitiveKind kind) {
             AddQuad(m, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {0, 1, 0});
             return m;
         }
-        case PrimitiveKind::Count: break;
+        case PrimitiveKind::Count:
+            break;
     }
     return {};
 }

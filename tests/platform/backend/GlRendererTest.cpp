@@ -10,6 +10,10 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteSheet.h"
 
 namespace hf::backend {
 namespace {
@@ -85,6 +89,45 @@ TEST_F(GlRendererTest, LayersOutsideTheCullingMaskAreSkipped) {
     camera->cullingMask = ~(1u << 5);
     engine.RunFrames(1);
     EXPECT_LT(At(270, 480)[0], 40);
+}
+
+// A framed sprite stretched over a wide panel: sliced, its frame keeps its 8 pixels and the
+// middle fills the rest; drawn whole, the frame would stretch with the panel.
+TEST_F(GlRendererTest, ASlicedImageKeepsItsFrameThinOnScreen) {
+    ui::SpriteSheet sheet(64, 64);
+    const int framed = sheet.Add("framed", 32, 32);
+    sheet.FillRect(framed, {0, 0}, {32, 32}, Color::Red());
+    sheet.FillRect(framed, {8, 8}, {24, 24}, Color::Green());
+    sheet.SetBorder(framed, {8, 8, 8, 8});
+    ui::SpriteSheet::SetCurrent(&sheet);
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<ui::Canvas>();
+    struct Case {
+        ui::ImageType type;
+        bool greenInside;  // 20 pixels in from the left edge
+    };
+    for (const Case& c : {Case{ui::ImageType::Sliced, true}, Case{ui::ImageType::Simple, false}}) {
+        SCOPED_TRACE(c.type == ui::ImageType::Sliced ? "sliced" : "simple");
+        GameObject* panel = GameObject::Create("panel", &canvas->transform);
+        ui::RectTransform::Of(panel)->SetSizeDelta({400, 200});
+        auto* image = panel->AddComponent<ui::Image>();
+        image->SetSprite(framed);
+        image->SetType(c.type);
+        engine.RunFrames(1);
+        // The panel spans x 70..470 and y 380..580 of the 540 × 960 window.
+        // Sliced, the frame's 8 pixels are red edge to edge and green follows at once; whole,
+        // the frame is stretched to a hundred pixels and still red there.
+        const auto inside = At(90, 480);
+        EXPECT_EQ(inside[1] > 200, c.greenInside) << inside[0] << "," << inside[1];
+        EXPECT_EQ(inside[0] > 200, !c.greenInside) << inside[0] << "," << inside[1];
+        if (c.greenInside) {
+            EXPECT_GT(At(73, 480)[0], 200) << "the frame at the edge";
+        }
+        const auto centre = At(270, 480);
+        EXPECT_GT(centre[1], 200) << "the middle";
+        GameObject::Destroy(panel);
+    }
+    ui::SpriteSheet::SetCurrent(nullptr);
 }
 
 }  // namespace
