@@ -21,7 +21,7 @@ constexpr double kLookSeconds = 0.1;
 // shows.
 constexpr std::string_view kSectionsSeen[] = {"time",     "level",   "soldier", "enemies",
                                               "feedback", "screens", "wallet",  "ui",
-                                              "prestige", "away"};
+                                              "prestige", "away",    "squad"};
 constexpr std::string_view kUpgradeSection[] = {"upgrade"};
 constexpr std::string_view kUpgradeCanvas = "UpgradeCanvas";
 // A purchase that does not take must not keep the autopilot clicking the same card forever.
@@ -275,6 +275,7 @@ void Autopilot::Act(const Decision& d) {
                 defeatsSincePurchase_ = 0;
             }
             if (name == "finishButton" && finishing_) leaveNext_ = true;
+            if (name.rfind("squadButton", 0) == 0) ++squadCalls_;
             return;
         }
     }
@@ -286,7 +287,8 @@ void Autopilot::Summary() {
     out_ << "autopilot: " << (won_ + lost_) << (won_ + lost_ == 1 ? " level" : " levels")
          << " played, " << won_ << " won, " << lost_ << " lost; gold earned "
          << GroupThousands(std::llround(goldEarned_)) << ", " << purchases_
-         << (purchases_ == 1 ? " purchase" : " purchases") << "; wallet gold "
+         << (purchases_ == 1 ? " purchase" : " purchases") << ", " << squadCalls_
+         << (squadCalls_ == 1 ? " squad call" : " squad calls") << "; wallet gold "
          << GroupThousands(std::llround(Get<double>(wallet, "gold", 0.0))) << ", gems "
          << Get<int>(wallet, "gem", 0) << "; " << prestiges_
          << (prestiges_ == 1 ? " prestige, " : " prestiges, ") << gemsEarned_ << " gems earned; "

@@ -62,6 +62,7 @@ class Autopilot {
     // Called at the end of every level, won or lost, after its line is written.
     void SetRecorder(Recorder recorder) { recorder_ = std::move(recorder); }
     int levelsLost() const { return lost_; }
+    int squadCalls() const { return squadCalls_; }
 
   private:
     void Look();
@@ -123,6 +124,7 @@ class Autopilot {
     int defeatsSincePurchase_ = 0;  // losing again and again with the same kit
     double goldEarned_ = 0;
     int purchases_ = 0;
+    int squadCalls_ = 0;
     bool finishing_ = false;  // the last win is in: leave after the upgrade screen
     bool leaveNext_ = false;  // the continue click was made; let it reach the game, then stop
 };

@@ -1,5 +1,6 @@
 #include "app/AutopilotObserve.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -88,6 +89,37 @@ std::string OpenScreens(const Json* screens, const Json* upgrade) {
     return out;
 }
 
+// The first ready squad call button, the enemies' health left and the gun in hand's shot.
+void ReadSquad(const Json& dump, const std::vector<SeenButton>& buttons, Observed& o) {
+    const Json* squad = Section(dump, "squad");
+    if (squad && squad->contains("buttons") && (*squad)["buttons"].is_array()) {
+        for (const Json& b : (*squad)["buttons"]) {
+            if (!Get<bool>(&b, "visible", false) || Get<bool>(&b, "onCooldown", true)) continue;
+            const std::string name = "squadButton" + std::to_string(Get<int>(&b, "index", -1));
+            if (std::string path = Clickable(buttons, name); !path.empty()) {
+                o.squadButton = std::move(path);
+                break;
+            }
+        }
+    }
+    if (const Json* list = Section(dump, "enemies"); list && list->is_array()) {
+        for (const Json& e : *list) {
+            if (!Get<bool>(&e, "dead", false)) {
+                ++o.enemiesLeft;
+                o.enemyHealthLeft += std::max(0.0, Get<double>(&e, "health", 0.0));
+            }
+        }
+    }
+    o.shotDamage = Get<double>(squad, "shotDamage", 0.0);
+    if (const Json* upgrade = Section(dump, "upgrade"); o.shotDamage <= 0 && upgrade &&
+                                                        upgrade->contains("weapons") &&
+                                                        (*upgrade)["weapons"].is_array()) {
+        for (const Json& w : (*upgrade)["weapons"]) {
+            if (Get<bool>(&w, "equipped", false)) o.shotDamage = Get<double>(&w, "damage", 0.0);
+        }
+    }
+}
+
 }  // namespace
 
 using dumpread::Json;
@@ -135,6 +167,7 @@ Observed ReadObserved(const Json& dump, bool pressed, double sinceInputChange, b
         o.health = static_cast<float>(Get<double>(soldier, "health", maxHealth) / maxHealth);
     }
     o.shooting = Get<bool>(soldier, "shooting", false);
+    ReadSquad(dump, buttons, o);
 
     const bool screenOver =
         Get<bool>(screens, "loading", false) || Get<bool>(screens, "result", false) ||

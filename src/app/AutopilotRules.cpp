@@ -126,6 +126,14 @@ Decision Decide(const Observed& seen, const Tactics& tactics) {
     }
 
     if (!seen.playing) return seen.pressed ? Decision{K::Release, {}} : Decision{};
+    // A careful player calls a ready squad member for a tough stage or when the soldier is low;
+    // on an easy stage the cooldown is worth more kept for later.
+    const bool tough =
+        (seen.shotDamage > 0 && seen.enemyHealthLeft >= tactics.toughShots * seen.shotDamage) ||
+        seen.enemiesLeft >= tactics.toughCrowd;
+    if (!seen.squadButton.empty() && (tough || seen.health < tactics.lowHealth)) {
+        return click(seen.squadButton);
+    }
     const bool staleSign = seen.alertUp && seen.alertFor >= tactics.patienceSeconds;
     if (seen.alertUp && !staleSign) {
         return seen.pressed ? Decision{K::Release, {}} : Decision{};

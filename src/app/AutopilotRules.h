@@ -44,10 +44,16 @@ struct Observed {
     // The field: a stage is being played (soldier present, enemies on the field, no screen over
     // the play area).
     bool playing = false;
-    bool alertUp = false;         // a sign over an enemy: it is about to fire
-    double alertFor = 0;          // game seconds a sign has been up without a break
-    float health = 1.0f;          // the soldier's health bar, 0..1
-    bool shooting = false;        // the soldier stands at his shooting spot
+    bool alertUp = false;   // a sign over an enemy: it is about to fire
+    double alertFor = 0;    // game seconds a sign has been up without a break
+    float health = 1.0f;    // the soldier's health bar, 0..1
+    bool shooting = false;  // the soldier stands at his shooting spot
+    // A squad call button that is shown and ready to press (the first one), the health the
+    // stage's enemies have left and what one shot of the gun in hand takes off.
+    std::string squadButton;
+    double enemyHealthLeft = 0;
+    double shotDamage = 0;
+    int enemiesLeft = 0;
     bool pressed = false;         // our finger is on the play area
     double sinceInputChange = 0;  // game seconds since the finger last went down or up
     float healthAtPress = 1.0f;   // the health bar when the finger last went down
@@ -99,6 +105,10 @@ struct Tactics {
     float flinchDrop = 0.2f;
     // Losing the same level this often means the run is stuck: prestige is the way on.
     int stuckDefeats = 3;
+    // A stage is tough when its enemies hold this many shots' worth of health or more, or when
+    // this many of them are up at once.
+    double toughShots = 12;
+    int toughCrowd = 4;
 };
 
 struct Decision {

@@ -15,8 +15,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/StateDump.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "services/tutorials/TutorialManager.h"
 #include "squad/SquadMember.h"
 #include "squad/SquadUI.h"
 
@@ -41,6 +43,7 @@ void SquadManager::Awake() {
 void SquadManager::OnDestroy() {
     if (instance != this) return;
     gameStartSubscription_.Reset();
+    StateDump::Unregister("squad");
     instance = nullptr;
 }
 
@@ -209,6 +212,11 @@ void SquadManager::ShowAvailableSquadMember() {
         SquadMember* member = squadPool[i].member;
         if (!ui || !card) continue;
         const bool show = card->GetUnlocked() && member && member->abilityType != AbilityType::Main;
+        // A first button to press readies the squad-call tutorial for the next stage.
+        if (TutorialManager* tutorials = TutorialManager::instance;
+            show && tutorials && !tutorials->IsDone(6)) {
+            tutorials->tutSixPrepped = true;
+        }
         if (show && !ui->gameObject->activeSelf()) {
             ui->gameObject->SetActive(true);
             ui->Show();

@@ -34,19 +34,15 @@ void TutorialManager::Awake() {
 
 void TutorialManager::OnDestroy() {
     if (instance != this) return;
-    if (subscribed_ && GameManager::instance) {
-        GameManager::instance->onLoadEssentialEvent.Remove(
-            this, &TutorialManager::Instance_onLoadEssentialEvent);
-    }
+    loadSubscription_.Reset();
     StateDump::Unregister("tutorials");
     instance = nullptr;
 }
 
 void TutorialManager::Initialize() {
-    if (subscribed_ || !GameManager::instance) return;
-    GameManager::instance->onLoadEssentialEvent.Add(
+    if (loadSubscription_.active() || !GameManager::instance) return;
+    loadSubscription_ = GameManager::instance->onLoadEssentialEvent.Subscribe(
         this, &TutorialManager::Instance_onLoadEssentialEvent);
-    subscribed_ = true;
 }
 
 void TutorialManager::Instance_onLoadEssentialEvent() {

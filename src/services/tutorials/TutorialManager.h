@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/routine/Routine.h"
 
@@ -115,7 +116,7 @@ class TutorialManager : public Component {
     bool CanvasPoint(const ui::RectTransform* target, Vec2& out) const;
     void RegisterDump();
 
-    bool subscribed_ = false;
+    Subscription loadSubscription_;
     std::vector<bool> loadedDones_;
 };
 

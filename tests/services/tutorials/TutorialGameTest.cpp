@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TempPath.h"
 #include "core/DataManager.h"
 #include "core/GameBoot.h"
 #include "level/LevelManager.h"
@@ -34,8 +35,7 @@ namespace fs = std::filesystem;
 class TutorialGameTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("hf-tutorial-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        dir_ = hf::test::TempPath("hf-tutorial");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         DataFolder::SetOverride(dir_);
