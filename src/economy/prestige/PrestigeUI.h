@@ -138,6 +138,10 @@ class PrestigeUI : public Component {
     Tween planeTween_;
     Tween flashTween_;
     RoutineHandle scatterRoutine_;
+    // Buffers the reward and unlock labels are composed in.
+    std::string plusLabel_;
+    std::string popupLabel_;
+    std::string descLabel_;
 };
 
 }  // namespace hf::game
