@@ -68,12 +68,31 @@ GlTexture& GlRenderer::TargetFor(const RenderTexture& texture) {
     return *slot;
 }
 
+void GlRenderer::BindScreenTarget(int width, int height, float scale) {
+    if (scale >= 1.0f) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        return;
+    }
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    if (scene_.width() != w || scene_.height() != h) {
+        scene_.Upload(w, h, nullptr);
+        scene_.MakeRenderTarget();
+    }
+    scene_.BindAsTarget();
+}
+
 void GlRenderer::Render() {
     drawCalls_ = 0;
     const int width = window_.drawableWidth();
     const int height = window_.drawableHeight();
     RenderWorld* world = RenderWorld::Find();
     bool clearedScreen = false;
+    // A software rasteriser pays per shaded pixel: the scene may be drawn at fewer pixels and
+    // scaled up, while text and buttons stay sharp at the window's own size.
+    const float scale =
+        world != nullptr ? std::clamp(world->quality.sceneScale, 0.25f, 1.0f) : 1.0f;
     if (world != nullptr) {
         for (Camera* cam : world->cameras()) {
             if (!cam->isActiveAndEnabled()) continue;
@@ -83,12 +102,17 @@ void GlRenderer::Render() {
                 DrawCamera(*cam, target.width(), target.height());
                 glBindFramebuffer(GL_FRAMEBUFFER, 0);
             } else {
-                glBindFramebuffer(GL_FRAMEBUFFER, 0);
-                glViewport(0, 0, width, height);
+                BindScreenTarget(width, height, scale);
                 DrawCamera(*cam, width, height);
                 clearedScreen = true;
             }
         }
+    }
+    if (clearedScreen && scale < 1.0f && scene_.framebuffer() != 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, scene_.width(), scene_.height(), 0, 0, width, height,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
