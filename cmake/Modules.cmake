@@ -7,7 +7,8 @@ function(holdfire_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   holdfire_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  # Cases are named by their name generators, not by a print of their parameter.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "HOLDFIRE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}")
 endfunction()
 

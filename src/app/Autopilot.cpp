@@ -19,8 +19,9 @@ constexpr double kLookSeconds = 0.1;
 // What a player sees: the field, the open screens and the purse (not the save file, the sound
 // settings or the scheduled notifications). The upgrade screen's cards are read only while it
 // shows.
-constexpr std::string_view kSectionsSeen[] = {"time",     "level",   "soldier", "enemies",
-                                              "feedback", "screens", "wallet",  "ui"};
+constexpr std::string_view kSectionsSeen[] = {"time",     "level",     "soldier",  "enemies",
+                                              "feedback", "screens",   "wallet",   "ui",
+                                              "squad",    "tutorials", "prestige", "away"};
 constexpr std::string_view kUpgradeSection[] = {"upgrade"};
 constexpr std::string_view kUpgradeCanvas = "UpgradeCanvas";
 // A purchase that does not take must not keep the autopilot clicking the same card forever.
@@ -115,6 +116,8 @@ void Autopilot::Look() {
     health_ = seen.health;
     seen.lessons = lessons_;
     seen.income = income_;
+    seen.defeatsInARow = defeatsInARow_;
+    CountGems(dump);
     if (purchasesThisVisit_ >= kMaxPurchasesPerVisit) {
         seen.offers.clear();
         seen.weapons.clear();
@@ -123,6 +126,19 @@ void Autopilot::Look() {
     TrackLevel(dump, seen);
     if (status_ != Status::Running) return;
     Act(Decide(seen, tactics_));
+}
+
+void Autopilot::CountGems(const Json& dump) {
+    const Json* wallet = Section(dump, "wallet");
+    const int gem = Get<int>(wallet, "gem", 0);
+    const int prestiges = Get<int>(wallet, "prestigeCount", 0);
+    if (firstPrestigeCount_ < 0) {
+        firstPrestigeCount_ = prestiges;
+    } else if (gem > lastGem_) {
+        gemsEarned_ += gem - lastGem_;
+    }
+    lastGem_ = gem;
+    prestiges_ = prestiges - firstPrestigeCount_;
 }
 
 void Autopilot::Learn(const std::vector<WeaponCard>& cards) {
@@ -259,6 +275,7 @@ void Autopilot::Act(const Decision& d) {
                 defeatsSincePurchase_ = 0;
             }
             if (name == "finishButton" && finishing_) leaveNext_ = true;
+            if (name.rfind("squadButton", 0) == 0) ++squadCalls_;
             return;
         }
     }
@@ -270,9 +287,12 @@ void Autopilot::Summary() {
     out_ << "autopilot: " << (won_ + lost_) << (won_ + lost_ == 1 ? " level" : " levels")
          << " played, " << won_ << " won, " << lost_ << " lost; gold earned "
          << GroupThousands(std::llround(goldEarned_)) << ", " << purchases_
-         << (purchases_ == 1 ? " purchase" : " purchases") << "; wallet gold "
+         << (purchases_ == 1 ? " purchase" : " purchases") << ", " << squadCalls_
+         << (squadCalls_ == 1 ? " squad call" : " squad calls") << "; wallet gold "
          << GroupThousands(std::llround(Get<double>(wallet, "gold", 0.0))) << ", gems "
-         << Get<int>(wallet, "gem", 0) << "; " << Seconds1(now_) << " s of game time\n"
+         << Get<int>(wallet, "gem", 0) << "; " << prestiges_
+         << (prestiges_ == 1 ? " prestige, " : " prestiges, ") << gemsEarned_ << " gems earned; "
+         << Seconds1(now_) << " s of game time\n"
          << std::flush;
 }
 

@@ -62,6 +62,7 @@ class Autopilot {
     // Called at the end of every level, won or lost, after its line is written.
     void SetRecorder(Recorder recorder) { recorder_ = std::move(recorder); }
     int levelsLost() const { return lost_; }
+    int squadCalls() const { return squadCalls_; }
 
   private:
     void Look();
@@ -110,6 +111,12 @@ class Autopilot {
     double income_ = 0;
     bool doubledThis_ = false;  // the reward on the result screen was doubled
     void Learn(const std::vector<WeaponCard>& cards);
+    // Prestiges made and gems gained since the run began, from the wallet in each look.
+    void CountGems(const nlohmann::ordered_json& dump);
+    int firstPrestigeCount_ = -1;
+    int prestiges_ = 0;
+    int lastGem_ = 0;
+    long long gemsEarned_ = 0;
 
     int won_ = 0;
     int lost_ = 0;
@@ -117,6 +124,7 @@ class Autopilot {
     int defeatsSincePurchase_ = 0;  // losing again and again with the same kit
     double goldEarned_ = 0;
     int purchases_ = 0;
+    int squadCalls_ = 0;
     bool finishing_ = false;  // the last win is in: leave after the upgrade screen
     bool leaveNext_ = false;  // the continue click was made; let it reach the game, then stop
 };

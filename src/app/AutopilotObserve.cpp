@@ -1,5 +1,6 @@
 #include "app/AutopilotObserve.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -88,6 +89,37 @@ std::string OpenScreens(const Json* screens, const Json* upgrade) {
     return out;
 }
 
+// The first ready squad call button, the enemies' health left and the gun in hand's shot.
+void ReadSquad(const Json& dump, const std::vector<SeenButton>& buttons, Observed& o) {
+    const Json* squad = Section(dump, "squad");
+    if (squad && squad->contains("buttons") && (*squad)["buttons"].is_array()) {
+        for (const Json& b : (*squad)["buttons"]) {
+            if (!Get<bool>(&b, "visible", false) || Get<bool>(&b, "onCooldown", true)) continue;
+            const std::string name = "squadButton" + std::to_string(Get<int>(&b, "index", -1));
+            if (std::string path = Clickable(buttons, name); !path.empty()) {
+                o.squadButton = std::move(path);
+                break;
+            }
+        }
+    }
+    if (const Json* list = Section(dump, "enemies"); list && list->is_array()) {
+        for (const Json& e : *list) {
+            if (!Get<bool>(&e, "dead", false)) {
+                ++o.enemiesLeft;
+                o.enemyHealthLeft += std::max(0.0, Get<double>(&e, "health", 0.0));
+            }
+        }
+    }
+    o.shotDamage = Get<double>(squad, "shotDamage", 0.0);
+    if (const Json* upgrade = Section(dump, "upgrade"); o.shotDamage <= 0 && upgrade &&
+                                                        upgrade->contains("weapons") &&
+                                                        (*upgrade)["weapons"].is_array()) {
+        for (const Json& w : (*upgrade)["weapons"]) {
+            if (Get<bool>(&w, "equipped", false)) o.shotDamage = Get<double>(&w, "damage", 0.0);
+        }
+    }
+}
+
 }  // namespace
 
 using dumpread::Json;
@@ -135,6 +167,7 @@ Observed ReadObserved(const Json& dump, bool pressed, double sinceInputChange, b
         o.health = static_cast<float>(Get<double>(soldier, "health", maxHealth) / maxHealth);
     }
     o.shooting = Get<bool>(soldier, "shooting", false);
+    ReadSquad(dump, buttons, o);
 
     const bool screenOver =
         Get<bool>(screens, "loading", false) || Get<bool>(screens, "result", false) ||
@@ -143,6 +176,17 @@ Observed ReadObserved(const Json& dump, bool pressed, double sinceInputChange, b
     o.playing = soldier != nullptr && enemies > 0 && !screenOver &&
                 !Get<bool>(level, "gameOver", false) && Get<double>(soldier, "health", 0.0) > 0;
 
+    const Json* tutorials = Section(dump, "tutorials");
+    o.handsOff = Get<bool>(tutorials, "tutTwoOngoing", false);
+    if (Get<bool>(tutorials, "tutSixOngoing", false)) {
+        // The call buttons are numbered by character: squadButton1, squadButton2, ...
+        for (const SeenButton& b : buttons) {
+            if (b.interactable && LastSegment(b.path).starts_with("squadButton")) {
+                o.squadLessonButton = b.path;
+                break;
+            }
+        }
+    }
     o.reviveButton = Clickable(buttons, "confirmReviveButton");
     o.winClaimButton = Clickable(buttons, "winClaimAccumulatedGoldButton");
     o.doubleButton = Clickable(buttons, "doubleAccumulatedGoldButton");
@@ -152,11 +196,24 @@ Observed ReadObserved(const Json& dump, bool pressed, double sinceInputChange, b
     if (o.closeReminderButton.empty())
         o.closeReminderButton = Clickable(buttons, "rateLaterButton");
 
+    if (Get<bool>(Section(dump, "away"), "open", false)) {
+        o.awayButton = Clickable(buttons, "awayDoubleButton");
+    }
     o.upgradeOpen = Get<bool>(upgrade, "open", false);
     if (!o.upgradeOpen) return o;
     o.finishButton = Clickable(buttons, "finishButton");
     const bool characterTab = Get<std::string>(upgrade, "tab", "guns") == "characters";
     o.otherTabButton = Clickable(buttons, characterTab ? "gunsTabButton" : "characterTabButton");
+    const Json* prestige = Section(dump, "prestige");
+    o.prestigeOffered = Get<bool>(prestige, "offered", false);
+    o.prestigeAvailable = Get<bool>(prestige, "available", false);
+    o.characterTab = characterTab;
+    if (o.prestigeAvailable) {
+        o.prestigeButton = Clickable(buttons, "prestigeGemButton");
+    }
+    o.confirmPrestigeButton = Clickable(buttons, "confirmPrestigeButton");
+    o.prestigeReward = Get<int>(prestige, "reward", 0);
+    o.prestigeScene = Get<bool>(prestige, "scene", false);
 
     const double gold = Get<double>(wallet, "gold", 0.0);
     const double gem = Get<double>(wallet, "gem", 0.0);

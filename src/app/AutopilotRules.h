@@ -44,13 +44,23 @@ struct Observed {
     // The field: a stage is being played (soldier present, enemies on the field, no screen over
     // the play area).
     bool playing = false;
-    bool alertUp = false;         // a sign over an enemy: it is about to fire
-    double alertFor = 0;          // game seconds a sign has been up without a break
-    float health = 1.0f;          // the soldier's health bar, 0..1
-    bool shooting = false;        // the soldier stands at his shooting spot
+    bool alertUp = false;   // a sign over an enemy: it is about to fire
+    double alertFor = 0;    // game seconds a sign has been up without a break
+    float health = 1.0f;    // the soldier's health bar, 0..1
+    bool shooting = false;  // the soldier stands at his shooting spot
+    // A squad call button that is shown and ready to press (the first one), the health the
+    // stage's enemies have left and what one shot of the gun in hand takes off.
+    std::string squadButton;
+    double enemyHealthLeft = 0;
+    double shotDamage = 0;
+    int enemiesLeft = 0;
     bool pressed = false;         // our finger is on the play area
     double sinceInputChange = 0;  // game seconds since the finger last went down or up
     float healthAtPress = 1.0f;   // the health bar when the finger last went down
+    // A lesson on screen says to keep the finger off while an enemy fires.
+    bool handsOff = false;
+    // The squad lesson asks for a call: a squad button that takes the click.
+    std::string squadLessonButton;
 
     // Buttons on the open screens; empty when not visible or not clickable.
     std::string reviveButton;
@@ -59,6 +69,18 @@ struct Observed {
     std::string loseClaimButton;
     std::string closeReminderButton;
     std::string finishButton;
+    // The away panel's tenfold button, while the panel is up.
+    std::string awayButton;
+    // Prestige: the panel's gem button while prestige is offered, the pop-up's confirm button
+    // while it asks, the reward it offers, and whether its scene is still running.
+    std::string prestigeButton;
+    bool prestigeOffered = false;    // the level qualifies
+    bool prestigeAvailable = false;  // and no tutorial holds the button back
+    bool characterTab = false;       // the upgrade screen shows its squad tab
+    std::string confirmPrestigeButton;
+    int prestigeReward = 0;
+    bool prestigeScene = false;
+    int defeatsInARow = 0;       // from the autopilot's memory
     std::string otherTabButton;  // the upgrade screen's tab that is not showing
     bool upgradeOpen = false;
     bool otherTabSeen = true;         // the other tab was looked at during this visit
@@ -88,6 +110,12 @@ struct Tactics {
     // Losing this much of the bar in one trip out (a volley, a boss's burst) sends him back into
     // cover at once.
     float flinchDrop = 0.2f;
+    // Losing the same level this often means the run is stuck: prestige is the way on.
+    int stuckDefeats = 3;
+    // A stage is tough when its enemies hold this many shots' worth of health or more, or when
+    // this many of them are up at once.
+    double toughShots = 12;
+    int toughCrowd = 4;
 };
 
 struct Decision {
@@ -98,8 +126,8 @@ struct Decision {
     friend bool operator==(const Decision&, const Decision&) = default;
 };
 
-// The rule. Screens come first (a revive, the result, the prestige reminder, the upgrade screen),
-// then the field.
+// The rule. Screens come first (the away panel, a revive, the result, the prestige reminder, the
+// upgrade screen), then the field.
 Decision Decide(const Observed& seen, const Tactics& tactics = {});
 
 // The gold plan for the weapons. A careful player sets his next aim at hitting a fifth harder
@@ -114,6 +142,10 @@ struct WeaponPlan {
     double damage = 0;    // the aim
 };
 WeaponPlan PlanWeapons(const Observed& seen);
+
+// Whether a careful player prestiges now, where it is offered: the reward at least doubles the
+// gems held, or the run is stuck on one level.
+bool WorthPrestige(const Observed& seen, const Tactics& tactics = {});
 
 // The cheapest purchase, gems before gold (the two are separate purses, so a gem purchase never
 // keeps gold from a better use); nothing when the list is empty.

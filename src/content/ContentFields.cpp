@@ -6,20 +6,6 @@
 namespace hf::game {
 
 namespace {
-std::string Escape(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') {
-            out += "~0";
-        } else if (c == '/') {
-            out += "~1";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string Range(double min, double max) {
     auto text = [](double v) {
         if (v >= static_cast<double>(ContentFields::kFloatMax) ||
@@ -66,7 +52,7 @@ ContentFields::~ContentFields() {
 }
 
 std::string ContentFields::PathOf(std::string_view key) const {
-    return path_ + "/" + Escape(key);
+    return path_ + "/" + EscapePointer(key);
 }
 
 const Json* ContentFields::Take(std::string_view key, bool required) {

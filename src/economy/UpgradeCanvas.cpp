@@ -259,7 +259,12 @@ void UpgradeCanvas::StartWeaponTutorials() {
     WeaponUI* second = listOfWeaponUI[1];
     if (second->unlocked || Player::instance->Gold() < second->weaponData.unlockPrice) return;
     t->tutFourOngoing = true;
-    t->DoTutorial(3, [t, second] {
+    UpgradeTabController* tabs = upgradeTabController;
+    t->DoTutorial(3, [t, second, tabs] {
+        // The second card may sit below the fold: the list scrolls it into view first.
+        if (tabs && second->weaponUIRectTransform) {
+            tabs->ResetScroll(second->weaponUIRectTransform, nullptr);
+        }
         if (second->buyButton) t->PointAt(3, ui::RectTransform::Of(second->buyButton->gameObject));
     });
 }

@@ -106,6 +106,9 @@ void LevelManager::DoLevelSequence(int setIndex, int sequenceIndex) {
         }
     }
     const LevelSequence& stage = set.sequence[static_cast<std::size_t>(sequenceIndex)];
+    for (const EnemyAndBehaviour& record : stage.enemies) {
+        if (record.enemySwitch) record.enemySwitch->SetActive(true);
+    }
     currentLevelData = &stage;
 
     if (GameCamera* cam = MainCamera()) {
@@ -226,7 +229,6 @@ void LevelManager::SpawnStageEnemy(const LevelSequence& stage, int setIndex, int
     enemy->duckAmount = record.duckAmount;
     enemy->duckDuration = record.duckDuration;
     enemy->enemySwitch = record.enemySwitch;
-    if (record.enemySwitch) record.enemySwitch->SetActive(true);
 
     enemy->InitializeAI();
     if (record.attackBehaviour == AttackBehaviour::StandBy) {

@@ -24,12 +24,12 @@ void RegisterSquadDump() {
             const SquadUI* ui = sm->squadPool[i].ui;
             if (!ui) continue;
             const ui::Button* b = ui->squadButton;
-            buttons.push_back({{"index", i},
-                               {"visible", ui->gameObject->activeInHierarchy()},
-                               {"interactable", b && b->interactable() && b->enabled()},
-                               {"onCooldown", ui->isOnCD},
-                               {"cooldownLeft", ui->isOnCD ? std::max(0.0f, ui->cooldownCountdown)
-                                                           : 0.0f}});
+            buttons.push_back(
+                {{"index", i},
+                 {"visible", ui->gameObject->activeInHierarchy()},
+                 {"interactable", b && b->interactable() && b->enabled()},
+                 {"onCooldown", ui->isOnCD},
+                 {"cooldownLeft", ui->isOnCD ? std::max(0.0f, ui->cooldownCountdown) : 0.0f}});
         }
         out["buttons"] = std::move(buttons);
         const SquadMember* a = sm->currentAssistingMember;
@@ -41,6 +41,8 @@ void RegisterSquadDump() {
             out["soldierShots"] = {{"main", pc->playingMember->shotsFired},
                                    {"offHand", pc->playingMember->offHandShotsFired}};
         }
+        // What one shot of the gun in hand takes off, as the call buttons' owner sees the stage.
+        out["shotDamage"] = AbilityManager::EquippedWeaponDamage();
         if (const AbilityManager* am = AbilityManager::instance) {
             out["rocketed"] = am->rocketed;
             out["grenadesMade"] = am->grenadePool.size();

@@ -15,8 +15,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/StateDump.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "services/tutorials/TutorialManager.h"
 #include "squad/SquadMember.h"
 #include "squad/SquadUI.h"
 
@@ -41,6 +44,7 @@ void SquadManager::Awake() {
 void SquadManager::OnDestroy() {
     if (instance != this) return;
     gameStartSubscription_.Reset();
+    StateDump::Unregister("squad");
     instance = nullptr;
 }
 
@@ -214,6 +218,10 @@ void SquadManager::ShowAvailableSquadMember() {
             ui->Show();
         } else if (!show) {
             ui->gameObject->SetActive(false);
+        }
+        // A call button on screen readies the squad lesson for the next stage start.
+        if (show && TutorialManager::instance) {
+            TutorialManager::instance->OnSquadButtonShown(ui::RectTransform::Of(ui->gameObject));
         }
         // The soldier's own ability stands at the end of the stack.
         if (static_cast<std::int32_t>(i) == equipped) ui->transform->SetAsLastSibling();

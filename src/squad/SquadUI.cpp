@@ -4,6 +4,8 @@
 #include "economy/Util.h"
 #include "level/LevelManager.h"
 #include "level/LevelManagerConnector.h"
+#include "level/player/InputController.h"
+#include "level/player/PlayerController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "services/tutorials/TutorialManager.h"
 #include "squad/SquadManager.h"
 #include "squad/SquadMember.h"
 
@@ -98,6 +101,7 @@ void SquadUI::CallSquadAssist() {
     }
     if (squadButton) squadButton->SetInteractable(false);
     ButtonCooldown();
+    if (TutorialManager::instance) TutorialManager::instance->OnSquadButtonPressed();
 }
 
 void SquadUI::ButtonCooldown() {
@@ -117,7 +121,11 @@ Routine SquadUI::ButtonCooldownRoutine() {
     }
     while (cooldownCountdown > 0) {
         cooldownCountdown -= Time::deltaTime();
-        if (timerText) timerText->SetText(CooldownLabel(cooldownCountdown));
+        // The label changes once a second; laying it out again every frame would be waste.
+        if (timerText) {
+            const std::string label = CooldownLabel(cooldownCountdown);
+            if (timerText->text() != label) timerText->SetText(label);
+        }
         if (coolDownIMG) coolDownIMG->SetFillAmount(c0 > 0 ? cooldownCountdown / c0 : 0);
         co_await NextFrame();
     }

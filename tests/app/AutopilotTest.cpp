@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TempPath.h"
 #include "app/App.h"
 #include "app/Autopilot.h"
 #include "app/CommandLine.h"
@@ -138,6 +139,33 @@ TEST(AutopilotDecideTest, TheRuleTable) {
              o.sinceInputChange = 0.3;
          }),
          wait},
+        {"a ready squad member on a tough stage: call it", with([](Observed& o) {
+             o.squadButton = "SquadButtons/squadUIPoolParent/squadButton2";
+             o.shotDamage = 10;
+             o.enemyHealthLeft = 150;
+         }),
+         Decision{K::Click, "SquadButtons/squadUIPoolParent/squadButton2"}},
+        {"a ready squad member on an easy stage: keep it for later", with([](Observed& o) {
+             o.squadButton = "SquadButtons/squadUIPoolParent/squadButton2";
+             o.shotDamage = 10;
+             o.enemyHealthLeft = 40;
+         }),
+         hold},
+        {"low health and a ready squad member: call it", with([](Observed& o) {
+             o.squadButton = "SquadButtons/squadUIPoolParent/squadButton1";
+             o.health = 0.2f;
+         }),
+         Decision{K::Click, "SquadButtons/squadUIPoolParent/squadButton1"}},
+        {"a crowd on the field and a ready squad member: call it", with([](Observed& o) {
+             o.squadButton = "SquadButtons/squadUIPoolParent/squadButton3";
+             o.enemiesLeft = 4;
+         }),
+         Decision{K::Click, "SquadButtons/squadUIPoolParent/squadButton3"}},
+        {"a tough stage with no member ready: fight on", with([](Observed& o) {
+             o.shotDamage = 10;
+             o.enemyHealthLeft = 500;
+         }),
+         hold},
         {"field empty between stages: let go", with([](Observed& o) {
              o.playing = false;
              o.pressed = true;
@@ -231,6 +259,12 @@ TEST(AutopilotDecideTest, TheRuleTable) {
              o.otherTabWorthALook = true;
          }),
          {K::Click, "U/tab"}},
+        {"the ducking lesson: the finger comes off",
+         with([](Observed& o) { o.pressed = o.handsOff = true; }), release},
+        {"the ducking lesson: and stays off", with([](Observed& o) { o.handsOff = true; }), wait},
+        {"the squad lesson: call the squad",
+         with([](Observed& o) { o.squadLessonButton = "SquadButtons/p/squadButton1"; }),
+         {K::Click, "SquadButtons/p/squadButton1"}},
         {"upgrade screen, nothing left: continue",
          with([](Observed& o) {
              o.playing = false;
@@ -393,6 +427,52 @@ TEST(AutopilotReadTest, TheFieldIsReadFromSignsBarAndEnemies) {
     EXPECT_FALSE(ReadObserved(dump, true, 1, false, 1).playing);
 }
 
+TEST(AutopilotReadTest, TheLessonsAreReadFromTheTutorialsAndTheCallButtons) {
+    Json dump = UpgradeDump(0, 0);
+    dump["upgrade"]["open"] = false;
+    dump["ui"] = Json::parse(R"({"SquadButtons": {"labels": [],
+        "buttons": {"squadUIPoolParent/squadButton2": true}}})");
+    dump["tutorials"] = Json::parse(R"({"tutTwoOngoing": true, "tutSixOngoing": false})");
+    Observed o = ReadObserved(dump, true, 1, false, 1);
+    EXPECT_TRUE(o.handsOff);
+    EXPECT_TRUE(o.squadLessonButton.empty());
+    dump["tutorials"] = Json::parse(R"({"tutTwoOngoing": false, "tutSixOngoing": true})");
+    o = ReadObserved(dump, true, 1, false, 1);
+    EXPECT_FALSE(o.handsOff);
+    EXPECT_EQ(o.squadLessonButton, "SquadButtons/squadUIPoolParent/squadButton2");
+}
+
+// The first squad button that is shown, off cooldown and clickable; the enemies' health and the
+// equipped gun's shot for judging the stage.
+TEST(AutopilotReadTest, TheSquadIsReadFromItsButtonsAndTheStage) {
+    Json dump = UpgradeDump(0, 0);
+    dump["upgrade"]["open"] = false;
+    dump["enemies"] = Json::parse(R"([{"name": "a", "health": 30.0, "dead": false},
+                                      {"name": "b", "health": 12.0, "dead": false},
+                                      {"name": "c", "health": 50.0, "dead": true}])");
+    dump["ui"] = Json::parse(R"({"SquadButtons": {"labels": [], "buttons": {
+        "squadUIPoolParent/squadButton1": false, "squadUIPoolParent/squadButton2": true,
+        "squadUIPoolParent/squadButton3": true}}})");
+    dump["squad"] = Json::parse(R"({"buttons": [
+        {"index": 1, "visible": true, "interactable": false, "onCooldown": true},
+        {"index": 2, "visible": false, "interactable": true, "onCooldown": false},
+        {"index": 3, "visible": true, "interactable": true, "onCooldown": false}]})");
+    Observed o = ReadObserved(dump, false, 1, false, 1);
+    EXPECT_EQ(o.squadButton, "SquadButtons/squadUIPoolParent/squadButton3");
+    EXPECT_DOUBLE_EQ(o.enemyHealthLeft, 42);
+    EXPECT_EQ(o.enemiesLeft, 2);
+    double equipped = 0;
+    for (const Json& w : dump["upgrade"]["weapons"]) {
+        if (w["equipped"]) equipped = w["damage"].get<double>();
+    }
+    EXPECT_DOUBLE_EQ(o.shotDamage, equipped);
+
+    dump["squad"]["buttons"][2]["onCooldown"] = true;
+    EXPECT_TRUE(ReadObserved(dump, false, 1, false, 1).squadButton.empty());
+    dump.erase("squad");  // an older game without a squad: nothing to call, nothing breaks
+    EXPECT_TRUE(ReadObserved(dump, false, 1, false, 1).squadButton.empty());
+}
+
 TEST(AutopilotStallTest, NoChangeForTheLimitIsAStallAndAChangeResetsIt) {
     StallDetector d(120.0);
     ProgressMark m;
@@ -436,8 +516,7 @@ TEST(AutopilotFormatTest, ThousandsAreGrouped) {
 }
 
 TEST(AutopilotGameTest, WinsTheFirstLevelOfAFreshGame) {
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / "holdfire-autopilot-test";
+    const std::filesystem::path data = hf::test::TempPath("holdfire-autopilot-test");
     std::filesystem::remove_all(data);
     Options options;
     options.headless = true;
@@ -473,8 +552,7 @@ double UpgradePrice(double base, int n) {
 // upgrade bought at its price, level 1 started, and the save restoring level, purse, weapon level
 // and the character multiplier.
 TEST(AutopilotGameTest, AFreshGamesFirstLoopIsPaidBoughtAndRestoredExactly) {
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / "holdfire-autopilot-loop-test";
+    const std::filesystem::path data = hf::test::TempPath("holdfire-autopilot-loop-test");
     std::filesystem::remove_all(data);
     const Json levels = ReadAsset("levels.json");
     const Json balance = ReadAsset("balance.json");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TempPath.h"
 #include "app/BalanceReport.h"
 #include "app/CommandLine.h"
 
@@ -128,7 +129,7 @@ TEST(BalanceReportTest, ThePageIsOneFileWithTheChartInline) {
 }
 
 TEST(BalanceReportTest, WritesBySuffixAndReportsAFolderThatIsNotThere) {
-    const auto dir = std::filesystem::temp_directory_path() / "hf-balance-report-test";
+    const auto dir = hf::test::TempPath("hf-balance-report-test");
     std::filesystem::create_directories(dir);
     std::string error;
     const BalanceReport r = Sample();

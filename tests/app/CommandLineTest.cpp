@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ParamName.h"
 #include "app/CommandLine.h"
 #include "platform/core/Application.h"
 
@@ -111,7 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--bench-frames", "ten"}, "ten"},
         BadCase{{"--headless", "--bench-frames", "10"}, "headless"},
         BadCase{{"--screenshot", "a.png"}, "--seconds"},
-        BadCase{{"--headless", "--seconds", "1", "--screenshot", "a.png"}, "headless"}));
+        BadCase{{"--headless", "--seconds", "1", "--screenshot", "a.png"}, "headless"}),
+    [](const auto& info) {
+        std::string line;
+        for (const std::string& arg : info.param.args) line += arg + " ";
+        return test::ParamName(line);
+    });
 
 TEST(CommandLineTest, ResolutionParse) {
     struct Case {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TempPath.h"
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
@@ -33,8 +34,7 @@ std::vector<Json> Dumps(const std::string& text) {
 }
 
 TEST(LevelZeroFeedbackTest, EveryHitOfTheFirstStageTheKillingOnesShowsNumberMarkerAndTick) {
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / "holdfire-level-zero-feedback-test";
+    const std::filesystem::path data = hf::test::TempPath("holdfire-level-zero-feedback-test");
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     // The guided pause of the first level would take the finger off; this player has seen it.

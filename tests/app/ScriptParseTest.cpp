@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ParamName.h"
 #include "app/ScriptRunner.h"
 
 namespace hf::app {
@@ -91,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"key Hyper", "unknown key 'Hyper'"}, BadLine{"focus", "focus needs 'lost'"},
         BadLine{"focus away", "got 'away'"}, BadLine{"clock 3600", "clock needs signed seconds"},
         BadLine{"clock +", "got '+'"}, BadLine{"clock +-5", "got '+-5'"},
-        BadLine{"clock +1h", "got '+1h'"}, BadLine{"log", "log needs a text"}));
+        BadLine{"clock +1h", "got '+1h'"}, BadLine{"log", "log needs a text"}),
+    [](const auto& info) { return test::ParamName(info.param.line); });
 
 TEST(ScriptParseTest, LoadReportsEveryBadLineWithFileAndLineAndKeepsNothing) {
     ScriptRunner runner;

@@ -1,14 +1,17 @@
 // The squad in the shipped game, headless: every unlocked member called once in level 3 hurts
 // the enemies, and the used-squad list of the save comes back on the next launch.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "TempPath.h"
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
@@ -34,9 +37,8 @@ class SquadGameTest : public ::testing::Test {
   protected:
     void SetUp() override {
         // One folder per test: ctest runs them side by side.
-        dir = std::filesystem::temp_directory_path() /
-              (std::string("holdfire-squad-") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = hf::test::TempPath(std::string("holdfire-squad-") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "PlayerSave") << kSave;
@@ -126,6 +128,42 @@ TEST_F(SquadGameTest, TheUsedSquadListSurvivesARestart) {
         EXPECT_FALSE(b["interactable"]) << b;
         EXPECT_GT(b["cooldownLeft"].get<double>(), 0) << b;
     }
+}
+
+// The twin pistols' shooting clip fires the off hand too: one bullet from each gun per cycle.
+TEST_F(SquadGameTest, TwinPistolsFireBothGunsEachShot) {
+    std::string save = kSave;
+    auto swap = [&save](const std::string& from, const std::string& to) {
+        save.replace(save.find(from), from.size(), to);
+    };
+    swap(R"("equippedWeaponIndex":0)", R"("equippedWeaponIndex":1)");
+    swap(R"("weaponOwnedList":[0])", R"("weaponOwnedList":[0,1])");
+    std::ofstream(dir / "PlayerSave") << save;
+    const std::vector<Json> dumps = Run("wait 4\nhold\nwait 1.2\ndump\nrelease\nquit\n", 10);
+    ASSERT_EQ(dumps.size(), 1u);
+    const Json& shots = dumps[0]["squad"]["soldierShots"];
+    const int main = shots["main"].get<int>();
+    const int off = shots["offHand"].get<int>();
+    EXPECT_GE(main, 2) << shots;
+    // The look may fall between a cycle's two shots.
+    EXPECT_TRUE(off == main || off == main - 1) << shots;
+}
+
+// On level 3 with the whole squad unlocked the autopilot meets stages a careful player calls
+// help for, and its summary says how often it did.
+TEST_F(SquadGameTest, TheAutopilotCallsTheSquadAndCountsItsCalls) {
+    Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.levels = 1;
+    options.dataDir = dir.string();
+    std::ostringstream out, err;
+    ASSERT_EQ(RunProgram(options, RealGameBoot(AssetsDir()), out, err), 0) << err.str();
+    std::smatch m;
+    const std::string text = out.str();
+    ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(, (\d+) squad calls?;)"))) << text;
+    EXPECT_GE(std::stoi(m[1]), 1) << text;
+    EXPECT_NE(text.find("1 level played, 1 won"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "TempPath.h"
 #include "app/WindowedRunner.h"
 #include "platform/backend/XServer.h"
 #include "platform/core/GameObject.h"
@@ -44,7 +45,7 @@ GameBoot RedBoxBoot() {
 
 TEST(WindowedRunner, BoundedRunWritesAScreenshotOfTheLastFrame) {
     ASSERT_GT(backend::testing::XServer::pid_, 0) << "could not start Xvfb";
-    const std::string file = ::testing::TempDir() + "holdfire-shot.png";
+    const std::string file = hf::test::TempPath("holdfire-shot").string() + ".png";
     std::filesystem::remove(file);
     std::ostringstream err;
     RunConfig config;

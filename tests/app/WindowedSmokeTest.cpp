@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "TempPath.h"
 #include "app/Autopilot.h"
 #include "app/WindowedRunner.h"
 #include "combat/enemy/Enemy.h"
@@ -72,7 +73,7 @@ double StandsOut(const Image& img, Vec2 p, int ring) {
 // level 0: what a player would see must be on the screenshot.
 TEST(WindowedSmoke, TheFirstStageOfLevelZeroShowsTheSoldierTheFirstEnemyAndTheHealthBar) {
     ASSERT_GT(backend::testing::XServer::pid_, 0) << "could not start Xvfb";
-    const fs::path dir = fs::path(::testing::TempDir()) / "holdfire-smoke";
+    const fs::path dir = hf::test::TempPath("holdfire-smoke");
     fs::remove_all(dir);
     fs::create_directories(dir);
     DataFolder::SetOverride(dir);
@@ -141,7 +142,7 @@ struct ShotRun {
 };
 
 void Shoot(const ShotRun& run, const std::string& name, Image& img) {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("holdfire-" + name);
+    const fs::path dir = hf::test::TempPath("holdfire-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "PlayerSave")
@@ -248,9 +249,15 @@ TEST(WindowedSmoke, AMuzzleFlashLightsUpTheFrameItAppearsIn) {
                 auto* ps = m->activeInHierarchy() ? m->GetComponent<ParticleSystem>() : nullptr;
                 // Spawned in this frame: one frame of particle time behind it.
                 if (!ps || ps->time() > kFrame * 1.5f) continue;
-                // An enemy's flash faces the camera; the soldier's own is behind his back.
+                // An enemy's flash faces the camera; the soldier's own is behind his back, so a
+                // flash at the soldier is not one to look for.
                 const Vec3 at = m->transform.position();
                 if (glm::length(at - cam->transform->position()) < 8.0f) continue;
+                if (auto* p = game::PlayerController::instance;
+                    p && p->playingMember &&
+                    glm::length(at - p->playingMember->transform->position()) < 3.0f) {
+                    continue;
+                }
                 const Vec3 s = cam->WorldToScreenPoint(at);
                 if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x >= w || s.y >= h) continue;
                 muzzle = {s.x, s.y};
@@ -261,7 +268,7 @@ TEST(WindowedSmoke, AMuzzleFlashLightsUpTheFrameItAppearsIn) {
             }
         }
     };
-    const fs::path dir = fs::path(::testing::TempDir()) / "holdfire-muzzle";
+    const fs::path dir = hf::test::TempPath("holdfire-muzzle");
     fs::remove_all(dir);
     fs::create_directories(dir);
     // A player who has seen the tutorials: no lesson dims the screen or holds the enemies' fire.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ParamName.h"
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
 #include "content/squad/SquadContent.h"
@@ -118,7 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Level flow plays a set by its place, the call buttons find it by its index.
         BadCase{"{\"name\":\"Gate\",", "{\"name\":\"Gate\",\"index\":3,",
                 "scenes/yard.json: /sets/0/index: set index 3 must equal its place 0 in the "
-                "list"}));
+                "list"}),
+    [](const auto& info) {
+        const BadCase& c = info.param;
+        return *c.to ? test::ParamName(c.to) : "removed_" + test::ParamName(c.from);
+    });
 
 TEST(MapSceneContent, BrokenJsonNamesTheFile) {
     MapSceneContent map;

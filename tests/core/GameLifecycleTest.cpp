@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TempPath.h"
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
 #include "core/DataManager.h"
@@ -44,9 +45,8 @@ constexpr const char* kLevels = R"({"levelProgress":[
 class GameLifecycle : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("hf-core-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = hf::test::TempPath(std::string("hf-core-") +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         DataFolder::SetOverride(dir_);

@@ -87,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenFit,
     ::testing::Values(ScreenCase{1080, 2340, "0.46153846", 0, {0, -50 - 183}, 100, {10, 10}},
                       ScreenCase{1080, 1920, "0.5625", 0.5f, {0, -50}, -30, {10, 10}},
-                      ScreenCase{1536, 2048, "0.75", 1, {0, -50}, -30, {50, 10}}));
+                      ScreenCase{1536, 2048, "0.75", 1, {0, -50}, -30, {50, 10}}),
+    [](const auto& info) {
+        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
 
 }  // namespace
 }  // namespace hf::game

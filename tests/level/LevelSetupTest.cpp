@@ -105,3 +105,52 @@ TEST(LevelSetup, BadPropsAreReportedWithTheirPath) {
 
 }  // namespace
 }  // namespace hf::game
+
+namespace hf::game {
+namespace {
+
+// An alarm plate is up only in the stage whose enemy runs to it, and stands on its own point.
+TEST(LevelSetup, AnAlarmPlateStandsOnlyInTheStageOfItsRunner) {
+    constexpr const char* kTwoStages = R"({"buildIndex":2,"name":"Yard","sets":[
+ {"name":"Gate","points":{"start":[0,0,-4],"hide":[0,0,0],"shoot":[1.5,0,0.4],"e0":[0,0,12],
+    "alarm":[6,0,6]},
+  "sequence":[
+   {"playerStartPoint":"start","playerHidePoint":"hide","playerShootPoint":"shoot",
+    "squadSpawnPoint":["hide"],"camPos":[0,3,-6],"camRot":[15,0,0],
+    "enemies":[{"enemy":"enemy_rifle","combatPositions":[{"waypoint":"e0","shootingSpot":"e0"}]}]},
+   {"playerStartPoint":"start","playerHidePoint":"hide","playerShootPoint":"shoot",
+    "squadSpawnPoint":["hide"],"camPos":[0,3,-6],"camRot":[15,0,0],
+    "enemies":[{"enemy":"enemy_rifle","spawnBehaviour":"BellBoy",
+      "combatPositions":[{"waypoint":"e0","shootingSpot":"e0"}],
+      "enemySwitch":"switch_alarm","enemySwitchPoint":"alarm"}]}]}]})";
+    std::vector<std::string> problems;
+    TemplateRegistry templates;
+    ASSERT_TRUE(LoadTemplateRegistry(
+        R"({"templates":[{"id":"enemy_rifle","kind":"enemy"},{"id":"switch_alarm","kind":"switch"}]})",
+        "templates.json", templates, problems));
+    MapSceneContent map;
+    ASSERT_TRUE(LoadMapScene(kTwoStages, "scenes/yard.json", templates, map, problems))
+        << problems[0];
+
+    Engine engine;
+    GameObject::Create("Player")->AddComponent<Player>();
+    LevelManager* level = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    level->levelProgress = {{"One", 0, 2, 0, {1, 1}, 10}};
+    BuildPlayerObjects();
+    GameObject* root = BuildMapScene(map);
+    auto* connector = root->GetComponent<LevelManagerConnector>();
+    GameObject* plate = connector->levelSetData[0].sequence[1].enemies[0].enemySwitch;
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->transform.position(), Vec3(6, 0, 6));
+    EXPECT_FALSE(plate->activeSelf()) << "hidden until a stage brings its runner";
+
+    engine.RunFrames(1);  // the first stage: no runner
+    EXPECT_FALSE(plate->activeInHierarchy());
+    level->DoLevelSequence(0, 1);
+    EXPECT_TRUE(plate->activeInHierarchy());
+    level->DoLevelSequence(0, 0);  // a replay from the first stage puts it away again
+    EXPECT_FALSE(plate->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace hf::game

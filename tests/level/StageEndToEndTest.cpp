@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TempPath.h"
 #include "combat/enemy/EnemyManager.h"
 #include "core/GameBoot.h"
 #include "economy/Player.h"
@@ -27,8 +28,7 @@ namespace fs = std::filesystem;
 class StageEndToEnd : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("hf-stage-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        dir_ = hf::test::TempPath("hf-stage");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         DataFolder::SetOverride(dir_);

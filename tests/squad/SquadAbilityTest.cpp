@@ -2,9 +2,14 @@
 
 #include "combat/abilities/AbilityManager.h"
 #include "combat/abilities/Rocket.h"
+#include "combat/enemy/AnimEventReceiver.h"
+#include "combat/relays/SniperEventAnimReceiver.h"
 #include "content/squad/AbilityTemplates.h"
+#include "platform/anim/AnimationEvent.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Button.h"
 #include "squad/SquadFixture.h"
+#include "squad/SquadUI.h"
 
 namespace hf::game::test {
 namespace {
@@ -151,6 +156,42 @@ TEST_F(SquadAbilityTest, AnAssistEndsAfterItsDurationUnlessHeld) {
         EXPECT_FALSE(m->ropeGOOne->activeSelf());
         EXPECT_EQ(sm->currentAssistingMember, held ? m : nullptr);
         m->Despawn();
+    }
+}
+
+// The end of a called-in member's clip: the cast is over, the barrage flag clears, the member
+// leaves and every button off cooldown can be pressed again.
+TEST_F(SquadAbilityTest, TheEndOfTheCallInClipSendsTheMemberAwayAndFreesTheButtons) {
+    SquadManager* sm = BuildRoster();
+    AddEnemy({0, 0, 12});
+    SquadMember* m = sm->squadPool[4].member;
+    m->gameObject->SetActive(true);
+    m->Assist();
+    m->oneCast = true;
+    abilities->rocketed = true;
+    sm->DisableSquadButtons();
+    sm->squadPool[2].ui->isOnCD = true;
+
+    AnimationEvent end;
+    end.name = "FinishSquadAbility";
+    m->gameObject->GetComponent<AnimEventReceiver>()->OnAnimationEvent(end);
+    EXPECT_FALSE(m->oneCast);
+    EXPECT_FALSE(abilities->rocketed);
+    EXPECT_FALSE(m->gameObject->activeSelf());
+    EXPECT_EQ(sm->currentAssistingMember, nullptr);
+    EXPECT_FALSE(sm->assistRoutine.IsRunning());
+    for (std::size_t i = 0; i < sm->squadPool.size(); ++i) {
+        EXPECT_EQ(sm->squadPool[i].ui->squadButton->interactable(), i != 2) << i;
+    }
+}
+
+// Only the sniper's body carries the relay with the laser and the delayed hit.
+TEST_F(SquadAbilityTest, TheSniperAloneRelaysTheLaser) {
+    for (int i = 0; i < kCharacters; ++i) {
+        SquadMember* m = Member(i);
+        const bool sniper = m->abilityType == AbilityType::LaserBeam;
+        EXPECT_EQ(m->gameObject->GetComponent<SniperEventAnimReceiver>() != nullptr, sniper) << i;
+        EXPECT_NE(m->gameObject->GetComponent<AnimEventReceiver>(), nullptr) << i;
     }
 }
 

@@ -1,9 +1,11 @@
 #include "core/DataManager.h"
 #include "economy/UpgradeCanvas.h"
 #include "economy/characters/CharacterUI.h"
+#include "level/player/InputController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "services/tutorials/TutorialManager.h"
 #include "squad/SquadFixture.h"
 #include "squad/SquadUI.h"
 
@@ -145,6 +147,32 @@ TEST_F(SquadButtonTest, ASavedUsedCharacterStartsOnCooldown) {
     engine.RunFor(used->cooldownDuration + 0.5);
     EXPECT_TRUE(Pressable(used));
     EXPECT_TRUE(sm->usedSquadList.empty());
+}
+
+// The squad-call tutorial: readied by the first button to show, ended by the call it asks for.
+TEST_F(SquadButtonTest, TheSquadTutorialIsReadiedByAShownButtonAndEndedByAPress) {
+    SquadManager* sm = Roster(0);
+    auto* tutorials = GameObject::Create("Tutorials")->AddComponent<TutorialManager>();
+    TutorialData six;
+    six.id = 6;
+    GameObject* overlay = GameObject::Create("TutorialSix");
+    six.tutorialObject.push_back(overlay);
+    tutorials->tutorialData.push_back(six);
+    PlayerController* pc = BuildSoldier();
+    pc->inputController = GameObject::Create("Input")->AddComponent<InputController>();
+
+    sm->ShowAvailableSquadMember();  // nothing unlocked but the captain: nothing to call yet
+    EXPECT_FALSE(tutorials->tutSixPrepped);
+    canvas->listOfCharacterUI[2]->unlocked = true;
+    sm->ShowAvailableSquadMember();
+    EXPECT_TRUE(tutorials->tutSixPrepped);
+
+    tutorials->tutSixOngoing = true;
+    pc->inputController->blocked = true;
+    Button(sm, 2)->squadButton->onClick.Invoke();
+    EXPECT_FALSE(tutorials->tutSixOngoing);
+    EXPECT_FALSE(pc->inputController->blocked);
+    EXPECT_FALSE(overlay->activeSelf());
 }
 
 }  // namespace

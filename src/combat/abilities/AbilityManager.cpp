@@ -10,6 +10,7 @@
 #include "economy/UpgradeClasses.h"
 #include "economy/characters/CharacterUI.h"
 #include "economy/weapons/WeaponUI.h"
+#include "level/LevelManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -134,6 +135,10 @@ void AbilityManager::PoolRocket(Rocket* rocket) {
 }
 
 void AbilityManager::HitEnemy(Enemy* enemy, float damage) {
+    // Once the level is over level flow ignores deaths, so a kill now would leave a dead enemy on
+    // the stage's list for good and the stage could never be won after a revive. A blast still
+    // in the air when the soldier falls hurts no one, as his own bullets do.
+    if (LevelManager::instance && LevelManager::instance->gameOver) return;
     if (!enemy->Alert()) enemy->Alert(true);
     // The bar first: a killing hit takes the bar away with the enemy.
     if (enemy->healthBar) enemy->healthBar->TakeDamage(damage);

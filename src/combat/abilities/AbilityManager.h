@@ -75,7 +75,8 @@ class AbilityManager : public Component {
 
     // The sniper's delayed hit on the first active enemy; false when none is left.
     bool SniperHit();
-    // One ability hit on `enemy`: alert, health, bar and an uncritical damage number.
+    // One ability hit on `enemy`: alert, health, bar and an uncritical damage number; nothing
+    // once the level is over.
     static void HitEnemy(Enemy* enemy, float damage);
 
     // Objects made so far, for the steady-state checks.

@@ -351,11 +351,19 @@ void Enemy::SubscribeSecondBullet(bool on) {
 }
 
 Tween Enemy::TurnTo(const Vec3& point) {
-    return DOLookAt(*transform, point, rotateSpeed).SetSpeedBased();
+    return DOLookAt(*transform, point, rotateSpeed).SetSpeedBased().OnUpdate([this] {
+        CheckHPUIPos();
+    });
 }
 
 Tween Enemy::MoveTo(const Vec3& point) {
-    return DOMove(*transform, point, pathingSpeed).SetSpeedBased();
+    return DOMove(*transform, point, pathingSpeed).SetSpeedBased().OnUpdate([this] {
+        CheckHPUIPos();
+    });
+}
+
+void Enemy::CheckHPUIPos() {
+    if (healthBar) healthBar->RepositionHPBar();
 }
 
 }  // namespace hf::game

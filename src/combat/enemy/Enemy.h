@@ -125,8 +125,9 @@ class Enemy : public Component {
     void Shoot();
     void ToggleRagdoll(bool state);
     void RegisterDefaultRagdollValue();
-    // Health bars belong to combat feedback; until it exists there is none to turn.
-    void CheckHPUIPos() {}
+    // Turns the floating health bar back to the camera; the bar rides on the enemy, so every turn
+    // and move of the enemy would otherwise turn it away.
+    void CheckHPUIPos();
     void ToggleAlertUI(bool state);
 
     // Behaviours: the attacks used as alertAction and the spawn movements.

@@ -95,7 +95,8 @@ Tween Enemy::BuildLoopPath() {
             .SetSpeedBased()
             .SetEase(Ease::Linear)
             .SetLoops(-1)
-            .SetLookAt(0);
+            .SetLookAt(0)
+            .OnUpdate([this] { CheckHPUIPos(); });
     myTween = path;
     return path;
 }
@@ -129,6 +130,7 @@ void Enemy::GoTo() {
         DOPath(*transform, pathPoints_, pathingSpeed, PathType::CatmullRom, PathMode::Full3D, 10)
             .SetSpeedBased()
             .SetEase(Ease::Linear)
+            .OnUpdate([this] { CheckHPUIPos(); })
             .OnWaypointChange([this](int i) {
                 // Point 0 is the start (where the enemy stands, waypoint 0); point k + 1 is
                 // waypoint k, so the start and waypoint 0 both turn toward waypoint 1.

@@ -42,6 +42,7 @@ void ReadCharacter(const Json& value, const std::string& path, std::size_t weapo
     f.Int("originalWeaponIndex", c.originalWeaponIndex, true, 0, maxWeapon);
     f.Float("assistDuration", c.assistDuration, true, 0.1f, 600);
     f.Float("baseHealth", c.baseHealth, false, 1);
+    f.Int("outfit", c.outfit, true, 0, 4);
     f.Vector3("build", c.build, true);
     for (int i = 0; i < 3; ++i) {
         if (c.build[i] < 0.5f || c.build[i] > 2.0f) {

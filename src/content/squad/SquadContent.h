@@ -25,6 +25,8 @@ struct SquadCharacterDef {
     Color uniform = Color::White();
     Color trousers = Color::White();
     Color skin = Color::White();
+    // Which of the roster's outfits (headgear, vest, kit) the body wears.
+    std::int32_t outfit = 0;
     std::string rightHand = "Hand_R";
     std::string leftHand = "Hand_L";
 };

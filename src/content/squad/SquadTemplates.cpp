@@ -116,7 +116,7 @@ GameObject* BuildSquadMember(const SquadCharacterDef& character, std::int32_t in
     GameObject* root = GameObject::Create(character.name);
     root->tag = std::string(Const::TAG_SQUAD);
     Rig* built = BuildRig(root, std::move(rig));
-    if (built) DressBody(*built, SquadOutfit(index), character.build);
+    if (built) DressBody(*built, SquadOutfit(character.outfit), character.build);
     Animator* anim = root->AddComponent<Animator>();
     anim->SetController(std::move(controller));
 

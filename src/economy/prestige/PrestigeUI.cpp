@@ -112,6 +112,7 @@ void PrestigeUI::CheckPrestige() {
     }
     WriteTexts();
 
+    offered_ = challenge || currentLevel >= minLevel;
     if (challenge) {
         OnAvailablePrestige();
     } else if (currentLevel < minLevel) {
@@ -195,15 +196,25 @@ void PrestigeUI::SwapState(bool state) {
 }
 
 void PrestigeUI::OnClickGemButton() {
+    SetPopupButtons(true);
     Show(prestigePopUpPanel, true);
     Util::DoOpenPanelAnimation(prestigePopupUI);
 }
 
+void PrestigeUI::SetPopupButtons(bool interactable) {
+    if (confirmPrestigeButton) confirmPrestigeButton->SetInteractable(interactable);
+    if (rejectPrestigeButton) rejectPrestigeButton->SetInteractable(interactable);
+}
+
 void PrestigeUI::OnClickReject() {
+    SetPopupButtons(false);
     Util::DOClosePanelAnimation(prestigePopupUI, [this] { Show(prestigePopUpPanel, false); });
 }
 
 void PrestigeUI::OnClickConfirm() {
+    // A second tap while the pop-up closes must not reset the run a second time.
+    if (!available_ || !IsPopupShown()) return;
+    SetPopupButtons(false);
     SwapState(false);
     loggedCalculatedPrestigeReward = calculatedPrestigeReward;
     ResetRun();
@@ -459,6 +470,8 @@ bool PrestigeUI::IsSceneRunning() const {
 
 void PrestigeUI::DumpTo(nlohmann::ordered_json& j) const {
     j["available"] = available_;
+    // The level qualifies; a tutorial may still hold the button back.
+    j["offered"] = offered_;
     j["reward"] = calculatedPrestigeReward;
     j["popup"] = IsPopupShown();
     j["scene"] = IsSceneRunning();

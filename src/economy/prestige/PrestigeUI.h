@@ -120,6 +120,7 @@ class PrestigeUI : public Component {
 
   private:
     void ResetRun();
+    void SetPopupButtons(bool interactable);
     void MoveToFirstLevel();
     Routine GemScatterRoutine(std::int32_t count);
     Vec3 GemSpawnPosition() const;
@@ -127,6 +128,7 @@ class PrestigeUI : public Component {
 
     bool initialized_ = false;
     bool available_ = false;
+    bool offered_ = false;
     bool sceneRunning_ = false;
     bool planeSoundFading_ = false;
     bool scatterStarted_ = false;

@@ -205,14 +205,18 @@ bool Animator::HasState(std::string_view stateName) const {
     return false;
 }
 
-void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
-    if (!controller_) return;
+int Animator::FindPlayable(std::string_view stateName, int& layer) const {
     if (layer < 0) {
         for (int l = 0; l < layerCount() && layer < 0; ++l) {
             if (HasState(l, stateName)) layer = l;
         }
     }
-    const int state = controller_->FindState(layer, stateName);
+    return controller_->FindState(layer, stateName);
+}
+
+void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+    if (!controller_) return;
+    const int state = FindPlayable(stateName, layer);
     if (state < 0) {
         Log::Warning("anim", "Play: no state '" + std::string(stateName) + "' on '" +
                                  (gameObject ? gameObject->name : std::string("?")) + "'");
@@ -229,12 +233,7 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 void Animator::CrossFade(std::string_view stateName, float duration, int layer,
                          float normalizedTime) {
     if (!controller_) return;
-    if (layer < 0) {
-        for (int l = 0; l < layerCount() && layer < 0; ++l) {
-            if (HasState(l, stateName)) layer = l;
-        }
-    }
-    const int state = controller_->FindState(layer, stateName);
+    const int state = FindPlayable(stateName, layer);
     if (state < 0) {
         Log::Warning("anim", "CrossFade: no state '" + std::string(stateName) + "'");
         return;

@@ -113,6 +113,9 @@ class Animator : public Component {
     bool ExitTimeReached(int layer, const Playing& p, double previousTime,
                          const AnimatorTransition& t) const;
     float ClipLength(int layer, int state) const;
+    // The state named on `layer`; a negative layer becomes the first layer that has it. -1 when
+    // there is no such state.
+    int FindPlayable(std::string_view stateName, int& layer) const;
     bool TryTransitions(int layer, double previousTime);
     void StartTransition(int layer, const AnimatorTransition& t);
     void AdvanceLayer(int layer, float dt);

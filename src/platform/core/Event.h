@@ -53,7 +53,8 @@ class Subscription {
         link_.reset();
         token_ = 0;
     }
-    // Holds a handler of an event that still exists.
+    // Made by Subscribe(), not reset, and its event still exists (an event's Clear() drops the
+    // handler without telling the subscription).
     bool active() const { return link_ && link_->event; }
 
   private:

@@ -176,6 +176,10 @@ std::string NotificationService::FormatTime(const DateTime& t) {
 }
 
 Json NotificationService::DumpState() const {
+    return ToJson(false);
+}
+
+Json NotificationService::ToJson(bool exactTimes) const {
     Json list = Json::array();
     for (const ScheduledNotification& n : scheduled_) {
         Json item = Json::object();
@@ -183,6 +187,8 @@ Json NotificationService::DumpState() const {
         item["title"] = n.title;
         item["text"] = n.text;
         item["fireTime"] = FormatTime(n.fireTime);
+        // The exact time; the text above is for people reading the file.
+        if (exactTimes) item["fireSeconds"] = n.fireTime.secondsSinceEpoch;
         list.push_back(std::move(item));
     }
     Json out = Json::object();
@@ -249,21 +255,7 @@ void NotificationService::Load() {
 
 void NotificationService::Persist() {
     if (!initialized_ || damaged_) return;
-    Json list = Json::array();
-    for (const ScheduledNotification& n : scheduled_) {
-        Json item = Json::object();
-        item["id"] = n.id;
-        item["title"] = n.title;
-        item["text"] = n.text;
-        item["fireTime"] = FormatTime(n.fireTime);
-        // The exact time; the text above is for people reading the file.
-        item["fireSeconds"] = n.fireTime.secondsSinceEpoch;
-        list.push_back(std::move(item));
-    }
-    Json doc = Json::object();
-    doc["badge"] = badge_;
-    doc["scheduled"] = std::move(list);
-    StorageResult r = Storage::Write(def_.fileName, DumpJson(doc));
+    StorageResult r = Storage::Write(def_.fileName, DumpJson(ToJson(true)));
     if (!r.ok) Log::Warning("notifications", "Notifications not saved: " + r.error);
 }
 

@@ -74,6 +74,8 @@ class NotificationService : public EngineSystem {
     static std::string FormatTime(const DateTime& t);
 
   private:
+    // The badge and the scheduled list; `exactTimes` adds each fire time in seconds (the file).
+    Json ToJson(bool exactTimes) const;
     void EnsureInitialized();
     void Load();
     void Persist();

@@ -32,7 +32,8 @@ void SetReason(std::string* reason, std::string text) {
     if (reason) *reason = std::move(text);
 }
 
-// JSON pointer escaping: "~" becomes "~0" and "/" becomes "~1".
+}  // namespace
+
 std::string EscapePointer(std::string_view key) {
     std::string out;
     out.reserve(key.size());
@@ -47,7 +48,6 @@ std::string EscapePointer(std::string_view key) {
     }
     return out;
 }
-}  // namespace
 
 std::string FloatToJsonText(float value) {
     if (!std::isfinite(value)) return "null";

@@ -96,5 +96,7 @@ std::optional<bool> JsonToBool(const Json& value, std::string* reason = nullptr)
 std::optional<std::string> JsonToString(const Json& value, std::string* reason = nullptr);
 // "string", "number", "object", ... for messages.
 std::string_view JsonTypeName(const Json& value);
+// A key as a JSON pointer segment: "~" becomes "~0" and "/" becomes "~1".
+std::string EscapePointer(std::string_view key);
 
 }  // namespace hf

@@ -30,8 +30,7 @@ void AnalyticsManager::Awake() {
 
 void AnalyticsManager::OnDestroy() {
     if (instance != this) return;
-    if (initialized_)
-        Application::onFocusChanged().Remove(this, &AnalyticsManager::Application_onFocusChanged);
+    focusSubscription_.Reset();
     instance = nullptr;
 }
 
@@ -43,7 +42,8 @@ void AnalyticsManager::Initialize() {
     // The app-events side is the same local sink, ready at once.
     appEventsInitialized_ = true;
     Sink().ReportAppLaunch();
-    Application::onFocusChanged().Add(this, &AnalyticsManager::Application_onFocusChanged);
+    focusSubscription_ = Application::onFocusChanged().Subscribe(
+        this, &AnalyticsManager::Application_onFocusChanged);
 }
 
 void AnalyticsManager::Update() {

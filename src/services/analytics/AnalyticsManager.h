@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace hf {
 class AnalyticsSink;
@@ -40,6 +41,7 @@ class AnalyticsManager : public Component {
     static AnalyticsSink& Sink();
 
     bool initialized_ = false;
+    Subscription focusSubscription_;
     bool appEventsInitialized_ = false;
     bool waitingForCheck_ = false;
 };

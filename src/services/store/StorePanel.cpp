@@ -102,10 +102,7 @@ void StorePanel::Awake() {
 }
 
 void StorePanel::OnDestroy() {
-    if (subscribed_ && Player::instance) {
-        Player::instance->onGemChanged.Remove(this, &StorePanel::Instance_onGemChanged);
-        Player::instance->onGoldChanged.Remove(this, &StorePanel::Instance_onGoldChanged);
-    }
+    subscriptions_.clear();
     if (instance == this) {
         StateDump::Unregister(kDumpSection);
         instance = nullptr;
@@ -118,9 +115,10 @@ void StorePanel::Initialize() {
     storeItemDetails.assign(std::begin(kPacks), std::end(kPacks));
     totalAnimationTime = spreadSpeed + flySpeed + flyDelay;
     if (Player::instance) {
-        Player::instance->onGemChanged.Add(this, &StorePanel::Instance_onGemChanged);
-        Player::instance->onGoldChanged.Add(this, &StorePanel::Instance_onGoldChanged);
-        subscribed_ = true;
+        subscriptions_.push_back(
+            Player::instance->onGemChanged.Subscribe(this, &StorePanel::Instance_onGemChanged));
+        subscriptions_.push_back(
+            Player::instance->onGoldChanged.Subscribe(this, &StorePanel::Instance_onGoldChanged));
         Instance_onGemChanged(Player::instance->Gem());
         Instance_onGoldChanged(Player::instance->Gold());
     }

@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Scene.h"
 #include "platform/routine/Routine.h"
 #include "platform/tween/Ease.h"
@@ -122,7 +123,7 @@ class StorePanel : public Component {
     Routine CoinCountDown(float goal);
 
     bool initialized_ = false;
-    bool subscribed_ = false;
+    std::vector<Subscription> subscriptions_;  // to the wallet's gems and gold
     Tween noticeImageTween_;
     Tween noticeTextTween_;
     RoutineHandle countRoutine_;

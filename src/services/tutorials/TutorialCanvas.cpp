@@ -60,7 +60,7 @@ const Authored kTutorials[] = {
     {"prestige unlock", true, "PRESTIGE UNLOCKED!", {0, 330}, {0, 0}, false},
     {"call the squad",
      false,
-     "Your squad is here! Tap a squad button to call them in.",
+     "Squad ready! Tap a squad button to call them in.",
      {0, -120},
      {-300, -620},
      false},
@@ -164,6 +164,8 @@ TutorialManager* BuildTutorialManager() {
             bubble->gameObject->SetActive(false);  // it comes in once the emblem has landed
         } else {
             finger = Finger(&group->transform, a.finger, a.cross, &data.pointer);
+            // Tutorial 6's bubble stays over its "Got it" button.
+            if (id != 6) data.bubble = ui::RectTransform::Of(bubble->gameObject);
         }
         if (id == 0) {
             m->tutorialOneBubbleAnim = bubble;

@@ -1,7 +1,12 @@
 #include "services/tutorials/TutorialManager.h"
 
+#include <algorithm>
+
 #include "core/DataManager.h"
 #include "core/GameManager.h"
+#include "level/player/InputController.h"
+#include "level/player/PlayerController.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -34,19 +39,15 @@ void TutorialManager::Awake() {
 
 void TutorialManager::OnDestroy() {
     if (instance != this) return;
-    if (subscribed_ && GameManager::instance) {
-        GameManager::instance->onLoadEssentialEvent.Remove(
-            this, &TutorialManager::Instance_onLoadEssentialEvent);
-    }
+    loadSubscription_.Reset();
     StateDump::Unregister("tutorials");
     instance = nullptr;
 }
 
 void TutorialManager::Initialize() {
-    if (subscribed_ || !GameManager::instance) return;
-    GameManager::instance->onLoadEssentialEvent.Add(
+    if (loadSubscription_.active() || !GameManager::instance) return;
+    loadSubscription_ = GameManager::instance->onLoadEssentialEvent.Subscribe(
         this, &TutorialManager::Instance_onLoadEssentialEvent);
-    subscribed_ = true;
 }
 
 void TutorialManager::Instance_onLoadEssentialEvent() {
@@ -142,6 +143,21 @@ void TutorialManager::EndUpgradeScreenTutorials() {
     for (std::int32_t id : {2, 3, 4}) ToggleTutorialObject(id, false);
 }
 
+void TutorialManager::OnSquadButtonShown(const ui::RectTransform* button) {
+    if (IsDone(6)) return;
+    tutSixPrepped = true;
+    if (TutorialData* t = GetTutorialData(6); t && button) t->pointTarget = button;
+}
+
+void TutorialManager::OnSquadButtonPressed() {
+    if (!tutSixOngoing) return;
+    tutSixOngoing = false;
+    ToggleTutorialObject(6, false);
+    if (PlayerController::instance && PlayerController::instance->inputController) {
+        PlayerController::instance->inputController->blocked = false;
+    }
+}
+
 void TutorialManager::OnTutorialButtonPressed() {
     if (tutorialDoneAction) tutorialDoneAction();
 }
@@ -167,8 +183,20 @@ void TutorialManager::FollowTarget(TutorialData& t) {
     if (!t.pointer || !CanvasPoint(t.pointTarget, centre)) return;
     // The finger hangs from the canvas's bottom-left corner with its pivot at the fingertip,
     // which sits a little below the target's centre.
+    // A target at the screen's edge keeps the whole finger on screen.
+    const float half = t.pointer->sizeDelta().x * 0.5f;
+    const float width = static_cast<float>(Screen::width()) / tutorialCanvas->scaleFactor();
+    centre.x = std::clamp(centre.x, half, std::max(half, width - half));
     t.pointer->SetAnchors({0, 0}, {0, 0});
     t.pointer->SetAnchoredPosition(centre + Vec2{0, -20});
+    if (!t.bubble) return;
+    // The bubble sits under the finger, or over the target when there is no room below.
+    const float fingerHeight = t.pointer->sizeDelta().y;
+    const float bubbleHalf = t.bubble->sizeDelta().y * 0.5f;
+    float y = centre.y - 20 - fingerHeight - bubbleHalf;
+    if (y - bubbleHalf < 0) y = centre.y + 60 + bubbleHalf;
+    t.bubble->SetAnchors({0, 0}, {0, 0});
+    t.bubble->SetAnchoredPosition({width * 0.5f, y});
 }
 
 void TutorialManager::LateUpdate() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/routine/Routine.h"
 
@@ -35,6 +36,8 @@ struct TutorialData {
     ui::RectTransform* pointer = nullptr;
     // What the finger follows while the tutorial shows (a card button sliding in, say).
     const ui::RectTransform* pointTarget = nullptr;
+    // The speech bubble, kept next to the finger while it follows a target (may be none).
+    ui::RectTransform* bubble = nullptr;
 
     // True once shown, or always while the developer switch turns tutorials off.
     bool Done() const;
@@ -90,6 +93,10 @@ class TutorialManager : public Component {
     void DoTutorial(std::int32_t id, const Action& prepAction = {}, Action completeAction = {});
     void ToggleTutorialObject(std::int32_t tutorialId, bool state);
     void OnTutorialButtonPressed();
+    // The squad's side of tutorial 6. The roster calls the first whenever it shows a call
+    // button (the finger will point at `button`); a call button's press calls the second.
+    void OnSquadButtonShown(const ui::RectTransform* button);
+    void OnSquadButtonPressed();
     // The upgrade screen closed: the tutorials that point into it (2, 3, 4) leave with it, or
     // they would dim the level that follows.
     void EndUpgradeScreenTutorials();
@@ -115,7 +122,7 @@ class TutorialManager : public Component {
     bool CanvasPoint(const ui::RectTransform* target, Vec2& out) const;
     void RegisterDump();
 
-    bool subscribed_ = false;
+    Subscription loadSubscription_;
     std::vector<bool> loadedDones_;
 };
 

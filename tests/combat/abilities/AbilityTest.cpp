@@ -116,6 +116,19 @@ TEST_F(AbilityTest, ABarrageHitsEveryActiveEnemyExactlyOnce) {
     for (Enemy* e : enemies) EXPECT_FLOAT_EQ(e->Health(), 986);
 }
 
+// A kill level flow would ignore must not happen: after a revive the stage could never end.
+TEST_F(AbilityTest, AbilitiesHurtNoOneOnceTheLevelIsOver) {
+    Enemy* e = ActiveEnemy({0, 0, 10});
+    level->gameOver = true;
+    abilities->rocketed = false;
+    abilities->SpawnRocket({0, 1, 0}, Quat{1, 0, 0, 0}, 7, {0, 1, 0});
+    abilities->SpawnGrenade({0, 1, 0}, {0, 1, 10});
+    RunSeconds(1.2);
+    EXPECT_FLOAT_EQ(e->Health(), 1000);
+    abilities->SniperHit();
+    EXPECT_FLOAT_EQ(e->Health(), 1000);
+}
+
 TEST_F(AbilityTest, ARocketThatHitsNothingExplodesHalfASecondAfterLaunch) {
     abilities->rocketFlySpeed = 2;
     Rocket* r = abilities->SpawnRocket({0, 50, 0}, Quat{1, 0, 0, 0}, 1, {1, 0, 0});

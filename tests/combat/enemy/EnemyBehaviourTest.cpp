@@ -184,3 +184,40 @@ TEST_F(Behaviours, TheBossWindsUpVisiblyBeforeEveryAttackUntilItDies) {
 
 }  // namespace
 }  // namespace hf::game::test
+
+namespace hf::game::test {
+namespace {
+
+// Every idle and alert pose the scenes pick by index is a pose the shipped enemies really take:
+// the trigger reaches the animator and its state plays.
+TEST_F(Behaviours, EachIdleAndAlertIndexPlaysItsOwnPose) {
+    level->currentLevelData = nullptr;
+    PlayerController* pc = GameObject::Create("Soldier")->AddComponent<PlayerController>();
+    pc->assignedShootPoint = Point({10, 0, 10});
+    struct Case {
+        std::int32_t idle, alert;
+        const char* idleState;
+        const char* alertState;
+    };
+    const Case cases[] = {
+        {0, 0, "Idle", "Aim"}, {1, 1, "Idle_Look", "Aim_Ready"}, {2, 0, "Idle_Guard", "Aim"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.idleState);
+        Enemy* e = Spawn("enemy_rifle", 0, {{0, 0, 10}});
+        e->idleIndex = c.idle;
+        e->alertIndex = c.alert;
+        e->rotateSpeed = 90;
+        Start(e);
+        Run(0.5);
+        ASSERT_NE(e->anim, nullptr);
+        EXPECT_EQ(e->anim->GetCurrentStateName(), c.idleState);
+        e->Alert(true);
+        Run(0.5);  // still turning: the alert pose shows
+        EXPECT_EQ(e->anim->GetCurrentStateName(), c.alertState);
+        e->gameObject->SetActive(false);
+        manager->activeEnemies.clear();
+    }
+}
+
+}  // namespace
+}  // namespace hf::game::test

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "combat/enemy/Enemy.h"
 #include "combat/feedback/FeedbackFixture.h"
 #include "combat/feedback/HealthBarUI.h"
 #include "economy/Player.h"
@@ -126,6 +128,40 @@ TEST_F(HealthBarTest, SoldierBarShowsHisHealthThenFadesOutAndIsReused) {
     EXPECT_TRUE(bar->gameObject->activeInHierarchy()) << "the second hit restarted the fade";
     EXPECT_EQ(bars->spawnedPlayerHealthUI, bar);
     EXPECT_FLOAT_EQ(Fill(bar), 0.1f);
+}
+
+}  // namespace
+}  // namespace hf::game::testing
+
+namespace hf::game::testing {
+namespace {
+
+// The bar rides on the enemy: when the enemy turns and runs its patrol, the bar must keep facing
+// the camera.
+TEST_F(HealthBarTest, AnEnemysBarKeepsFacingTheCameraWhileItPatrols) {
+    GameObject* body = GameObject::Create("enemy");
+    body->transform.SetPosition({0, 0, 10});
+    auto* enemy = body->AddComponent<Enemy>();
+    enemy->pathingSpeed = 4;
+    enemy->pathingInterval = 0.2f;
+    for (const Vec3& p : {Vec3{0, 0, 10}, Vec3{6, 0, 10}, Vec3{6, 0, 16}}) {
+        GameObject* point = GameObject::Create("waypoint");
+        point->transform.SetPosition(p);
+        enemy->assignedCombatSpots.push_back({&point->transform, &point->transform});
+    }
+    HealthBarUI* bar = bars->SpawnEnemyHealthBarUI(10, &body->transform);
+    enemy->healthBar = bar;
+    camera->transform->SetRotation(math::Euler(10, 5, 0));
+    enemy->Patrol();
+    float turned = 0, worst = 0;
+    for (int i = 0; i < 120; ++i) {
+        Frames(1);
+        turned = std::max(turned, math::Angle(body->transform.rotation(), math::Identity()));
+        worst =
+            std::max(worst, math::Angle(bar->transform->rotation(), camera->transform->rotation()));
+    }
+    EXPECT_GT(turned, 45.0f) << "the patrol turned the enemy";
+    EXPECT_LT(worst, 0.5f) << "degrees between the bar and the camera";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TempPath.h"
 #include "core/GameManager.h"
 #include "core/screens/ScreenCanvases.h"
 #include "core/screens/UIManager.h"
@@ -38,9 +39,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 class UIManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("hf-screens-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = hf::test::TempPath(
+            "hf-screens-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         DataFolder::SetOverride(dir_);

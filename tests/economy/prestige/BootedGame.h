@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TempPath.h"
 #include "core/GameBoot.h"
 #include "core/SaveData.h"
 #include "core/SaveDataJson.h"
@@ -28,10 +29,9 @@ namespace hf::game::testing {
 class BootedGame : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hf-economy-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        dir_ = hf::test::TempPath(
+            "hf-economy-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         DataFolder::SetOverride(dir_);

@@ -103,7 +103,18 @@ TEST_P(BulletTimeTest, SlowMotionLastsWhileTheBulletIsFollowedAndNormalSpeedRetu
 
 INSTANTIATE_TEST_SUITE_P(Endings, BulletTimeTest,
                          ::testing::Values(Ending::BulletDeactivated, Ending::BulletDestroyed,
-                                           Ending::CameraDeactivated));
+                                           Ending::CameraDeactivated),
+                         [](const auto& info) -> std::string {
+                             switch (info.param) {
+                                 case Ending::BulletDeactivated:
+                                     return "BulletDeactivated";
+                                 case Ending::BulletDestroyed:
+                                     return "BulletDestroyed";
+                                 case Ending::CameraDeactivated:
+                                     return "CameraDeactivated";
+                             }
+                             return "Unknown";
+                         });
 
 TEST_F(SoldierTest, TheFinalCountdownCountsTheShotsForTheLastBlow) {
     soldier->playerDamageRef = 2;

@@ -10,6 +10,10 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteSheet.h"
 
 namespace hf::backend {
 namespace {
@@ -87,8 +91,8 @@ TEST_F(GlRendererTest, LayersOutsideTheCullingMaskAreSkipped) {
     EXPECT_LT(At(270, 480)[0], 40);
 }
 
-// The scene drawn at fewer pixels is scaled up to fill the whole window: a box off to the top
-// of the centre lands in the same place at every scale, and the background reaches the far corner.
+// The scene drawn at fewer pixels is scaled up to fill the whole window: a box off to the side
+// lands in the same place at every scale, and the background reaches the far corner.
 TEST_F(GlRendererTest, AReducedSceneScaleStillFillsTheWindow) {
     camera->backgroundColor = Color::Blue();
     camera->clearFlags = CameraClearFlags::SolidColor;
@@ -122,6 +126,45 @@ TEST_F(GlRendererTest, AReducedSceneScaleStillFillsTheWindow) {
         EXPECT_LT(corner[0], 60);
     }
     RenderWorld::Get().quality = RenderQuality{};
+}
+
+// A framed sprite stretched over a wide panel: sliced, its frame keeps its 8 pixels and the
+// middle fills the rest; drawn whole, the frame would stretch with the panel.
+TEST_F(GlRendererTest, ASlicedImageKeepsItsFrameThinOnScreen) {
+    ui::SpriteSheet sheet(64, 64);
+    const int framed = sheet.Add("framed", 32, 32);
+    sheet.FillRect(framed, {0, 0}, {32, 32}, Color::Red());
+    sheet.FillRect(framed, {8, 8}, {24, 24}, Color::Green());
+    sheet.SetBorder(framed, {8, 8, 8, 8});
+    ui::SpriteSheet::SetCurrent(&sheet);
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<ui::Canvas>();
+    struct Case {
+        ui::ImageType type;
+        bool greenInside;  // 20 pixels in from the left edge
+    };
+    for (const Case& c : {Case{ui::ImageType::Sliced, true}, Case{ui::ImageType::Simple, false}}) {
+        SCOPED_TRACE(c.type == ui::ImageType::Sliced ? "sliced" : "simple");
+        GameObject* panel = GameObject::Create("panel", &canvas->transform);
+        ui::RectTransform::Of(panel)->SetSizeDelta({400, 200});
+        auto* image = panel->AddComponent<ui::Image>();
+        image->SetSprite(framed);
+        image->SetType(c.type);
+        engine.RunFrames(1);
+        // The panel spans x 70..470 and y 380..580 of the 540 × 960 window.
+        // Sliced, the frame's 8 pixels are red edge to edge and green follows at once; whole,
+        // the frame is stretched to a hundred pixels and still red there.
+        const auto inside = At(90, 480);
+        EXPECT_EQ(inside[1] > 200, c.greenInside) << inside[0] << "," << inside[1];
+        EXPECT_EQ(inside[0] > 200, !c.greenInside) << inside[0] << "," << inside[1];
+        if (c.greenInside) {
+            EXPECT_GT(At(73, 480)[0], 200) << "the frame at the edge";
+        }
+        const auto centre = At(270, 480);
+        EXPECT_GT(centre[1], 200) << "the middle";
+        GameObject::Destroy(panel);
+    }
+    ui::SpriteSheet::SetCurrent(nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "TempPath.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -164,7 +165,7 @@ TEST_F(RenderTest, DragSlowsParticlesAndTheLowSettingTurnsShadowsOff) {
 }
 
 TEST_F(RenderTest, ScreenshotWritesAPngAndRefusesBadInput) {
-    const auto dir = std::filesystem::temp_directory_path() / "hf_render_test_shot";
+    const auto dir = hf::test::TempPath("hf_render_test_shot");
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "shot.png").string();
     std::vector<std::uint8_t> px(4 * 3 * 2, 200);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "ParamName.h"
 #include "platform/core/Clock.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/TempDataFolder.h"
@@ -50,7 +51,21 @@ TEST_P(AtomicWrite, FailedFirstWriteCreatesNoFile) {
 
 INSTANTIATE_TEST_SUITE_P(EachStep, AtomicWrite,
                          ::testing::Values(StorageFault::Open, StorageFault::Write,
-                                           StorageFault::Sync, StorageFault::Rename));
+                                           StorageFault::Sync, StorageFault::Rename),
+                         [](const auto& info) -> std::string {
+                             switch (info.param) {
+                                 case StorageFault::Open:
+                                     return "Open";
+                                 case StorageFault::Write:
+                                     return "Write";
+                                 case StorageFault::Sync:
+                                     return "Sync";
+                                 case StorageFault::Rename:
+                                     return "Rename";
+                                 default:
+                                     return "Other";
+                             }
+                         });
 
 TEST(Storage, WriteReadDeleteRoundTrip) {
     testing::TempDataFolder folder;
@@ -157,7 +172,22 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"../escape", nullptr}, NameCase{"a/../../escape", nullptr},
                       NameCase{"a/../b", nullptr}, NameCase{"/etc/passwd", nullptr},
                       NameCase{"/../escape", nullptr}, NameCase{"@/../escape", nullptr},
-                      NameCase{"@/", nullptr}, NameCase{"sub/", nullptr}));
+                      NameCase{"@/", nullptr}, NameCase{"sub/", nullptr}),
+    [](const auto& info) {
+        // The punctuation is the point of these names, so it is spelt out.
+        std::string spelt;
+        for (const char* c = info.param.name; *c; ++c) {
+            if (*c == '/')
+                spelt += " slash ";
+            else if (*c == '.')
+                spelt += " dot ";
+            else if (*c == '@')
+                spelt += " at ";
+            else
+                spelt += *c;
+        }
+        return test::ParamName(spelt);
+    });
 
 // Saves and restores the variables that choose the data folder.
 class DataFolderPrecedence : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TempPath.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/SaveData.h"
@@ -114,9 +115,9 @@ TEST_F(AudioManagerTest, TheSaveRecordGetsBothSwitches) {
 class AudioLifecycleTest : public AudioManagerTest {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("hf-audio-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = hf::test::TempPath(
+            "hf-audio-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         DataFolder::SetOverride(dir_);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TempPath.h"
 #include "core/DataManager.h"
 #include "core/GameBoot.h"
 #include "core/GameManager.h"
@@ -38,8 +39,7 @@ struct Observed {
 class DeveloperShortcutsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("hf-dev-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        dir_ = hf::test::TempPath("hf-dev");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         DataFolder::SetOverride(dir_);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TempPath.h"
 #include "core/DataManager.h"
 #include "core/GameBoot.h"
 #include "level/LevelManager.h"
@@ -21,7 +22,9 @@
 #include "platform/storage/Json.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/Storage.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiScripting.h"
 #include "services/tutorials/TutorialAnimator.h"
 #include "services/tutorials/TutorialManager.h"
@@ -34,8 +37,7 @@ namespace fs = std::filesystem;
 class TutorialGameTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("hf-tutorial-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        dir_ = hf::test::TempPath("hf-tutorial");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         DataFolder::SetOverride(dir_);
@@ -163,6 +165,47 @@ TEST_F(TutorialGameTest, WithTheDeveloperSwitchNoneShowsAndTheSaveRecordsAllDone
     const Json saved = SavedOnLeaving();
     EXPECT_EQ(saved["tutorialData"]["tutorialDones"],
               Json::parse("[true,true,true,true,true,true,true]"));
+}
+
+// The squad lesson after a first prestige, through the calls the squad roster and its call
+// buttons make.
+TEST_F(TutorialGameTest, AfterAPrestigeTheSquadLessonWaitsForACallButtonAndEndsWithItsPress) {
+    ASSERT_TRUE(Storage::Write(
+        "/PlayerSave",
+        R"({"playerData":{"playerPrestigeCount":1,"weaponOwnedList":[0],)"
+        R"("characterUpgradeUnlockedList":[0,1]},)"
+        R"("tutorialData":{"tutorialDones":[true,true,true,true,true,true,false]}})"));
+    engine_ = std::make_unique<Engine>();
+    std::vector<std::string> problems;
+    ASSERT_TRUE(RegisterGame({}, problems));
+    StartGame();
+    ASSERT_TRUE(
+        RunUntil([] { return LevelManager::instance && LevelManager::instance->connector; }, 10));
+    TutorialManager* m = TutorialManager::instance;
+    // A call button shows before the soldier reaches cover.
+    GameObject* button = GameObject::Create("squadButton");
+    m->OnSquadButtonShown(ui::RectTransform::Of(button));
+    EXPECT_TRUE(m->tutSixPrepped);
+    engine_->RunFor(3.0);
+    ASSERT_EQ(Showing(), std::vector<int>{6});
+    EXPECT_TRUE(m->tutSixOngoing);
+    EXPECT_FALSE(m->tutSixPrepped);
+    EXPECT_TRUE(Input()->blocked);
+    EXPECT_FALSE(LevelManager::instance->holdToShootFingerAnim->activeSelf());
+
+    // "Got it" brings the hold hint back; only the squad button ends the lesson.
+    m->tutorialButton->onClick.Invoke();
+    engine_->RunFor(1.2);
+    EXPECT_TRUE(LevelManager::instance->holdToShootFingerAnim->activeSelf());
+    EXPECT_TRUE(m->tutSixOngoing);
+    m->OnSquadButtonPressed();
+    EXPECT_FALSE(m->tutSixOngoing);
+    EXPECT_TRUE(Showing().empty());
+    EXPECT_FALSE(Input()->blocked);
+
+    // Done for good: a button shown later arms nothing.
+    m->OnSquadButtonShown(ui::RectTransform::Of(button));
+    EXPECT_FALSE(m->tutSixPrepped);
 }
 
 }  // namespace
