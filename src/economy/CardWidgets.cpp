@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFlash.h"
 #include "platform/ui/UiParticleBurst.h"
 #include "services/effects/ButtonPopper.h"
 #include "services/effects/ShineAnimation.h"
@@ -104,6 +105,16 @@ GameObject* Shine(const char* name, ui::Button* on) {
     auto* anim = go->AddComponent<ShineAnimation>();
     anim->shineOBJ = stripRect;
     anim->endPos = ui::RectTransform::Of(end);
+    // The moment the button can be afforded it flashes once in its own shape.
+    GameObject* flash = GameObject::Create("readyFlash", &go->transform);
+    ui::RectTransform::Of(flash)->StretchToParent();
+    auto* flashImage = flash->AddComponent<ui::Image>();
+    const auto* face = on->gameObject->GetComponent<ui::Image>();
+    flashImage->SetSprite(face ? face->sprite() : kSpriteWhiteSquare);
+    flashImage->SetType(ui::ImageType::Sliced);
+    flashImage->SetColor(Color{1, 1, 1, 0});
+    flashImage->raycastTarget = false;
+    flash->AddComponent<ui::UiFlash>();
     go->SetActive(false);
     return go;
 }

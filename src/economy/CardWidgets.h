@@ -27,7 +27,8 @@ ui::Button* Button(const char* name, Transform* parent, Vec2 anchor, Vec2 positi
                    int sprite);
 // A plain image over the whole of `parent` that takes no click, in `color` (shines, flashes).
 ui::Image* Overlay(const char* name, Transform* parent, const Color& color);
-// The shine over a button that says it can be afforded; hidden until then.
+// The shine over a button that says it can be afforded, with a flash each time it becomes so;
+// hidden until then.
 GameObject* Shine(const char* name, ui::Button* on);
 // The press and pop animations of a card button's popper, held back while it cannot be afforded.
 void SuppressPress(GameObject* popper, bool suppressed);

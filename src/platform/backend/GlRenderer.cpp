@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <numbers>
 
+#include "platform/backend/SceneDraws.h"
 #include "platform/backend/Window.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -67,12 +68,31 @@ GlTexture& GlRenderer::TargetFor(const RenderTexture& texture) {
     return *slot;
 }
 
+void GlRenderer::BindScreenTarget(int width, int height, float scale) {
+    if (scale >= 1.0f) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        return;
+    }
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    if (scene_.width() != w || scene_.height() != h) {
+        scene_.Upload(w, h, nullptr);
+        scene_.MakeRenderTarget();
+    }
+    scene_.BindAsTarget();
+}
+
 void GlRenderer::Render() {
     drawCalls_ = 0;
     const int width = window_.drawableWidth();
     const int height = window_.drawableHeight();
     RenderWorld* world = RenderWorld::Find();
     bool clearedScreen = false;
+    // A software rasteriser pays per shaded pixel: the scene may be drawn at fewer pixels and
+    // scaled up, while text and buttons stay sharp at the window's own size.
+    const float scale =
+        world != nullptr ? std::clamp(world->quality.sceneScale, 0.25f, 1.0f) : 1.0f;
     if (world != nullptr) {
         for (Camera* cam : world->cameras()) {
             if (!cam->isActiveAndEnabled()) continue;
@@ -82,12 +102,17 @@ void GlRenderer::Render() {
                 DrawCamera(*cam, target.width(), target.height());
                 glBindFramebuffer(GL_FRAMEBUFFER, 0);
             } else {
-                glBindFramebuffer(GL_FRAMEBUFFER, 0);
-                glViewport(0, 0, width, height);
+                BindScreenTarget(width, height, scale);
                 DrawCamera(*cam, width, height);
                 clearedScreen = true;
             }
         }
+    }
+    if (clearedScreen && scale < 1.0f && scene_.framebuffer() != 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, scene_.width(), scene_.height(), 0, 0, width, height,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -118,75 +143,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     const Vec3 eye = camera.transform->position();
     meshes_.Begin(camera.worldToCameraMatrix(), camera.projectionMatrix(), eye, world.look,
                   world.quality, static_cast<float>(Time::unscaledTime()));
-    LitDraw draw;
-    for (const MeshRenderer* r : world.renderers()) {
-        if (!r->isActiveAndEnabled()) continue;
-        if ((camera.cullingMask & (1u << (r->gameObject->layer & 31))) == 0) continue;
-        const Material* m = r->drawnMaterial();
-        draw.mesh = static_cast<PrimitiveKind>(r->mesh);
-        draw.model = r->transform->localToWorldMatrix();
-        draw.castShadows = r->castShadows;
-        draw.receiveShadows = r->receiveShadows;
-        if (m != nullptr) {
-            draw.color = m->color();
-            draw.blend = m->GetFloat("_Blend");
-            draw.flash =
-                m->HasProperty("_FlashColor") ? m->GetColor("_FlashColor") : Color::White();
-            draw.unlit = m->shader == "Unlit";
-            draw.additive = m->shader == "Additive";
-            draw.unlit = draw.unlit || draw.additive;
-            draw.pattern = static_cast<int>(m->GetFloat("_Pattern"));
-            draw.patternScale = draw.pattern != 0 ? m->GetFloat("_PatternScale") : 1.0f;
-            draw.patternColor = draw.pattern != 0 ? m->GetColor("_PatternColor") : Color::White();
-        } else {
-            draw = LitDraw{draw.mesh, draw.model};
-        }
-        meshes_.Draw(draw);
-    }
-    // Particles are soft discs facing the camera; tracers are thin glowing boxes.
-    const Quat facing = camera.transform->rotation();
-    draw = LitDraw{};
-    draw.mesh = PrimitiveKind::Quad;
-    draw.unlit = true;
-    draw.castShadows = false;
-    draw.pattern = static_cast<int>(SurfacePattern::SoftDisc);
-    for (const ParticleSystem* ps : world.particleSystems()) {
-        if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
-        if ((camera.cullingMask & (1u << (ps->gameObject->layer & 31))) == 0) continue;
-        const Particle* particles = ps->particles();
-        draw.additive = ps->additive;
-        for (int i = 0; i < ps->particleCount(); ++i) {
-            const Particle& p = particles[i];
-            const float k = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 0.0f;
-            const float size = p.size * (1.0f + (ps->endSize - 1.0f) * k);
-            draw.model = glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(facing) *
-                         glm::scale(glm::mat4(1.0f), Vec3(size));
-            draw.color = ps->useEndColor ? Color::Lerp(p.color, ps->endColor, k)
-                                         : p.color.WithAlpha(p.color.a * (1.0f - k));
-            meshes_.Draw(draw);
-        }
-    }
-    draw.pattern = 0;
-    draw.additive = true;
-    for (const TrailRenderer* t : world.trails()) {
-        if (!t->isActiveAndEnabled()) continue;
-        const int n = t->positionCount();
-        for (int i = 1; i < n; ++i) {
-            const Vec3 a = t->GetPosition(i - 1);
-            const Vec3 b = t->GetPosition(i);
-            const Vec3 d = b - a;
-            const float len = glm::length(d);
-            if (len < 1e-4f) continue;
-            const float k = t->time > 0 ? std::clamp(t->GetAge(i) / t->time, 0.0f, 1.0f) : 0.0f;
-            const float widthHere = t->startWidth + (t->endWidth - t->startWidth) * k;
-            draw.mesh = PrimitiveKind::Box;
-            draw.model = glm::translate(glm::mat4(1.0f), (a + b) * 0.5f) *
-                         glm::mat4_cast(math::LookRotation(d / len, math::kUp)) *
-                         glm::scale(glm::mat4(1.0f), Vec3(widthHere, widthHere, len));
-            draw.color = Color::Lerp(t->startColor, t->endColor, k);
-            meshes_.Draw(draw);
-        }
-    }
+    CollectSceneDraws(camera, world, meshes_.batch());
     meshes_.End(camera.clearFlags == CameraClearFlags::Skybox);
     drawCalls_ += meshes_.drawCalls();
 }

@@ -49,12 +49,16 @@ class GlRenderer final : public EngineSystem {
     void SyncSpriteSheet();
     void PackScreenGlyphs(const ui::UiDrawList& list);
     GlTexture& TargetFor(const RenderTexture& texture);
+    // Where screen cameras draw this frame: the window, or the smaller scene target.
+    void BindScreenTarget(int width, int height, float scale);
 
     Window& window_;
     GlMeshPass meshes_;
     GlSpriteBatch sprites_;
     GlyphAtlas glyphs_;
     GlTexture sheetTexture_;
+    // The 3D scene at a fraction of the window's pixels, scaled up before the UI is drawn.
+    GlTexture scene_;
     const ui::SpriteSheet* uploadedSheet_ = nullptr;
     std::size_t uploadedSheetHash_ = 0;
     std::unordered_map<const RenderTexture*, std::unique_ptr<GlTexture>> targets_;

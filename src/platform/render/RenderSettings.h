@@ -28,6 +28,10 @@ struct RenderQuality {
     int shadowMapSize = 512;
     // Half the width in metres of the area around the view that casts shadows.
     float shadowRadius = 16.0f;
+    // Fraction of the window's width and height the 3D scene is drawn at (0.25..1) before it is
+    // scaled up; the UI is always drawn at full size. Below 1 a software renderer shades far
+    // fewer pixels for a slightly softer scene.
+    float sceneScale = 0.75f;
     // Scales how many particles each effect spawns (0..1); heavy effects stay off below 1.
     float effectAmount = 1.0f;
     bool heavyEffects = true;

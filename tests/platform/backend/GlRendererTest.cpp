@@ -91,6 +91,43 @@ TEST_F(GlRendererTest, LayersOutsideTheCullingMaskAreSkipped) {
     EXPECT_LT(At(270, 480)[0], 40);
 }
 
+// The scene drawn at fewer pixels is scaled up to fill the whole window: a box off to the side
+// lands in the same place at every scale, and the background reaches the far corner.
+TEST_F(GlRendererTest, AReducedSceneScaleStillFillsTheWindow) {
+    camera->backgroundColor = Color::Blue();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    AddBox({1.0f, 1.5f, 0}, Color::Red());
+    RenderWorld::Get().quality.sceneScale = 1.0f;
+    engine.RunFrames(1);
+    // Where the box is at full size: the middle of its red pixels.
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    window->ReadPixels(px, w, h);
+    long sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            // Rows come bottom first.
+            const std::uint8_t* c = &px[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4];
+            if (c[0] > 200 && c[2] < 60) sx += x, sy += y, ++n;
+        }
+    }
+    ASSERT_GT(n, 100) << "the box is not on screen";
+    const int bx = static_cast<int>(sx / n), by = static_cast<int>(sy / n);
+    EXPECT_GT(bx, w / 2 + 40);  // off the centre, where a wrong scale-up would move it
+    for (const float scale : {0.75f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        RenderWorld::Get().quality.sceneScale = scale;
+        engine.RunFrames(1);
+        const auto onBox = At(bx, by);
+        EXPECT_GT(onBox[0], 200);
+        EXPECT_LT(onBox[2], 60);
+        const auto corner = At(w - 2, 1);
+        EXPECT_GT(corner[2], 200);
+        EXPECT_LT(corner[0], 60);
+    }
+    RenderWorld::Get().quality = RenderQuality{};
+}
+
 // A framed sprite stretched over a wide panel: sliced, its frame keeps its 8 pixels and the
 // middle fills the rest; drawn whole, the frame would stretch with the panel.
 TEST_F(GlRendererTest, ASlicedImageKeepsItsFrameThinOnScreen) {

@@ -3,8 +3,6 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cstring>
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -19,25 +17,6 @@ constexpr int kInstanceAttributes = 11;  // 4 model, 3 normal, colour, flash, pa
 // Attribute layout inside one Instance: offset in floats and width of each attribute.
 constexpr int kAttributeOffset[kInstanceAttributes] = {0, 4, 8, 12, 16, 19, 22, 25, 29, 33, 37};
 constexpr int kAttributeWidth[kInstanceAttributes] = {4, 4, 4, 4, 3, 3, 3, 4, 4, 4, 4};
-
-// The six planes of a view-projection (inside where dot(plane, (p, 1)) >= 0).
-std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
-    const glm::mat4 t = glm::transpose(m);
-    std::array<glm::vec4, 6> planes{t[3] + t[0], t[3] - t[0], t[3] + t[1],
-                                    t[3] - t[1], t[3] + t[2], t[3] - t[2]};
-    for (glm::vec4& p : planes) p /= glm::length(Vec3(p));
-    return planes;
-}
-
-bool SphereInside(const std::array<glm::vec4, 6>& planes, const Vec3& centre, float radius) {
-    for (const glm::vec4& p : planes) {
-        if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
-    }
-    return true;
-}
-
-// Bounding radius of each primitive at unit scale (box, sphere, capsule, cylinder, quad, plane).
-constexpr float kMeshRadius[] = {0.87f, 0.5f, 1.12f, 1.12f, 0.71f, 7.08f};
 
 void SetInstancePointers(std::size_t firstByte, std::size_t stride) {
     for (int a = 0; a < kInstanceAttributes; ++a) {
@@ -82,9 +61,9 @@ bool GlMeshPass::LitProgram::Build(const char* name, const std::string& fragment
 
 void GlMeshPass::UseLit(const LitProgram& p, bool shadows) {
     p.program.Use();
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
-    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowViewProj_));
-    const SceneLook& l = look_;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(batch_.viewProj()));
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(batch_.shadowViewProj()));
+    const SceneLook& l = batch_.look();
     const Vec3 light =
         glm::length(l.sunDirection) > 1e-4f ? glm::normalize(l.sunDirection) : Vec3(0, -1, 0);
     glUniform3f(p.lightDir, light.x, light.y, light.z);
@@ -93,7 +72,7 @@ void GlMeshPass::UseLit(const LitProgram& p, bool shadows) {
     glUniform3f(p.groundAmbient, l.groundAmbient.r, l.groundAmbient.g, l.groundAmbient.b);
     glUniform3f(p.fog, l.skyHorizon.r, l.skyHorizon.g, l.skyHorizon.b);
     glUniform3f(p.fogRange, l.fogStart, l.fogEnd, std::clamp(l.fogDensity, 0.0f, 1.0f));
-    glUniform3f(p.eye, eye_.x, eye_.y, eye_.z);
+    glUniform3f(p.eye, batch_.eye().x, batch_.eye().y, batch_.eye().z);
     glUniform1f(p.time, time_);
     glUniform1i(p.shadowOn, shadows ? 1 : 0);
     glUniform1i(p.shadowMap, 0);
@@ -159,93 +138,12 @@ bool GlMeshPass::Init(std::string& error) {
     return true;
 }
 
-GlMeshPass::Instance GlMeshPass::Pack(const LitDraw& d) {
-    Instance in{};
-    std::memcpy(in.model, glm::value_ptr(d.model), sizeof(in.model));
-    const glm::mat3 m3(d.model);
-    // A part squashed flat has no inverse; its own axes light it well enough.
-    const glm::mat3 normal =
-        std::fabs(glm::determinant(m3)) > 1e-12f ? glm::inverseTranspose(m3) : m3;
-    std::memcpy(in.normal, glm::value_ptr(normal), sizeof(in.normal));
-    const float colour[4] = {d.color.r, d.color.g, d.color.b, d.color.a};
-    std::memcpy(in.color, colour, sizeof(colour));
-    const float flash[4] = {d.flash.r, d.flash.g, d.flash.b, d.blend};
-    std::memcpy(in.flash, flash, sizeof(flash));
-    const float pattern[4] = {d.patternColor.r, d.patternColor.g, d.patternColor.b, 1};
-    std::memcpy(in.pattern, pattern, sizeof(pattern));
-    const float params[4] = {static_cast<float>(d.pattern), d.patternScale, d.unlit ? 1.0f : 0.0f,
-                             d.receiveShadows ? 1.0f : 0.0f};
-    std::memcpy(in.params, params, sizeof(params));
-    return in;
-}
-
 void GlMeshPass::Begin(const glm::mat4& view, const glm::mat4& projection,
                        const Vec3& cameraPosition, const SceneLook& look,
                        const RenderQuality& quality, float time) {
     drawCalls_ = 0;
-    viewProj_ = projection * view;
-    invViewProj_ = glm::inverse(viewProj_);
-    eye_ = cameraPosition;
-    look_ = look;
-    quality_ = quality;
     time_ = time;
-    for (auto& list : casters_) list.clear();
-    for (auto& list : opaque_) list.clear();
-    for (auto& list : shadowOnly_) list.clear();
-    transparent_.clear();
-    runs_.clear();
-
-    // The sun's view: a fixed orientation, centred ahead of the camera and snapped to whole
-    // texels so shadow edges do not crawl while the camera glides.
-    const Vec3 forward = glm::normalize(Vec3(view[0][2], view[1][2], view[2][2]));
-    const Vec3 centre = cameraPosition + forward * (quality.shadowRadius * 0.7f);
-    Vec3 light =
-        glm::length(look.sunDirection) > 1e-4f ? glm::normalize(look.sunDirection) : Vec3(0, -1, 0);
-    const Vec3 up = std::fabs(light.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    const glm::mat4 lightView = glm::lookAt(-light * 100.0f, Vec3(0), up);
-    const Vec3 c = Vec3(lightView * glm::vec4(centre, 1));
-    const float r = std::max(quality.shadowRadius, 1.0f);
-    const float texel = 2.0f * r / static_cast<float>(std::max(quality.shadowMapSize, 1));
-    const float cx = std::floor(c.x / texel) * texel, cy = std::floor(c.y / texel) * texel;
-    const float depth = -c.z;
-    shadowViewProj_ =
-        glm::ortho(cx - r, cx + r, cy - r, cy + r, depth - 3.0f * r, depth + 3.0f * r) * lightView;
-    viewPlanes_ = FrustumPlanes(viewProj_);
-    shadowPlanes_ = FrustumPlanes(shadowViewProj_);
-}
-
-void GlMeshPass::Draw(const LitDraw& d) {
-    const auto k = static_cast<std::size_t>(d.mesh);
-    if (k >= meshes_.size() || !meshes_[k].vao) return;
-    const int disc = static_cast<int>(SurfacePattern::SoftDisc);
-    const int pattern = d.pattern >= 0 && d.pattern < kPatterns ? d.pattern : 0;
-    const bool opaque = !d.additive && d.color.a >= 0.999f && pattern != disc;
-    // What no view sees is not sent: its vertices would be shaded for nothing.
-    const Vec3 centre(d.model[3]);
-    const float scale = std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])),
-                                  glm::length(Vec3(d.model[2]))});
-    const float radius = kMeshRadius[k] * scale;
-    const bool seen = SphereInside(viewPlanes_, centre, radius);
-    const bool casts =
-        d.castShadows && quality_.shadows && opaque && SphereInside(shadowPlanes_, centre, radius);
-    if (!seen) {
-        if (casts) shadowOnly_[k].push_back(Pack(d));
-        return;
-    }
-    if (opaque) {
-        const auto slot = static_cast<std::size_t>(pattern * kMeshes) + k;
-        (casts ? casters_ : opaque_)[slot].push_back(Pack(d));
-        return;
-    }
-    // Transparent draws keep their order; a run grows while mesh, look and blending stay the
-    // same. They are plain or soft discs.
-    const int look = pattern == disc ? disc : 0;
-    if (runs_.empty() || runs_.back().mesh != d.mesh || runs_.back().additive != d.additive ||
-        runs_.back().pattern != look) {
-        runs_.push_back({d.mesh, look, d.additive, static_cast<int>(transparent_.size()), 0});
-    }
-    transparent_.push_back(Pack(d));
-    ++runs_.back().count;
+    batch_.Begin(view, projection, cameraPosition, look, quality);
 }
 
 void GlMeshPass::Upload(const std::vector<Instance>& list) {
@@ -306,12 +204,12 @@ bool GlMeshPass::EnsureShadowMap(int size) {
     return complete;
 }
 
-void GlMeshPass::ShadowPass(int shadowOnlyStart) {
+void GlMeshPass::ShadowPass() {
     GLint previousFbo = 0;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousFbo);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    if (!EnsureShadowMap(quality_.shadowMapSize)) {
+    if (!EnsureShadowMap(batch_.quality().shadowMapSize)) {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
         return;
     }
@@ -327,18 +225,14 @@ void GlMeshPass::ShadowPass(int shadowOnlyStart) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     shadowProgram_.Use();
-    glUniformMatrix4fv(uShadowViewProj_, 1, GL_FALSE, glm::value_ptr(shadowViewProj_));
-    int first = 0;
-    for (std::size_t k = 0; k < casters_.size(); ++k) {
-        const int n = static_cast<int>(casters_[k].size());
-        DrawInstances(static_cast<PrimitiveKind>(k % kMeshes), first, n);
-        first += n;
+    glUniformMatrix4fv(uShadowViewProj_, 1, GL_FALSE, glm::value_ptr(batch_.shadowViewProj()));
+    for (int slot = 0; slot < MeshBatch::kSlots; ++slot) {
+        DrawInstances(static_cast<PrimitiveKind>(slot % kMeshes), batch_.OpaqueFirst(true, slot),
+                      batch_.OpaqueCount(true, slot));
     }
-    first = shadowOnlyStart;
-    for (std::size_t m = 0; m < shadowOnly_.size(); ++m) {
-        const int n = static_cast<int>(shadowOnly_[m].size());
-        DrawInstances(static_cast<PrimitiveKind>(m), first, n);
-        first += n;
+    for (int m = 0; m < kMeshes; ++m) {
+        DrawInstances(static_cast<PrimitiveKind>(m), batch_.ShadowOnlyFirst(m),
+                      batch_.ShadowOnlyCount(m));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -348,15 +242,15 @@ void GlMeshPass::ShadowPass(int shadowOnlyStart) {
 
 void GlMeshPass::DrawSkyQuad() {
     skyProgram_.Use();
-    glUniformMatrix4fv(uSkyInvViewProj_, 1, GL_FALSE, glm::value_ptr(invViewProj_));
-    const SceneLook& l = look_;
+    glUniformMatrix4fv(uSkyInvViewProj_, 1, GL_FALSE, glm::value_ptr(batch_.invViewProj()));
+    const SceneLook& l = batch_.look();
     glUniform3f(uSkyHorizon_, l.skyHorizon.r, l.skyHorizon.g, l.skyHorizon.b);
     glUniform3f(uSkyZenith_, l.skyZenith.r, l.skyZenith.g, l.skyZenith.b);
     const Vec3 sunDir =
         glm::length(l.sunDirection) > 1e-4f ? glm::normalize(l.sunDirection) : Vec3(0, -1, 0);
     glUniform3f(uSkySunDir_, sunDir.x, sunDir.y, sunDir.z);
     glUniform3f(uSkySun_, l.sun.r, l.sun.g, l.sun.b);
-    glUniform3f(uSkyEye_, eye_.x, eye_.y, eye_.z);
+    glUniform3f(uSkyEye_, batch_.eye().x, batch_.eye().y, batch_.eye().z);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     glBindVertexArray(skyVao_);
@@ -366,28 +260,11 @@ void GlMeshPass::DrawSkyQuad() {
 }
 
 void GlMeshPass::End(bool drawSky) {
-    // Near things first: hidden pixels behind them then fail the depth test before shading,
-    // which is most of the cost on a software rasteriser.
-    auto nearFirst = [this](const Instance& a, const Instance& b) {
-        const Vec3 pa(a.model[12], a.model[13], a.model[14]);
-        const Vec3 pb(b.model[12], b.model[13], b.model[14]);
-        return glm::dot(pa - eye_, pa - eye_) < glm::dot(pb - eye_, pb - eye_);
-    };
-    for (auto* lists : {&casters_, &opaque_}) {
-        for (auto& list : *lists) std::sort(list.begin(), list.end(), nearFirst);
-    }
-    // One upload: casters by mesh, then the other opaque draws by mesh, then transparent runs.
-    staging_.clear();
-    for (const auto& list : casters_) staging_.insert(staging_.end(), list.begin(), list.end());
-    for (const auto& list : opaque_) staging_.insert(staging_.end(), list.begin(), list.end());
-    const int shadowOnlyStart = static_cast<int>(staging_.size());
-    for (const auto& list : shadowOnly_) staging_.insert(staging_.end(), list.begin(), list.end());
-    const int transparentStart = static_cast<int>(staging_.size());
-    staging_.insert(staging_.end(), transparent_.begin(), transparent_.end());
-    Upload(staging_);
+    batch_.Finish();
+    Upload(batch_.instances());
 
-    const bool shadows = quality_.shadows;
-    if (shadows) ShadowPass(shadowOnlyStart);
+    const bool shadows = batch_.quality().shadows;
+    if (shadows) ShadowPass();
 
     const bool sampleShadows = shadows && shadowTexture_ != 0;
     glActiveTexture(GL_TEXTURE0);
@@ -402,34 +279,21 @@ void GlMeshPass::End(bool drawSky) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    // Where each batch starts in the upload: casters, then the other opaque draws.
-    std::array<int, 2 * kPatterns * kMeshes> offsets{};
-    {
-        int at = 0, slot = 0;
-        for (const auto* lists : {&casters_, &opaque_}) {
-            for (const auto& list : *lists) {
-                offsets[static_cast<std::size_t>(slot++)] = at;
-                at += static_cast<int>(list.size());
-            }
-        }
-    }
     // Ground planes go last: they lie under everything, and drawn first they would be shaded
     // in full only to be covered.
     int bound = -1;
     for (const bool planes : {false, true}) {
-        for (int list = 0; list < 2; ++list) {
-            const auto& lists = list == 0 ? casters_ : opaque_;
-            for (std::size_t k = 0; k < lists.size(); ++k) {
-                const auto mesh = static_cast<PrimitiveKind>(static_cast<int>(k) % kMeshes);
-                const int n = static_cast<int>(lists[k].size());
+        for (const bool casting : {true, false}) {
+            for (int slot = 0; slot < MeshBatch::kSlots; ++slot) {
+                const auto mesh = static_cast<PrimitiveKind>(slot % kMeshes);
+                const int n = batch_.OpaqueCount(casting, slot);
                 if (n == 0 || (mesh == PrimitiveKind::Plane) != planes) continue;
-                const int pattern = static_cast<int>(k) / kMeshes;
+                const int pattern = slot / kMeshes;
                 if (pattern != bound) {
                     UseLit(lit_[static_cast<std::size_t>(pattern)], sampleShadows);
                     bound = pattern;
                 }
-                const std::size_t slot = static_cast<std::size_t>(list) * lists.size() + k;
-                DrawInstances(mesh, offsets[slot], n);
+                DrawInstances(mesh, batch_.OpaqueFirst(casting, slot), n);
             }
         }
     }
@@ -443,7 +307,8 @@ void GlMeshPass::End(bool drawSky) {
     // Particles are quads facing the camera; their back faces never show, but flat marks may.
     glDisable(GL_CULL_FACE);
     bound = -1;
-    for (const Run& run : runs_) {
+    const int transparentStart = batch_.transparentStart();
+    for (const MeshBatch::Run& run : batch_.runs()) {
         if (run.pattern != bound) {
             UseLit(run.pattern == 0 ? blended_ : blendedDisc_, sampleShadows);
             bound = run.pattern;

@@ -3,13 +3,12 @@
 // specular from the sun, a hemisphere ambient, the sun's shadow map, procedural surface patterns,
 // distance fog into the sky's horizon colour, and the sky gradient behind everything.
 //
-// Draws are collected during a camera's pass and sent as instanced batches, one per mesh kind
-// (opaque) or per run of equal mesh and blending (transparent, in submission order): a software
-// rasteriser pays per draw call, and a stage has hundreds of small parts.
+// Draws are collected during a camera's pass into a MeshBatch and sent as its instanced batches.
 #include <array>
 #include <string>
 #include <vector>
 
+#include "platform/backend/MeshBatch.h"
 #include "platform/backend/PrimitiveMesh.h"
 #include "platform/backend/gl/GlProgram.h"
 #include "platform/core/Color.h"
@@ -18,21 +17,6 @@
 #include "platform/render/RenderSettings.h"
 
 namespace hf::backend {
-
-struct LitDraw {
-    PrimitiveKind mesh = PrimitiveKind::Box;
-    glm::mat4 model{1.0f};
-    Color color = Color::White();
-    float blend = 0.0f;  // 0 = own colour, 1 = flash colour
-    Color flash = Color::White();
-    bool unlit = false;     // tracers, muzzle flashes: full colour, no shading
-    bool additive = false;  // fire and sparks add light instead of covering
-    bool castShadows = true;
-    bool receiveShadows = true;
-    int pattern = 0;  // SurfacePattern
-    float patternScale = 1.0f;
-    Color patternColor = Color::White();
-};
 
 class GlMeshPass {
   public:
@@ -44,37 +28,25 @@ class GlMeshPass {
     bool Init(std::string& error);
     void Begin(const glm::mat4& view, const glm::mat4& projection, const Vec3& cameraPosition,
                const SceneLook& look, const RenderQuality& quality, float time);
-    void Draw(const LitDraw& draw);
+    void Draw(const LitDraw& draw) { batch_.Add(draw); }
+    // The pass's render list, for a collector that adds many draws.
+    MeshBatch& batch() { return batch_; }
     // Shadow pass, opaque batches, the sky where nothing was drawn, then transparent runs.
     void End(bool drawSky);
     int drawCalls() const { return drawCalls_; }
 
   private:
-    struct Instance {
-        float model[16];
-        float normal[9];
-        float color[4];
-        float flash[4];    // rgb, blend
-        float pattern[4];  // colour of the pattern
-        float params[4];   // pattern, scale, unlit, receives shadows
-    };
+    using Instance = MeshBatch::Instance;
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
     };
-    static constexpr int kMeshes = static_cast<int>(PrimitiveKind::Count);
-    static constexpr int kPatterns = static_cast<int>(SurfacePattern::Count);
-    struct Run {
-        PrimitiveKind mesh;
-        int pattern;
-        bool additive;
-        int first, count;
-    };
-    static Instance Pack(const LitDraw& d);
+    static constexpr int kMeshes = MeshBatch::kMeshes;
+    static constexpr int kPatterns = MeshBatch::kPatterns;
     void Upload(const std::vector<Instance>& list);
     void DrawInstances(PrimitiveKind mesh, int first, int count);
     bool EnsureShadowMap(int size);
-    void ShadowPass(int shadowOnlyStart);
+    void ShadowPass();
     void DrawSkyQuad();
 
     std::array<GpuMesh, static_cast<int>(PrimitiveKind::Count)> meshes_{};
@@ -101,21 +73,8 @@ class GlMeshPass {
     int shadowSize_ = 0;
 
     // Per-pass state.
-    glm::mat4 viewProj_{1.0f}, invViewProj_{1.0f}, shadowViewProj_{1.0f};
-    Vec3 eye_{0, 0, 0};
-    SceneLook look_;
-    RenderQuality quality_;
+    MeshBatch batch_;
     float time_ = 0;
-    // Opaque draws by mesh: those that cast a shadow, and those that do not.
-    // Index: pattern × kMeshes + mesh.
-    std::array<std::vector<Instance>, kPatterns * kMeshes> casters_;
-    std::array<std::vector<Instance>, kPatterns * kMeshes> opaque_;
-    // Casters outside the view whose shadow may still fall into it, by mesh.
-    std::array<std::vector<Instance>, kMeshes> shadowOnly_;
-    std::array<glm::vec4, 6> viewPlanes_{}, shadowPlanes_{};
-    std::vector<Instance> transparent_;
-    std::vector<Run> runs_;
-    std::vector<Instance> staging_;
     int drawCalls_ = 0;
 };
 

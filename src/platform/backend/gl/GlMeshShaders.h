@@ -19,6 +19,7 @@ out vec3 vNormal;
 out vec3 vWorld;
 out vec3 vLocal;
 out vec4 vShadow;
+out float vDepth;
 flat out vec4 vColor;
 flat out vec4 vFlash;
 flat out vec4 vPatternColor;
@@ -34,6 +35,9 @@ void main() {
     vPatternColor = iPattern;
     vParams = iParams;
     gl_Position = uViewProj * world;
+    // Fog goes by depth along the view: it interpolates exactly across a face, so the pixel
+    // shader need not measure a distance per pixel.
+    vDepth = gl_Position.w;
 }
 )";
 
@@ -44,6 +48,7 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec3 vLocal;
 in vec4 vShadow;
+in float vDepth;
 flat in vec4 vColor;
 flat in vec4 vFlash;
 flat in vec4 vPatternColor;
@@ -165,8 +170,7 @@ void main() {
         float rim = edge * edge * edge * 0.18;
         lit = albedo * (ambient + uSun * sun) + uSun * spec + uSkyAmbient * rim;
     }
-    float d = distance(uEye, vWorld);
-    float fog = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    float fog = clamp((vDepth - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(lit, uFog, fog * uFogRange.z), alpha);
 }
 )";
@@ -204,10 +208,13 @@ out vec4 fragColor;
 void main() {
     vec3 d = normalize(vFar.xyz / vFar.w - uEye);
     float up = clamp(d.y, 0.0, 1.0);
-    vec3 c = mix(uHorizon, uZenith, pow(up, 0.55));
+    vec3 c = mix(uHorizon, uZenith, sqrt(up));
     c = d.y < 0.0 ? uHorizon * (1.0 + d.y * 0.3) : c;
-    float toSun = max(dot(d, -uSunDir), 0.0);
-    c += uSun * (pow(toSun, 300.0) * 1.2 + pow(toSun, 10.0) * 0.15);
+    // The sun's disc and glow by repeated squaring: pow costs a log and an exp per pixel.
+    float t = max(dot(d, -uSunDir), 0.0);
+    float t2 = t * t, t4 = t2 * t2, t8 = t4 * t4;
+    float t16 = t8 * t8, t32 = t16 * t16, t64 = t32 * t32, t128 = t64 * t64;
+    c += uSun * (t128 * t128 * 1.2 + t8 * t2 * 0.15);
     fragColor = vec4(c, 1.0);
 }
 )";

@@ -21,6 +21,7 @@ class GlTexture {
     void BindAsTarget() const;
 
     unsigned id() const { return texture_; }
+    unsigned framebuffer() const { return framebuffer_; }
     int width() const { return width_; }
     int height() const { return height_; }
 

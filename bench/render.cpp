@@ -1,0 +1,102 @@
+// CPU side of drawing a stage in play, with no window: walking the render world of the main
+// camera into a render list (mesh renderers, particles, trails), culling it against the view and
+// the sun's shadow volume, packing instances and batching them by pattern and mesh, near first.
+// A typical stage (10 enemies, 30 bullets) and a busy one (30 enemies, 200 bullets). Each
+// reports the draws that reached a batch, those culled, the instanced batches a GPU would be
+// sent and the heap allocations per frame, which must be 0 once the lists have grown.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "common/AllocCounter.h"
+#include "common/StageRig.h"
+#include "platform/backend/MeshBatch.h"
+#include "platform/backend/SceneDraws.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderWorld.h"
+
+namespace {
+
+using bench::StageRig;
+using hf::backend::MeshBatch;
+
+void BuildList(const hf::Camera& camera, MeshBatch& batch) {
+    hf::RenderWorld& world = hf::RenderWorld::Get();
+    batch.Begin(camera.worldToCameraMatrix(), camera.projectionMatrix(),
+                camera.transform->position(), world.look, world.quality);
+    hf::backend::CollectSceneDraws(camera, world, batch);
+    batch.Finish();
+}
+
+int Batches(const MeshBatch& batch) {
+    int n = static_cast<int>(batch.runs().size());
+    for (int slot = 0; slot < MeshBatch::kSlots; ++slot) {
+        n += batch.OpaqueCount(true, slot) > 0 ? 1 : 0;
+        n += batch.OpaqueCount(false, slot) > 0 ? 1 : 0;
+    }
+    return n;
+}
+
+// `withFrame` also steps the game each iteration, so the list follows a moving scene (bullets,
+// particles, ragdolls); its allocations are those of both.
+void RunRenderList(benchmark::State& state, int enemies, int bullets, bool withFrame) {
+    StageRig& rig = StageRig::Get();
+    rig.Hold(enemies, bullets);
+    const hf::Camera* camera = rig.ok() ? hf::Camera::main() : nullptr;
+    if (!camera) {
+        state.SkipWithError(rig.ok() ? "the stage has no main camera" : rig.error().c_str());
+        return;
+    }
+    MeshBatch batch;
+    // Warm: the lists grow to the stage's usual peak (bullets, sparks and decals come and go).
+    for (int i = 0; i < 1200; ++i) {
+        rig.Frame();
+        BuildList(*camera, batch);
+    }
+    std::uint64_t allocations = 0;
+    std::int64_t accepted = 0, culled = 0, batches = 0;
+    for (auto _ : state) {
+        if (withFrame) rig.Frame();
+        allocations += bench::CountAllocations([&] { BuildList(*camera, batch); });
+        benchmark::DoNotOptimize(batch.instances().data());
+        accepted += batch.accepted();
+        culled += batch.culled();
+        batches += Batches(batch);
+    }
+    if (!rig.Steady()) {
+        state.SkipWithError("the stage did not stay in play while measured");
+        return;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["draws"] = static_cast<double>(accepted) / frames;
+    state.counters["culled"] = static_cast<double>(culled) / frames;
+    state.counters["batches"] = static_cast<double>(batches) / frames;
+}
+
+void BM_TypicalStageRenderList(benchmark::State& state) {
+    RunRenderList(state, 10, 30, false);
+}
+void BM_BusyStageRenderList(benchmark::State& state) {
+    RunRenderList(state, 30, 200, false);
+}
+void BM_BusyStageFrameAndRenderList(benchmark::State& state) {
+    RunRenderList(state, 30, 200, true);
+}
+
+}  // namespace
+
+BENCHMARK(BM_TypicalStageRenderList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyStageRenderList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyStageFrameAndRenderList)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    // The game is torn down before the harness so that no object outlives the engine.
+    StageRig::Get().Shutdown();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,168 @@
+#include "platform/backend/MeshBatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace hf::backend {
+
+namespace {
+// The six planes of a view-projection (inside where dot(plane, (p, 1)) >= 0).
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    std::array<glm::vec4, 6> planes{t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                    t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (glm::vec4& p : planes) p /= glm::length(Vec3(p));
+    return planes;
+}
+
+bool SphereInside(const std::array<glm::vec4, 6>& planes, const Vec3& centre, float radius) {
+    for (const glm::vec4& p : planes) {
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    }
+    return true;
+}
+
+// Bounding radius of each primitive at unit scale (box, sphere, capsule, cylinder, quad, plane).
+constexpr float kMeshRadius[] = {0.87f, 0.5f, 1.12f, 1.12f, 0.71f, 7.08f};
+}  // namespace
+
+MeshBatch::Instance MeshBatch::Pack(const LitDraw& d) {
+    Instance in{};
+    std::memcpy(in.model, glm::value_ptr(d.model), sizeof(in.model));
+    const glm::mat3 m3(d.model);
+    // A part squashed flat has no inverse; its own axes light it well enough.
+    const glm::mat3 normal =
+        std::fabs(glm::determinant(m3)) > 1e-12f ? glm::inverseTranspose(m3) : m3;
+    std::memcpy(in.normal, glm::value_ptr(normal), sizeof(in.normal));
+    const float colour[4] = {d.color.r, d.color.g, d.color.b, d.color.a};
+    std::memcpy(in.color, colour, sizeof(colour));
+    const float flash[4] = {d.flash.r, d.flash.g, d.flash.b, d.blend};
+    std::memcpy(in.flash, flash, sizeof(flash));
+    const float pattern[4] = {d.patternColor.r, d.patternColor.g, d.patternColor.b, 1};
+    std::memcpy(in.pattern, pattern, sizeof(pattern));
+    const float params[4] = {static_cast<float>(d.pattern), d.patternScale, d.unlit ? 1.0f : 0.0f,
+                             d.receiveShadows ? 1.0f : 0.0f};
+    std::memcpy(in.params, params, sizeof(params));
+    return in;
+}
+
+void MeshBatch::Begin(const glm::mat4& view, const glm::mat4& projection,
+                      const Vec3& cameraPosition, const SceneLook& look,
+                      const RenderQuality& quality) {
+    viewProj_ = projection * view;
+    invViewProj_ = glm::inverse(viewProj_);
+    eye_ = cameraPosition;
+    look_ = look;
+    quality_ = quality;
+    for (auto& list : casters_) list.clear();
+    for (auto& list : opaque_) list.clear();
+    for (auto& list : shadowOnly_) list.clear();
+    transparent_.clear();
+    runs_.clear();
+    staging_.clear();
+    accepted_ = culled_ = 0;
+
+    // The sun's view: a fixed orientation, centred ahead of the camera and snapped to whole
+    // texels so shadow edges do not crawl while the camera glides.
+    const Vec3 forward = glm::normalize(Vec3(view[0][2], view[1][2], view[2][2]));
+    const Vec3 centre = cameraPosition + forward * (quality.shadowRadius * 0.7f);
+    Vec3 light =
+        glm::length(look.sunDirection) > 1e-4f ? glm::normalize(look.sunDirection) : Vec3(0, -1, 0);
+    const Vec3 up = std::fabs(light.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const glm::mat4 lightView = glm::lookAt(-light * 100.0f, Vec3(0), up);
+    const Vec3 c = Vec3(lightView * glm::vec4(centre, 1));
+    const float r = std::max(quality.shadowRadius, 1.0f);
+    const float texel = 2.0f * r / static_cast<float>(std::max(quality.shadowMapSize, 1));
+    const float cx = std::floor(c.x / texel) * texel, cy = std::floor(c.y / texel) * texel;
+    const float depth = -c.z;
+    shadowViewProj_ =
+        glm::ortho(cx - r, cx + r, cy - r, cy + r, depth - 3.0f * r, depth + 3.0f * r) * lightView;
+    viewPlanes_ = FrustumPlanes(viewProj_);
+    shadowPlanes_ = FrustumPlanes(shadowViewProj_);
+}
+
+void MeshBatch::Add(const LitDraw& d) {
+    const auto k = static_cast<std::size_t>(d.mesh);
+    if (k >= static_cast<std::size_t>(kMeshes)) return;
+    const int disc = static_cast<int>(SurfacePattern::SoftDisc);
+    const int pattern = d.pattern >= 0 && d.pattern < kPatterns ? d.pattern : 0;
+    const bool opaque = !d.additive && d.color.a >= 0.999f && pattern != disc;
+    // What no view sees is not sent: its vertices would be shaded for nothing.
+    const Vec3 centre(d.model[3]);
+    const float scale = std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])),
+                                  glm::length(Vec3(d.model[2]))});
+    const float radius = kMeshRadius[k] * scale;
+    const bool seen = SphereInside(viewPlanes_, centre, radius);
+    const bool casts =
+        d.castShadows && quality_.shadows && opaque && SphereInside(shadowPlanes_, centre, radius);
+    if (!seen) {
+        if (casts) {
+            shadowOnly_[k].push_back(Pack(d));
+            ++accepted_;
+        } else {
+            ++culled_;
+        }
+        return;
+    }
+    ++accepted_;
+    if (opaque) {
+        const auto slot = static_cast<std::size_t>(pattern * kMeshes) + k;
+        (casts ? casters_ : opaque_)[slot].push_back(Pack(d));
+        return;
+    }
+    // Transparent draws keep their order; a run grows while mesh, look and blending stay the
+    // same. They are plain or soft discs.
+    const int look = pattern == disc ? disc : 0;
+    if (runs_.empty() || runs_.back().mesh != d.mesh || runs_.back().additive != d.additive ||
+        runs_.back().pattern != look) {
+        runs_.push_back({d.mesh, look, d.additive, static_cast<int>(transparent_.size()), 0});
+    }
+    transparent_.push_back(Pack(d));
+    ++runs_.back().count;
+}
+
+void MeshBatch::Finish() {
+    // Near things first: hidden pixels behind them then fail the depth test before shading,
+    // which is most of the cost on a software rasteriser.
+    auto nearFirst = [this](const Instance& a, const Instance& b) {
+        const Vec3 pa(a.model[12], a.model[13], a.model[14]);
+        const Vec3 pb(b.model[12], b.model[13], b.model[14]);
+        return glm::dot(pa - eye_, pa - eye_) < glm::dot(pb - eye_, pb - eye_);
+    };
+    for (auto* lists : {&casters_, &opaque_}) {
+        for (auto& list : *lists) std::sort(list.begin(), list.end(), nearFirst);
+    }
+    staging_.clear();
+    std::size_t at = 0;
+    auto append = [&](const std::vector<Instance>& list) {
+        firsts_[at++] = static_cast<int>(staging_.size());
+        staging_.insert(staging_.end(), list.begin(), list.end());
+    };
+    for (const auto& list : casters_) append(list);
+    for (const auto& list : opaque_) append(list);
+    for (const auto& list : shadowOnly_) append(list);
+    transparentStart_ = static_cast<int>(staging_.size());
+    staging_.insert(staging_.end(), transparent_.begin(), transparent_.end());
+}
+
+int MeshBatch::OpaqueFirst(bool casting, int slot) const {
+    return firsts_[static_cast<std::size_t>((casting ? 0 : kSlots) + slot)];
+}
+
+int MeshBatch::OpaqueCount(bool casting, int slot) const {
+    return static_cast<int>((casting ? casters_ : opaque_)[static_cast<std::size_t>(slot)].size());
+}
+
+int MeshBatch::ShadowOnlyFirst(int mesh) const {
+    return firsts_[static_cast<std::size_t>(2 * kSlots + mesh)];
+}
+
+int MeshBatch::ShadowOnlyCount(int mesh) const {
+    return static_cast<int>(shadowOnly_[static_cast<std::size_t>(mesh)].size());
+}
+
+}  // namespace hf::backend
