@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TempPath.h"
 #include "app/App.h"
 #include "app/AutopilotRules.h"
 #include "app/HeadlessRunner.h"
@@ -118,8 +119,7 @@ TEST(AutopilotEconomyTest, TheAwayPanelIsTakenTenfoldBeforeAnythingElse) {
 // sixty-level run, `holdfire --headless --autoplay --levels 60`, is too long for the sanitizer
 // build's suite.)
 TEST(AutopilotEconomyTest, AFirstPrestigeIsMadeAndItsGemsSpent) {
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / "holdfire-autopilot-economy-test";
+    const std::filesystem::path data = hf::test::TempPath("holdfire-autopilot-economy-test");
     std::filesystem::remove_all(data);
     Options options;
     options.headless = true;

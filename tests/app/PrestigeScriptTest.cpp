@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TempPath.h"
 #include "app/App.h"
 #include "app/HeadlessRunner.h"
 #include "core/SaveData.h"
@@ -28,8 +29,7 @@ Json ReadAsset(const std::string& name) {
 // and health bought, plays that level by script, prestiges from the upgrade screen and watches
 // the scene to its end.
 TEST(PrestigeScriptTest, AScriptedPrestigePaysTheFormulaOnceAndResetsTheRun) {
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / "holdfire-prestige-script-test";
+    const std::filesystem::path data = hf::test::TempPath("holdfire-prestige-script-test");
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     const Json balance = ReadAsset("balance.json");
