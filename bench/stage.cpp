@@ -33,6 +33,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/ui/UiScripting.h"
+#include "services/tutorials/TutorialManager.h"
 #include "squad/SquadMember.h"
 
 namespace {
@@ -136,6 +137,14 @@ class StageRig {
         StartGame();
         // Splash, level load and the soldier's run into cover.
         engine_->RunFor(4.0);
+        // A player who has been through the tutorials: the first one would take the finger off
+        // the glass in the middle of a measurement.
+        if (TutorialManager* t = TutorialManager::instance) {
+            for (TutorialData& d : t->GetTutorialDataArray()) {
+                d.done = 1;
+                t->ToggleTutorialObject(d.id, false);
+            }
+        }
         LevelManager* level = LevelManager::instance;
         if (!level || !level->currentLevelData || !EnemyManager::instance ||
             !BulletManager::instance || !PlayerController::instance) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <exception>
 #include <iostream>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/StateDump.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/Storage.h"
 #include "services/devtools/DeveloperFunctionController.h"
 
 namespace hf::app {
@@ -43,19 +46,35 @@ int CheckContent(const GameBoot& boot, std::ostream& out) {
 
 }  // namespace
 
+std::uint64_t ChooseSeed(const Options& options) {
+    if (options.seed) return *options.seed;
+    // Autopilot runs repeat unless asked otherwise, so a stall found once is found again.
+    if (options.autoplay) return kAutopilotSeed;
+    // A player's launch plays out differently each time.
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
 int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, std::ostream& err) {
     if (!options.dataDir.empty()) DataFolder::SetOverride(options.dataDir);
-    if (options.seed) {
-        Random::InitState(*options.seed);
-    } else if (options.autoplay) {
-        // Autopilot runs repeat unless asked otherwise, so a stall found once is found again.
-        Random::InitState(kAutopilotSeed);
-    }
     if (options.verbose) Log::SetEchoLevel(LogLevel::Info);
     game::DeveloperFunctionController::SetDeveloperModeRequested(options.developer);
+    const std::uint64_t seed = ChooseSeed(options);
+    Random::InitState(seed);
+    if (!options.seed && !options.autoplay) {
+        Log::Info("app", "random seed " + std::to_string(seed) + " (replay it with --seed " +
+                             std::to_string(seed) + ")");
+    }
     if (options.resolution) Screen::SetSize(options.resolution->width, options.resolution->height);
 
     if (options.checkContent) return CheckContent(boot, out);
+
+    // Two games on one folder would overwrite each other's saves; the second one stops here.
+    if (std::optional<std::string> busy = DataFolder::Lock()) {
+        err << "holdfire: " << *busy << '\n';
+        return 1;
+    }
+    Storage::RemoveStaleTemporaries();
 
     ScriptHost host = UiScriptHost();
     host.out = &out;

@@ -19,9 +19,9 @@ constexpr double kLookSeconds = 0.1;
 // What a player sees: the field, the open screens and the purse (not the save file, the sound
 // settings or the scheduled notifications). The upgrade screen's cards are read only while it
 // shows.
-constexpr std::string_view kSectionsSeen[] = {"time",     "level",    "soldier", "enemies",
-                                              "feedback", "screens",  "wallet",  "ui",
-                                              "squad",    "tutorials"};
+constexpr std::string_view kSectionsSeen[] = {"time",     "level",     "soldier",  "enemies",
+                                              "feedback", "screens",   "wallet",   "ui",
+                                              "squad",    "tutorials", "prestige", "away"};
 constexpr std::string_view kUpgradeSection[] = {"upgrade"};
 constexpr std::string_view kUpgradeCanvas = "UpgradeCanvas";
 // A purchase that does not take must not keep the autopilot clicking the same card forever.
@@ -41,13 +41,28 @@ std::string Seconds1(double s) {
 
 std::string GroupThousands(long long value) {
     const bool negative = value < 0;
-    std::string digits = std::to_string(negative ? -value : value);
+    // Through unsigned, so the most negative value has a magnitude too.
+    const unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(value)
+                                                  : static_cast<unsigned long long>(value);
+    std::string digits = std::to_string(magnitude);
     std::string out;
     for (std::size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
         out += digits[i];
     }
     return negative ? "-" + out : out;
+}
+
+std::string GroupAmount(double value) {
+    if (std::isnan(value)) return "NaN";
+    // Beyond what a 64-bit count holds (gold of a damaged or extreme game) the digits say
+    // nothing more: the short scientific form instead of an overflowing conversion.
+    if (std::fabs(value) >= 1e18) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.3g", value);
+        return buf;
+    }
+    return GroupThousands(std::llround(value));
 }
 
 PilotHands UiHands() {
@@ -62,6 +77,14 @@ PilotHands UiHands() {
 
 Autopilot::Autopilot(int levels, std::ostream& out, PilotHands hands, Tactics tactics)
     : levels_(std::max(1, levels)), out_(out), hands_(hands), tactics_(tactics) {}
+
+bool Autopilot::Interrupt() {
+    if (status_ == Status::Running) {
+        Summary();
+        status_ = Status::Done;
+    }
+    return won_ >= levels_;
+}
 
 Autopilot::Status Autopilot::Advance(double dt) {
     if (status_ != Status::Running) return status_;
@@ -116,6 +139,8 @@ void Autopilot::Look() {
     health_ = seen.health;
     seen.lessons = lessons_;
     seen.income = income_;
+    seen.defeatsInARow = defeatsInARow_;
+    CountGems(dump);
     if (purchasesThisVisit_ >= kMaxPurchasesPerVisit) {
         seen.offers.clear();
         seen.weapons.clear();
@@ -124,6 +149,19 @@ void Autopilot::Look() {
     TrackLevel(dump, seen);
     if (status_ != Status::Running) return;
     Act(Decide(seen, tactics_));
+}
+
+void Autopilot::CountGems(const Json& dump) {
+    const Json* wallet = Section(dump, "wallet");
+    const int gem = Get<int>(wallet, "gem", 0);
+    const int prestiges = Get<int>(wallet, "prestigeCount", 0);
+    if (firstPrestigeCount_ < 0) {
+        firstPrestigeCount_ = prestiges;
+    } else if (gem > lastGem_) {
+        gemsEarned_ += gem - lastGem_;
+    }
+    lastGem_ = gem;
+    prestiges_ = prestiges - firstPrestigeCount_;
 }
 
 void Autopilot::Learn(const std::vector<WeaponCard>& cards) {
@@ -193,8 +231,7 @@ void Autopilot::TrackLevel(const Json& dump, const Observed& seen) {
         doubledThis_ = false;
         out_ << (challenge_ ? "challenge " : "level ") << level_ << ": " << stages_
              << (stages_ == 1 ? " stage, " : " stages, ") << (resultWon_ ? "won" : "lost")
-             << ", gold " << GroupThousands(std::llround(paid)) << ", " << Seconds1(levelSeconds_)
-             << " s\n"
+             << ", gold " << GroupAmount(paid) << ", " << Seconds1(levelSeconds_) << " s\n"
              << std::flush;
         if (recorder_) {
             recorder_({level_, challenge_, resultWon_, stages_, levelSeconds_, now_, paid});
@@ -271,11 +308,12 @@ void Autopilot::Summary() {
     const Json* wallet = Section(dump, "wallet");
     out_ << "autopilot: " << (won_ + lost_) << (won_ + lost_ == 1 ? " level" : " levels")
          << " played, " << won_ << " won, " << lost_ << " lost; gold earned "
-         << GroupThousands(std::llround(goldEarned_)) << ", " << purchases_
+         << GroupAmount(goldEarned_) << ", " << purchases_
          << (purchases_ == 1 ? " purchase" : " purchases") << ", " << squadCalls_
          << (squadCalls_ == 1 ? " squad call" : " squad calls") << "; wallet gold "
-         << GroupThousands(std::llround(Get<double>(wallet, "gold", 0.0))) << ", gems "
-         << Get<int>(wallet, "gem", 0) << "; " << Seconds1(now_) << " s of game time\n"
+         << GroupAmount(Get<double>(wallet, "gold", 0.0)) << ", gems " << Get<int>(wallet, "gem", 0)
+         << "; " << prestiges_ << (prestiges_ == 1 ? " prestige, " : " prestiges, ") << gemsEarned_
+         << " gems earned; " << Seconds1(now_) << " s of game time\n"
          << std::flush;
 }
 

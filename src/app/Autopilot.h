@@ -25,6 +25,8 @@ namespace hf::app {
 
 // "1,250" for 1250.
 std::string GroupThousands(long long value);
+// The same for an amount, rounded to whole units; "3.4e+38" from 1e18 up, "NaN" for NaN.
+std::string GroupAmount(double value);
 
 // Input hooks: the play area and buttons, as a player touches them. Tests may replace them.
 struct PilotHands {
@@ -63,6 +65,9 @@ class Autopilot {
     void SetRecorder(Recorder recorder) { recorder_ = std::move(recorder); }
     int levelsLost() const { return lost_; }
     int squadCalls() const { return squadCalls_; }
+    // The run is cut short (a stop signal): writes the summary of what was played, once. True
+    // when the target number of wins was reached all the same.
+    bool Interrupt();
 
   private:
     void Look();
@@ -111,6 +116,12 @@ class Autopilot {
     double income_ = 0;
     bool doubledThis_ = false;  // the reward on the result screen was doubled
     void Learn(const std::vector<WeaponCard>& cards);
+    // Prestiges made and gems gained since the run began, from the wallet in each look.
+    void CountGems(const nlohmann::ordered_json& dump);
+    int firstPrestigeCount_ = -1;
+    int prestiges_ = 0;
+    int lastGem_ = 0;
+    long long gemsEarned_ = 0;
 
     int won_ = 0;
     int lost_ = 0;

@@ -196,11 +196,24 @@ Observed ReadObserved(const Json& dump, bool pressed, double sinceInputChange, b
     if (o.closeReminderButton.empty())
         o.closeReminderButton = Clickable(buttons, "rateLaterButton");
 
+    if (Get<bool>(Section(dump, "away"), "open", false)) {
+        o.awayButton = Clickable(buttons, "awayDoubleButton");
+    }
     o.upgradeOpen = Get<bool>(upgrade, "open", false);
     if (!o.upgradeOpen) return o;
     o.finishButton = Clickable(buttons, "finishButton");
     const bool characterTab = Get<std::string>(upgrade, "tab", "guns") == "characters";
     o.otherTabButton = Clickable(buttons, characterTab ? "gunsTabButton" : "characterTabButton");
+    const Json* prestige = Section(dump, "prestige");
+    o.prestigeOffered = Get<bool>(prestige, "offered", false);
+    o.prestigeAvailable = Get<bool>(prestige, "available", false);
+    o.characterTab = characterTab;
+    if (o.prestigeAvailable) {
+        o.prestigeButton = Clickable(buttons, "prestigeGemButton");
+    }
+    o.confirmPrestigeButton = Clickable(buttons, "confirmPrestigeButton");
+    o.prestigeReward = Get<int>(prestige, "reward", 0);
+    o.prestigeScene = Get<bool>(prestige, "scene", false);
 
     const double gold = Get<double>(wallet, "gold", 0.0);
     const double gem = Get<double>(wallet, "gem", 0.0);

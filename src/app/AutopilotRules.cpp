@@ -82,10 +82,17 @@ WeaponPlan PlanWeapons(const Observed& seen) {
     return plan;
 }
 
+bool WorthPrestige(const Observed& seen, const Tactics& tactics) {
+    if (!seen.prestigeOffered || seen.prestigeReward <= 0) return false;
+    return seen.prestigeReward >= seen.gem || seen.defeatsInARow >= tactics.stuckDefeats;
+}
+
 Decision Decide(const Observed& seen, const Tactics& tactics) {
     using K = Decision::Kind;
     auto click = [](const std::string& path) { return Decision{K::Click, path}; };
 
+    // The gate never refuses, so the tenfold take is always the better one.
+    if (!seen.awayButton.empty()) return click(seen.awayButton);
     if (!seen.reviveButton.empty()) return click(seen.reviveButton);
     if (!seen.closeReminderButton.empty()) return click(seen.closeReminderButton);
     if (!seen.winClaimButton.empty() || !seen.doubleButton.empty()) {
@@ -98,7 +105,25 @@ Decision Decide(const Observed& seen, const Tactics& tactics) {
     }
     if (!seen.loseClaimButton.empty()) return click(seen.loseClaimButton);
     if (seen.upgradeOpen) {
+        if (!seen.confirmPrestigeButton.empty()) return click(seen.confirmPrestigeButton);
+        // The gems land at the end of the scene; leaving before would start the level under it.
+        if (seen.prestigeScene) return {};
+        // Gems go to characters and health first; what is left decides whether to prestige.
         if (const std::optional<Offer> best = BestOffer(seen.offers)) return click(best->path);
+        if (WorthPrestige(seen, tactics)) {
+            if (!seen.prestigeButton.empty()) return click(seen.prestigeButton);
+            // The first time, a tutorial holds the button back until the squad tab has been
+            // looked at and the unlock has played there (the finish button waits meanwhile).
+            if (!seen.characterTab && !seen.prestigeAvailable && !seen.otherTabButton.empty()) {
+                return click(seen.otherTabButton);
+            }
+            if (seen.characterTab) {
+                if (seen.prestigeAvailable && !seen.otherTabButton.empty()) {
+                    return click(seen.otherTabButton);
+                }
+                if (seen.finishButton.empty()) return {};
+            }
+        }
         const WeaponPlan plan = PlanWeapons(seen);
         if (!plan.click.empty()) return click(plan.click);
         if (!seen.goldBonusButton.empty() && seen.goldBonusPrice >= 0 &&

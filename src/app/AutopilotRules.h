@@ -69,6 +69,18 @@ struct Observed {
     std::string loseClaimButton;
     std::string closeReminderButton;
     std::string finishButton;
+    // The away panel's tenfold button, while the panel is up.
+    std::string awayButton;
+    // Prestige: the panel's gem button while prestige is offered, the pop-up's confirm button
+    // while it asks, the reward it offers, and whether its scene is still running.
+    std::string prestigeButton;
+    bool prestigeOffered = false;    // the level qualifies
+    bool prestigeAvailable = false;  // and no tutorial holds the button back
+    bool characterTab = false;       // the upgrade screen shows its squad tab
+    std::string confirmPrestigeButton;
+    int prestigeReward = 0;
+    bool prestigeScene = false;
+    int defeatsInARow = 0;       // from the autopilot's memory
     std::string otherTabButton;  // the upgrade screen's tab that is not showing
     bool upgradeOpen = false;
     bool otherTabSeen = true;         // the other tab was looked at during this visit
@@ -98,6 +110,8 @@ struct Tactics {
     // Losing this much of the bar in one trip out (a volley, a boss's burst) sends him back into
     // cover at once.
     float flinchDrop = 0.2f;
+    // Losing the same level this often means the run is stuck: prestige is the way on.
+    int stuckDefeats = 3;
     // A stage is tough when its enemies hold this many shots' worth of health or more, or when
     // this many of them are up at once.
     double toughShots = 12;
@@ -112,8 +126,8 @@ struct Decision {
     friend bool operator==(const Decision&, const Decision&) = default;
 };
 
-// The rule. Screens come first (a revive, the result, the prestige reminder, the upgrade screen),
-// then the field.
+// The rule. Screens come first (the away panel, a revive, the result, the prestige reminder, the
+// upgrade screen), then the field.
 Decision Decide(const Observed& seen, const Tactics& tactics = {});
 
 // The gold plan for the weapons. A careful player sets his next aim at hitting a fifth harder
@@ -128,6 +142,10 @@ struct WeaponPlan {
     double damage = 0;    // the aim
 };
 WeaponPlan PlanWeapons(const Observed& seen);
+
+// Whether a careful player prestiges now, where it is offered: the reward at least doubles the
+// gems held, or the run is stuck on one level.
+bool WorthPrestige(const Observed& seen, const Tactics& tactics = {});
 
 // The cheapest purchase, gems before gold (the two are separate purses, so a gem purchase never
 // keeps gold from a better use); nothing when the list is empty.

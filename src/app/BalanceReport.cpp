@@ -400,15 +400,21 @@ std::string BalanceReport::Svg() const {
     p[4].max = std::ceil(maxGems / NiceStep(maxGems, 4)) * NiceStep(maxGems, 4);
     c.Axes(p[4], "Gems; prestiges");
     c.Line(p[4], "#00897b", [](const LevelTry& t) { return t.gems; });
+    // Every prestige gets its line; with many, only every tenth gets its number.
+    const int lastPrestige = tries_.empty() ? 0 : tries_.back().prestiges;
+    const int labelEvery = lastPrestige > 20 ? 10 : 1;
     for (std::size_t i = 1; i < tries_.size(); ++i) {
         if (tries_[i].prestiges <= tries_[i - 1].prestiges) continue;
+        const bool labelled = tries_[i].prestiges % labelEvery == 0;
         s +=
             Fmt("<line class=\"prestige\" x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" "
                 "stroke=\"#ad1457\" "
                 "stroke-width=\"2\"/>",
                 c.X(i), p[4].top, c.X(i), p[4].top + kPanel);
-        s += Fmt("<text x=\"%.1f\" y=\"%.1f\" class=\"tick\">P%.0f</text>\n", c.X(i) + 3,
-                 p[4].top + 12, tries_[i].prestiges);
+        if (labelled) {
+            s += Fmt("<text x=\"%.1f\" y=\"%.1f\" class=\"tick\">P%.0f</text>\n", c.X(i) + 3,
+                     p[4].top + 12, tries_[i].prestiges);
+        }
     }
     c.Legend(p[4], 0, "#00897b", "gems");
     c.Legend(p[4], 1, "#ad1457", "prestige");

@@ -97,8 +97,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--screenshot", o.screenshotFile,
                    "Write a PNG of the frame at the end of the run (with --seconds or --frames)")
         ->type_name("FILE");
-    cli.add_flag("--autoplay", o.autoplay,
-                 "Let the autopilot play; exits 0 after --levels wins, 3 when the game stalls");
+    cli.add_flag(
+        "--autoplay", o.autoplay,
+        "Let the autopilot play; exits 0 after --levels wins, 3 when the game stalls, 4 when "
+        "stopped by a signal before the wins");
     cli.add_option("--levels", levels, "With --autoplay: levels to win (default 5)")
         ->type_name("N");
     cli.add_option("--report", o.reportFile,
@@ -134,12 +136,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (!ParseSeconds(seconds, s)) {
             return Fail("--seconds: '" + seconds + "' is not a number of seconds (0 or more)");
         }
+        if (s > kMaxRunSeconds) {
+            return Fail("--seconds: " + seconds + " is more than the longest run, " +
+                        std::to_string(static_cast<std::int64_t>(kMaxRunSeconds)) + " seconds");
+        }
         o.seconds = s;
     }
     if (!framesOpt->empty()) {
         std::int64_t n = 0;
         if (!ParseWhole(frames, n) || n < 0) {
             return Fail("--frames: '" + frames + "' is not a whole number of frames (0 or more)");
+        }
+        if (n > kMaxRunFrames) {
+            return Fail("--frames: " + frames + " is more than the longest run, " +
+                        std::to_string(kMaxRunFrames) + " frames");
         }
         o.frames = n;
     }

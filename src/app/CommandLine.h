@@ -9,6 +9,11 @@
 
 namespace hf::app {
 
+// The longest run --seconds (and --frames, in frames of 1/60 s) may ask for: about 11.5 days of
+// game time. Larger values are refused rather than run for what would be forever.
+inline constexpr double kMaxRunSeconds = 1e6;
+inline constexpr std::int64_t kMaxRunFrames = 60'000'000;
+
 struct Resolution {
     int width = 0;
     int height = 0;
@@ -25,10 +30,9 @@ struct Options {
     bool checkContent = false;
     bool fullscreen = false;
     bool mute = false;
-    bool verbose = false;
+    bool verbose = false;          // echo informational log lines, not only warnings
     bool low = false;              // cheap drawing for slow machines: no shadows, lighter effects
-    std::int64_t benchFrames = 0;  // windowed: measure this many frames, print, quit        // echo
-                                   // informational log lines, not only warnings
+    std::int64_t benchFrames = 0;  // windowed: measure this many frames, print, quit
     std::string screenshotFile;    // written at the end of the run; needs the window
     bool autoplay = false;         // the autopilot plays
     int levels = 5;                // with autoplay: levels to win before the run ends

@@ -55,7 +55,10 @@ bool RegisterOrReport(const GameBoot& boot, std::ostream& err) {
 
 bool FrameInputs::BeforeFrame(const RunConfig& config, Engine& engine, std::ostream& err) {
     if (config.stopFlag && config.stopFlag->load(std::memory_order_relaxed)) {
-        engine.RequestQuit(0);
+        // An autopilot run cut short says what it played, and fails when it had not reached
+        // its target, so a script waiting on it does not take the stop for a success.
+        const bool reached = !config.autopilot || config.autopilot->Interrupt();
+        engine.RequestQuit(reached ? 0 : kAutopilotStoppedExitCode);
     }
     // The frame after the script's last command still runs, so input that command queued
     // reaches the game before the run ends.

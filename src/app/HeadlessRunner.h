@@ -44,6 +44,8 @@ struct RunConfig {
 
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 constexpr int kAutopilotStallExitCode = 3;
+// An autopilot run ended by a stop signal before its target number of wins.
+constexpr int kAutopilotStoppedExitCode = 4;
 
 // One frame of the autopilot before the frame is stepped: its end or a stall requests the quit
 // (0, or kAutopilotStallExitCode with the stall report on `err`).

@@ -110,6 +110,12 @@ bool ParseScriptLine(std::string_view raw, ScriptCommand& c, bool& isCommand, st
                          std::string(arg) + "'";
                 return false;
             }
+            if (c.number > kMaxScriptWaitSeconds) {
+                reason = "wait " + std::string(arg) + " is longer than the longest wait, " +
+                         std::to_string(static_cast<std::int64_t>(kMaxScriptWaitSeconds)) +
+                         " seconds";
+                return false;
+            }
             break;
         case ScriptOp::Click:
             if (arg.empty()) {
@@ -147,6 +153,12 @@ bool ParseScriptLine(std::string_view raw, ScriptCommand& c, bool& isCommand, st
                 (arg.size() > 1 && (arg[1] == '+' || arg[1] == '-'))) {
                 reason =
                     "clock needs signed seconds, e.g. +3600 or -60, got '" + std::string(arg) + "'";
+                return false;
+            }
+            if (magnitude > kMaxClockShiftSeconds) {
+                reason = "clock " + std::string(arg) + " moves the clock more than " +
+                         std::to_string(static_cast<std::int64_t>(kMaxClockShiftSeconds)) +
+                         " seconds (100 years)";
                 return false;
             }
             c.number = arg[0] == '-' ? -magnitude : magnitude;
@@ -283,6 +295,13 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
             Application::SetFocus(c.flag);
             return true;
         case ScriptOp::Clock:
+            // Several shifts add up; the sum keeps the same bound, so dates stay real dates.
+            if (std::fabs(Clock::Offset() + c.number) > kMaxClockShiftSeconds) {
+                return Fail(c,
+                            "the clock would be more than " +
+                                std::to_string(static_cast<std::int64_t>(kMaxClockShiftSeconds)) +
+                                " seconds (100 years) away from now");
+            }
             Clock::AddOffset(c.number);
             return true;
         case ScriptOp::Dump: {

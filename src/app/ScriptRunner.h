@@ -28,6 +28,11 @@
 
 namespace hf::app {
 
+// Bounds of the numbers a script may give: a wait of about 11.5 days of game time, a clock shift
+// (alone or summed over the script) of 100 years. Beyond them a script line is refused.
+inline constexpr double kMaxScriptWaitSeconds = 1e6;
+inline constexpr double kMaxClockShiftSeconds = 100.0 * 365 * 24 * 3600;
+
 enum class ScriptOp : std::uint8_t {
     Wait,
     Hold,

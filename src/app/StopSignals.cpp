@@ -9,6 +9,7 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the signal flag must be l
 
 struct sigaction g_previousInt {};
 struct sigaction g_previousTerm {};
+struct sigaction g_previousHup {};
 
 extern "C" void OnStopSignal(int) {
     g_stop.store(true, std::memory_order_relaxed);
@@ -22,11 +23,14 @@ StopSignals::StopSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &g_previousInt);
     sigaction(SIGTERM, &action, &g_previousTerm);
+    // A closed terminal ends the game too, and must not lose the progress since the last save.
+    sigaction(SIGHUP, &action, &g_previousHup);
 }
 
 StopSignals::~StopSignals() {
     sigaction(SIGINT, &g_previousInt, nullptr);
     sigaction(SIGTERM, &g_previousTerm, nullptr);
+    sigaction(SIGHUP, &g_previousHup, nullptr);
 }
 
 const std::atomic<bool>& StopSignals::flag() {

@@ -123,7 +123,16 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
     auto last = SteadyClock::now();
     for (;;) {
         window->PumpEvents();
-        if (inputs.BeforeFrame(config, *engine, err)) break;
+        if (inputs.BeforeFrame(config, *engine, err)) {
+            // The run ended before its frame limit (the script's end or quit, a signal): the
+            // picture asked for shows the moment it ended.
+            if (!windowConfig.screenshotFile.empty() && !benching) {
+                if (windowConfig.beforeScreenshot) windowConfig.beforeScreenshot();
+                renderer->Render();
+                if (!SaveFrame(*window, windowConfig.screenshotFile, err)) engine->RequestQuit(1);
+            }
+            break;
+        }
 
         const auto now = SteadyClock::now();
         const float real = std::chrono::duration<float>(now - last).count();

@@ -244,6 +244,9 @@ void ReadLevelList(ContentFields& root, std::string_view key,
 }  // namespace
 
 std::optional<std::string> ReadAssetText(const std::filesystem::path& path) {
+    // A folder opens as a stream too, and reads as empty text.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream s;
@@ -369,7 +372,12 @@ bool GameContent::Load(const std::string& assetsDir, std::vector<std::string>& p
 
     auto read = [&](const std::string& name) -> std::optional<std::string> {
         std::optional<std::string> text = ReadAssetText(root / name);
-        if (!text) problems.push_back(name + ": /: cannot be read");
+        std::error_code ec;
+        if (!text && fs::is_directory(root / name, ec)) {
+            problems.push_back(name + ": /: cannot be read: it is a folder, not a file");
+        } else if (!text) {
+            problems.push_back(name + ": /: cannot be read");
+        }
         return text;
     };
 

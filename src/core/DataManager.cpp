@@ -6,6 +6,7 @@
 
 #include "core/Const.h"
 #include "core/GameManager.h"
+#include "core/SaveDataFit.h"
 #include "core/SaveDataJson.h"
 #include "economy/Player.h"
 #include "level/LevelManager.h"
@@ -20,6 +21,8 @@ namespace hf::game {
 
 namespace {
 constexpr std::string_view kTag = "save";
+// A save is a few kilobytes; a file far larger is not one.
+constexpr std::size_t kMaxSaveBytes = 1u << 20;
 
 void KeepDamagedFile(std::string_view reason) {
     auto moved = Storage::MoveAside(Const::SAVE_PATH, "damaged");
@@ -44,14 +47,16 @@ void DataManager::OnDestroy() {
 }
 
 std::optional<hf::game::SaveData> DataManager::ReadFromDisk() {
-    FileReadResult file = Storage::Read(Const::SAVE_PATH);
+    FileReadResult file = Storage::Read(Const::SAVE_PATH, kMaxSaveBytes);
     if (file.missing()) return std::nullopt;
     if (!file.ok()) {
         KeepDamagedFile(file.error);
         return std::nullopt;
     }
     std::vector<std::string> parseErrors;
-    std::optional<Json> json = ParseJson(file.text, "PlayerSave", &parseErrors);
+    std::vector<std::string> unusable;
+    std::optional<Json> json =
+        ParseJsonKeepingRest(file.text, "PlayerSave", &parseErrors, unusable);
     if (!json) {
         KeepDamagedFile(parseErrors.empty() ? "not JSON" : parseErrors.front());
         return std::nullopt;
@@ -62,8 +67,25 @@ std::optional<hf::game::SaveData> DataManager::ReadFromDisk() {
         KeepDamagedFile(errors.empty() ? "no object" : errors.list().front());
         return std::nullopt;
     }
-    // A field of the wrong type keeps its default; the rest of the record is still the player's.
-    for (const std::string& e : errors.list()) Log::Warning(kTag, e);
+    // A field of the wrong type keeps its default and a number out of range is fitted; the rest
+    // of the record is still the player's. The file as it was is copied aside first, so the next
+    // save, which writes the fitted values, cannot destroy what the player had.
+    unusable.insert(unusable.end(), errors.list().begin(), errors.list().end());
+    SaveContentCounts counts;
+    if (GameManager* gm = GameManager::instance) {
+        counts.weapons = gm->gameData.fullWeaponList.size();
+        counts.characters = gm->baseUpgradesList.size();
+    }
+    FitSaveData(*data, unusable, counts);
+    if (!unusable.empty()) {
+        for (const std::string& e : unusable) Log::Warning(kTag, e);
+        auto kept = Storage::KeepCopy(Const::SAVE_PATH, file.text, "unusable");
+        Log::Warning(kTag, "PlayerSave had " + std::to_string(unusable.size()) +
+                               (unusable.size() == 1 ? " value" : " values") +
+                               " the game cannot use" +
+                               (kept ? "; the file as it was is kept as " + *kept
+                                     : std::string("; no copy could be kept")));
+    }
     return data;
 }
 

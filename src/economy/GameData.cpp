@@ -228,8 +228,11 @@ std::string GameData::DefaultPath(const std::string& assetsDir) {
 
 bool GameData::Load(const std::string& path, std::vector<std::string>& problems) {
     const std::string name = std::filesystem::path(path).filename().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    std::ifstream in;
+    // A folder opens as a stream too, and reads as empty text.
+    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+    if (!in.is_open()) {
         problems.push_back(name + ": /: cannot be read (" + path + ")");
         return false;
     }

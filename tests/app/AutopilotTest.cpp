@@ -582,6 +582,7 @@ TEST(AutopilotGameTest, AFreshGamesFirstLoopIsPaidBoughtAndRestoredExactly) {
     again.headless = true;
     again.dataDir = data.string();
     again.scriptFile = script.string();
+    again.seed = 11;  // the same run every time
     std::ostringstream out2, err2;
     ASSERT_EQ(RunProgram(again, RealGameBoot(AssetsDir()), out2, err2), 0) << err2.str();
     const std::string dumpText = out2.str();

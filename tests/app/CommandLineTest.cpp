@@ -30,6 +30,8 @@ TEST(CommandLineTest, GoodOptionsAreRead) {
     EXPECT_EQ(r.options.resolution->width, 1080);
     EXPECT_EQ(r.options.resolution->height, 2340);
     EXPECT_FALSE(r.options.checkContent);
+    EXPECT_FALSE(r.options.low);
+    EXPECT_TRUE(ParseCommandLine({"--low"}).options.low);
 }
 
 TEST(CommandLineTest, NoOptionsRunsWithoutBounds) {
@@ -110,12 +112,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--bench-frames", "ten"}, "ten"},
         BadCase{{"--headless", "--bench-frames", "10"}, "headless"},
         BadCase{{"--screenshot", "a.png"}, "--seconds"},
-        BadCase{{"--headless", "--seconds", "1", "--screenshot", "a.png"}, "headless"}),
+        BadCase{{"--headless", "--seconds", "1", "--screenshot", "a.png"}, "headless"},
+        // Past the longest run, a value would mean "forever" (or overflow the frame count).
+        BadCase{{"--seconds", "1e300"}, "1e300 is more than the longest run, 1000000 seconds"},
+        BadCase{{"--seconds", "2e17"}, "longest run"},
+        BadCase{{"--seconds", "1000000.5"}, "longest run"},
+        BadCase{{"--frames", "60000001"}, "60000001 is more than the longest run, 60000000"}),
     [](const auto& info) {
         std::string line;
         for (const std::string& arg : info.param.args) line += arg + " ";
         return test::ParamName(line);
     });
+
+TEST(CommandLineTest, TheLongestRunItselfIsAllowed) {
+    const ParseResult s = ParseCommandLine({"--seconds", "1000000"});
+    ASSERT_TRUE(s.run) << s.err;
+    EXPECT_EQ(*s.options.seconds, kMaxRunSeconds);
+    const ParseResult f = ParseCommandLine({"--frames", "60000000"});
+    ASSERT_TRUE(f.run) << f.err;
+    EXPECT_EQ(*f.options.frames, kMaxRunFrames);
+}
 
 TEST(CommandLineTest, ResolutionParse) {
     struct Case {

@@ -1,26 +1,33 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
+#include "app/Autopilot.h"
 #include "app/HeadlessRunner.h"
 #include "app/ScriptRunner.h"
 #include "app/StopSignals.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/storage/DataFolder.h"
 
 namespace hf::app {
 namespace {
@@ -209,6 +216,7 @@ TEST_F(HeadlessRunnerTest, ProgramWithABadScriptLineStopsBeforeTheGameBoots) {
 TEST_F(HeadlessRunnerTest, ProgramRunsAScriptWithDumpAndFocusToItsEnd) {
     Options options;
     options.headless = true;
+    options.dataDir = (dir / "data").string();
     options.scriptFile = WriteScript("wait 0.5\nfocus lost\ndump\nquit\n");
     std::ostringstream out;
     EXPECT_EQ(RunProgram(options, game.Boot(), out, err), 0) << err.str();
@@ -226,6 +234,7 @@ TEST_F(HeadlessRunnerTest, ProgramWithoutADisplayFallsBackToHeadlessAndSaysSo) {
     Options options;
     options.frames = 2;
     options.mute = true;
+    options.dataDir = (dir / "data").string();
     std::ostringstream out;
     EXPECT_EQ(RunProgram(options, game.Boot(), out, err), 0);
     unsetenv("SDL_VIDEODRIVER");
@@ -261,12 +270,118 @@ TEST_F(HeadlessRunnerTest, RealSigtermEndsTheRunLikeAQuitWithExitZero) {
 }
 
 TEST(StopSignalsTest, SignalsOnlyRaiseTheFlag) {
-    for (int sig : {SIGINT, SIGTERM}) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         StopSignals signals;
         EXPECT_FALSE(StopSignals::flag().load());
         std::raise(sig);
         EXPECT_TRUE(StopSignals::flag().load()) << sig;
     }
+}
+
+}  // namespace
+}  // namespace hf::app
+
+namespace hf::app {
+namespace {
+
+TEST(SeedTest, AGivenSeedIsKeptTheAutopilotHasItsOwnAndAPlayerGetsAFreshOne) {
+    Options given;
+    given.seed = 42;
+    given.autoplay = true;
+    EXPECT_EQ(ChooseSeed(given), 42u);
+    Options pilot;
+    pilot.autoplay = true;
+    EXPECT_EQ(ChooseSeed(pilot), ChooseSeed(pilot));
+    // Two launches of a player: the chance that 64-bit draws repeat is nil.
+    const Options player;
+    EXPECT_NE(ChooseSeed(player), ChooseSeed(player));
+}
+
+bool LoggedWith(std::string_view part) {
+    for (const LogLine& l : Log::Lines()) {
+        if (l.tag == "app" && l.text.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST_F(HeadlessRunnerTest, ALaunchWithoutASeedLogsTheOneItDrew) {
+    Options options;
+    options.headless = true;
+    options.frames = 1;
+    options.dataDir = (dir / "data").string();
+    std::ostringstream out;
+    Log::ClearCapture();
+    ASSERT_EQ(RunProgram(options, game.Boot(), out, err), 0) << err.str();
+    EXPECT_TRUE(LoggedWith("(replay it with --seed "));
+    Log::ClearCapture();
+    options.seed = 7;
+    ASSERT_EQ(RunProgram(options, game.Boot(), out, err), 0) << err.str();
+    EXPECT_FALSE(LoggedWith("random seed")) << "a named seed is not news";
+}
+
+TEST_F(HeadlessRunnerTest, ASecondGameOnTheSameDataFolderIsRefusedNamingIt) {
+    Options options;
+    options.headless = true;
+    options.frames = 1;
+    options.dataDir = (dir / "held-data").string();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The other game: holds the folder while the parent tries to start.
+        DataFolder::SetOverride(options.dataDir);
+        const char held = DataFolder::Lock() ? 'n' : 'y';
+        (void)!::write(ready[1], &held, 1);
+        ::sleep(30);
+        ::_exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ASSERT_EQ(held, 'y');
+    std::ostringstream out, e;
+    EXPECT_EQ(RunProgram(options, game.Boot(), out, e), 1);
+    EXPECT_EQ(e.str(), "holdfire: the data folder " +
+                           std::filesystem::absolute(options.dataDir).string() +
+                           " is in use by another running game; close it or choose another "
+                           "folder with --data-dir\n");
+    EXPECT_EQ(game.started, 0) << "the refused game never starts";
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+}  // namespace
+}  // namespace hf::app
+
+namespace hf::app {
+namespace {
+
+TEST_F(HeadlessRunnerTest, AnAutopilotRunStoppedShortPrintsItsSummaryAndFails) {
+    FakeGame fake;
+    fake.raiseStopAtUpdate = 5;
+    std::ostringstream out;
+    Autopilot pilot(1, out, PilotHands{});
+    RunConfig config;
+    config.err = &err;
+    config.stopFlag = &fake.stop;
+    config.autopilot = &pilot;
+    EXPECT_EQ(RunHeadless(config, fake.Boot()), kAutopilotStoppedExitCode);
+    EXPECT_EQ(fake.quits, 1);
+    EXPECT_NE(out.str().find("autopilot: 0 levels played, 0 won, 0 lost"), std::string::npos)
+        << out.str();
+    EXPECT_FALSE(pilot.Interrupt()) << "the target stays unreached";
+    EXPECT_EQ(out.str().find("autopilot:"), out.str().rfind("autopilot:"))
+        << "the summary is written once";
+}
+
+TEST(AutopilotText, AmountsBeyondSixtyFourBitsAreWrittenShort) {
+    EXPECT_EQ(GroupAmount(1234567.4), "1,234,567");
+    EXPECT_EQ(GroupAmount(-2.5), "-3");
+    EXPECT_EQ(GroupAmount(3.4e38), "3.4e+38");
+    EXPECT_EQ(GroupAmount(-1e19), "-1e+19");
+    EXPECT_EQ(GroupAmount(std::nan("")), "NaN");
+    EXPECT_EQ(GroupThousands(std::numeric_limits<long long>::min()), "-9,223,372,036,854,775,808");
 }
 
 }  // namespace

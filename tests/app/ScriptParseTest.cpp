@@ -92,7 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"key Hyper", "unknown key 'Hyper'"}, BadLine{"focus", "focus needs 'lost'"},
         BadLine{"focus away", "got 'away'"}, BadLine{"clock 3600", "clock needs signed seconds"},
         BadLine{"clock +", "got '+'"}, BadLine{"clock +-5", "got '+-5'"},
-        BadLine{"clock +1h", "got '+1h'"}, BadLine{"log", "log needs a text"}),
+        BadLine{"clock +1h", "got '+1h'"}, BadLine{"log", "log needs a text"},
+        BadLine{"wait 1e9", "wait 1e9 is longer than the longest wait, 1000000 seconds"},
+        BadLine{"clock +1e308", "clock +1e308 moves the clock more than 3153600000 seconds"},
+        BadLine{"clock -3153600001", "more than 3153600000 seconds (100 years)"}),
     [](const auto& info) { return test::ParamName(info.param.line); });
 
 TEST(ScriptParseTest, LoadReportsEveryBadLineWithFileAndLineAndKeepsNothing) {

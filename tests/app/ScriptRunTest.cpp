@@ -140,6 +140,18 @@ TEST_F(ScriptRunTest, FocusClockLogAndUiCommandsRunInOrder) {
     EXPECT_EQ(quits, 0) << "a script that ends is not a quit by itself";
 }
 
+TEST_F(ScriptRunTest, ClockShiftsThatAddUpPastTheBoundStopTheRunAtThatLine) {
+    const double offsetBefore = Clock::Offset();
+    Load("clock +3000000000\nclock -100\nclock +3000000000\nlog never");
+    EXPECT_EQ(runner->Advance(), ScriptRunner::Status::Failed);
+    EXPECT_NE(runner->error().find(":3: the clock would be more than 3153600000 seconds"),
+              std::string::npos)
+        << runner->error();
+    EXPECT_DOUBLE_EQ(Clock::Offset() - offsetBefore, 2999999900.0);
+    EXPECT_FALSE(Log::Contains("never", "script"));
+    Clock::SetOffset(offsetBefore);
+}
+
 TEST_F(ScriptRunTest, KeyPressesInTheNextFrameAndReleasesInTheOneAfter) {
     Load("key Escape");
     runner->Advance();

@@ -54,6 +54,7 @@ class SquadGameTest : public ::testing::Test {
         options.dataDir = dir.string();
         options.scriptFile = file.string();
         options.seconds = seconds;
+        options.seed = 11;  // the same run every time
         std::ostringstream out, err;
         EXPECT_EQ(RunProgram(options, RealGameBoot(AssetsDir()), out, err), 0) << err.str();
         std::vector<Json> dumps;

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "TempPath.h"
+#include "app/ScriptRunner.h"
 #include "app/WindowedRunner.h"
 #include "platform/backend/XServer.h"
 #include "platform/core/GameObject.h"
@@ -67,6 +70,35 @@ TEST(WindowedRunner, BoundedRunWritesAScreenshotOfTheLastFrame) {
     EXPECT_LT(centre[1], 40);
     EXPECT_LT(corner[0], 40);  // the background
     stbi_image_free(px);
+}
+
+// The script ends (by its last line or by quit) long before --frames: the picture is still taken,
+// of the moment the run ended.
+TEST(WindowedRunner, AScriptEndingBeforeTheFrameLimitStillWritesTheScreenshot) {
+    ASSERT_GT(backend::testing::XServer::pid_, 0) << "could not start Xvfb";
+    for (const char* text : {"wait 0.05\n", "wait 0.05\nquit\n"}) {
+        SCOPED_TRACE(text);
+        const std::string file = ::testing::TempDir() + "holdfire-early-shot.png";
+        std::filesystem::remove(file);
+        ScriptRunner script;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(script.Load(text, "early.txt", errors));
+        std::ostringstream err;
+        RunConfig config;
+        config.frames = 6000;
+        config.script = &script;
+        config.err = &err;
+        WindowConfig window;
+        window.mute = true;
+        window.screenshotFile = file;
+        EXPECT_EQ(RunWindowed(config, window, RedBoxBoot()), 0) << err.str();
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr) << "no PNG at " << file;
+        const unsigned char* centre = px + (static_cast<std::size_t>(h / 2) * w + w / 2) * 4;
+        EXPECT_GT(centre[0], 200) << "the box is in the picture";
+        stbi_image_free(px);
+    }
 }
 
 TEST(WindowedRunner, BadScreenshotPathFailsTheRunWithAMessage) {

@@ -296,8 +296,8 @@ BodyOutfit SquadOutfit(int index) {
     o.gun = GunStyle::None;
     o.backpack = true;
     switch (index) {
-        case 1:  // the frogman: dark helmet, black kit
-            o.headgear = Headgear::Helmet;
+        case 1:  // the frogman: black hood, black kit
+            o.headgear = Headgear::Hood;
             o.headgearColor = Rgb(0.1f, 0.12f, 0.16f);
             o.vestColor = Rgb(0.12f, 0.13f, 0.16f);
             o.armour = true;

@@ -109,7 +109,10 @@ GameObject* BuildEffectTemplate(const EffectLook& look) {
         auto* mesh = mark->AddComponent<MeshRenderer>();
         mesh->mesh = MeshKind::Quad;
         mesh->castShadows = false;
-        mesh->SetSharedMaterial(std::make_shared<Material>("Standard", look.markColor));
+        // A round scorch, soft at its edge, instead of a square sticker.
+        auto scorch = std::make_shared<Material>("Standard", look.markColor);
+        scorch->SetPattern(SurfacePattern::SoftDisc, look.markColor, 1.0f);
+        mesh->SetSharedMaterial(scorch);
         // The mark outlives its puff: only the timer puts a decal away, and the puff lives on a
         // child so that it replays whenever the decal is reused.
         GameObject* puff = GameObject::Create("Puff", &root->transform);

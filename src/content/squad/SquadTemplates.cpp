@@ -10,6 +10,7 @@
 #include "content/sprites/SpriteArt.h"
 #include "content/squad/AbilityTemplates.h"
 #include "content/squad/SquadButtons.h"
+#include "content/weapons/WeaponContent.h"
 #include "core/Const.h"
 #include "core/GameManager.h"
 #include "platform/anim/Animator.h"
@@ -171,7 +172,10 @@ void RegisterSquadTemplates(const GameContent& content, std::vector<std::string>
         return;
     }
     const GameManager* gm = GameManager::instance;
-    const std::size_t weapons = gm ? gm->gameData.fullWeaponList.size() : 0;
+    // At start-up no game manager exists yet; the weapon models registered just before hold the
+    // same count (their registration checks it against the balance file).
+    const std::size_t weapons =
+        gm ? gm->gameData.fullWeaponList.size() : CurrentWeaponLooks().size();
     RegisterAbilityTemplates();
     RegisterSquadButtonTemplate();
     std::vector<SquadCharacterDef> characters;

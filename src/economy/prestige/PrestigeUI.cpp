@@ -47,10 +47,13 @@ void Show(GameObject* go, bool on) {
 Color Transparent() {
     return UIManager::instance ? UIManager::instance->transparentColor : Color{1, 1, 1, 0};
 }
-std::string Replace(std::string text, std::string_view key, std::string_view value) {
-    const std::size_t at = text.find(key);
-    if (at != std::string::npos) text.replace(at, key.size(), value);
-    return text;
+// Composes a label into a buffer kept by the panel, so showing the upgrade screen after every level
+// reuses its capacity instead of building new strings.
+template <typename... Parts>
+std::string_view Compose(std::string& buffer, const Parts&... parts) {
+    buffer.clear();
+    (buffer.append(parts), ...);
+    return buffer;
 }
 
 }  // namespace
@@ -112,6 +115,7 @@ void PrestigeUI::CheckPrestige() {
     }
     WriteTexts();
 
+    offered_ = challenge || currentLevel >= minLevel;
     if (challenge) {
         OnAvailablePrestige();
     } else if (currentLevel < minLevel) {
@@ -124,15 +128,18 @@ void PrestigeUI::CheckPrestige() {
 }
 
 void PrestigeUI::WriteTexts() {
+    // A reward fits the short-string buffer, so this allocates nothing.
     const std::string reward = std::to_string(calculatedPrestigeReward);
     if (confirmPrestigeButtonText) confirmPrestigeButtonText->SetColor(prestigeBonusTextColor);
     if (prestigeButtonText) prestigeButtonText->SetColor(prestigeBonusTextColor);
-    const std::string plus = "+" + reward + std::string(Const::GEM_SPRITE);
+    const std::string_view plus =
+        Compose(plusLabel_, std::string_view("+"), reward, Const::GEM_SPRITE);
     if (gemValueText) gemValueText->SetText(plus);
     if (prestigePopupDescText) {
-        prestigePopupDescText->SetText(
-            "Reset Gold, Weapons and Level progress to get <color=#06ff00>" + reward +
-            "</color> Gems?");
+        prestigePopupDescText->SetText(Compose(
+            popupLabel_,
+            std::string_view("Reset Gold, Weapons and Level progress to get <color=#06ff00>"),
+            reward, std::string_view("</color> Gems?")));
     }
     if (confirmPrestigeButtonText) confirmPrestigeButtonText->SetText(plus);
 }
@@ -186,24 +193,38 @@ void PrestigeUI::SwapState(bool state) {
     if (descText) {
         descText->SetColor(color);
         const std::int32_t minLevel = gameData ? gameData->minPrestigeLevel : 0;
-        descText->SetText(
-            state ? availableDes
-                  : Replace("Complete level {0} to unlock.", "{0}", std::to_string(minLevel - 1)));
+        if (state) {
+            descText->SetText(availableDes);
+        } else {
+            descText->SetText(Compose(descLabel_, std::string_view("Complete level "),
+                                      std::to_string(minLevel - 1),
+                                      std::string_view(" to unlock.")));
+        }
     }
     if (prestigeGemButton) prestigeGemButton->SetInteractable(state);
     Show(shineOBJ, state);
 }
 
 void PrestigeUI::OnClickGemButton() {
+    SetPopupButtons(true);
     Show(prestigePopUpPanel, true);
     Util::DoOpenPanelAnimation(prestigePopupUI);
 }
 
+void PrestigeUI::SetPopupButtons(bool interactable) {
+    if (confirmPrestigeButton) confirmPrestigeButton->SetInteractable(interactable);
+    if (rejectPrestigeButton) rejectPrestigeButton->SetInteractable(interactable);
+}
+
 void PrestigeUI::OnClickReject() {
+    SetPopupButtons(false);
     Util::DOClosePanelAnimation(prestigePopupUI, [this] { Show(prestigePopUpPanel, false); });
 }
 
 void PrestigeUI::OnClickConfirm() {
+    // A second tap while the pop-up closes must not reset the run a second time.
+    if (!available_ || !IsPopupShown()) return;
+    SetPopupButtons(false);
     SwapState(false);
     loggedCalculatedPrestigeReward = calculatedPrestigeReward;
     ResetRun();
@@ -459,6 +480,8 @@ bool PrestigeUI::IsSceneRunning() const {
 
 void PrestigeUI::DumpTo(nlohmann::ordered_json& j) const {
     j["available"] = available_;
+    // The level qualifies; a tutorial may still hold the button back.
+    j["offered"] = offered_;
     j["reward"] = calculatedPrestigeReward;
     j["popup"] = IsPopupShown();
     j["scene"] = IsSceneRunning();

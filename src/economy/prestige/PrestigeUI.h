@@ -120,6 +120,7 @@ class PrestigeUI : public Component {
 
   private:
     void ResetRun();
+    void SetPopupButtons(bool interactable);
     void MoveToFirstLevel();
     Routine GemScatterRoutine(std::int32_t count);
     Vec3 GemSpawnPosition() const;
@@ -127,6 +128,7 @@ class PrestigeUI : public Component {
 
     bool initialized_ = false;
     bool available_ = false;
+    bool offered_ = false;
     bool sceneRunning_ = false;
     bool planeSoundFading_ = false;
     bool scatterStarted_ = false;
@@ -136,6 +138,10 @@ class PrestigeUI : public Component {
     Tween planeTween_;
     Tween flashTween_;
     RoutineHandle scatterRoutine_;
+    // Buffers the reward and unlock labels are composed in.
+    std::string plusLabel_;
+    std::string popupLabel_;
+    std::string descLabel_;
 };
 
 }  // namespace hf::game

@@ -123,14 +123,14 @@ PrestigeUI* PrestigeUI::Build(Transform* panelParent, Transform* overlayParent) 
     Transform* t = &root->transform;
 
     GameObject* header = GameObject::Create("headerText", t);
-    ui::RectTransform::Of(header)->Set({0, 1}, {0.6f, 1}, {0, 1}, {30, -6}, {-8, 34});
+    ui::RectTransform::Of(header)->Set({0, 1}, {0.56f, 1}, {0, 1}, {30, -6}, {-8, 32});
     self->headerText = Left(header->AddComponent<ui::Text>());
-    self->headerText->SetFontSize(26);
+    self->headerText->SetFontSize(24);
     self->headerText->SetBold(true);
     self->headerText->SetText("PRESTIGE");
     self->headerText->raycastTarget = false;
     GameObject* desc = GameObject::Create("descText", t);
-    ui::RectTransform::Of(desc)->Set({0, 0}, {0.6f, 1}, {0, 0}, {30, 6}, {-8, -44});
+    ui::RectTransform::Of(desc)->Set({0, 0}, {0.56f, 1}, {0, 0}, {30, 5}, {-8, -38});
     self->descText = Left(desc->AddComponent<ui::Text>());
     self->descText->SetFontSize(16);
     self->descText->SetWrap(true);
@@ -139,7 +139,7 @@ PrestigeUI* PrestigeUI::Build(Transform* panelParent, Transform* overlayParent) 
     GameObject* bounce = GameObject::Create("bounceAnim", t);
     ui::RectTransform::Of(bounce)->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-10, 0}, {190, 80});
     self->bounceAnim = &bounce->transform;
-    ui::Image* shine = MakePanel("shineOBJ", &bounce->transform, {0, 0}, {220, 104}, kSpriteCircle,
+    ui::Image* shine = MakePanel("shineOBJ", &bounce->transform, {0, 0}, {204, 94}, kSpriteCircle,
                                  {1, 0.95f, 0.6f, 0.28f});
     shine->raycastTarget = false;
     self->shineOBJ = shine->gameObject;
@@ -156,7 +156,7 @@ PrestigeUI* PrestigeUI::Build(Transform* panelParent, Transform* overlayParent) 
     self->bonusGemBadgeGo = Badge("bonusGemBadgeGo", g, {84, 34});
     self->bonusBadgeGo = Badge("bonusBadgeGo", t, {0, 0});
     ui::RectTransform::Of(self->bonusBadgeGo)
-        ->Set({0.6f, 1}, {0.6f, 1}, {0.5f, 0.5f}, {-6, -22}, {42, 26});
+        ->Set({0.56f, 1}, {0.56f, 1}, {0.5f, 0.5f}, {-16, -20}, {42, 26});
 
     ui::Image* flash = MakeFullScreenImage("flashIMG", t, {1, 1, 1, 0});
     flash->raycastTarget = false;

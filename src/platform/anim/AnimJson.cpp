@@ -1,6 +1,7 @@
 #include "platform/anim/AnimJson.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -145,6 +146,9 @@ bool IsBareFileName(std::string_view name) {
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
+    // A folder opens as a stream too, and reads as empty text.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream s;

@@ -474,8 +474,20 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(
     return Parse(*text, fileName, errors, folder);
 }
 
+namespace {
+std::string& AssetFolderOverride() {
+    static std::string folder;
+    return folder;
+}
+}  // namespace
+
 std::string AnimatorController::AssetFolder() {
+    if (!AssetFolderOverride().empty()) return AssetFolderOverride();
     return std::string(HOLDFIRE_ASSETS_DIR) + "/anim";
+}
+
+void AnimatorController::SetAssetFolder(std::string folder) {
+    AssetFolderOverride() = std::move(folder);
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::LoadAsset(std::string_view fileName) {
@@ -483,11 +495,12 @@ std::shared_ptr<const AnimatorController> AnimatorController::LoadAsset(std::str
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> cache;
     std::lock_guard lock(mutex);
-    if (auto it = cache.find(fileName); it != cache.end()) return it->second;
+    const std::string key = AssetFolder() + "/" + std::string(fileName);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
     std::vector<std::string> errors;
     auto ctrl = Load(AssetFolder(), fileName, errors);
     for (const auto& e : errors) Log::Error("anim", e);
-    if (ctrl) cache.emplace(std::string(fileName), ctrl);
+    if (ctrl) cache.emplace(key, ctrl);
     return ctrl;
 }
 

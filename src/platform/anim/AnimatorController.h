@@ -104,8 +104,10 @@ class AnimatorController {
     // Reads a controller from the shipped assets/anim folder, once: later calls return the same
     // object. Errors are logged under the "anim" tag and give null.
     static std::shared_ptr<const AnimatorController> LoadAsset(std::string_view fileName);
-    // The folder LoadAsset reads (assets/anim).
+    // The folder LoadAsset reads (the shipped assets/anim unless set).
     static std::string AssetFolder();
+    // Points LoadAsset (of controllers and rigs) at another folder; empty: the shipped one.
+    static void SetAssetFolder(std::string folder);
 };
 
 using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;

@@ -124,7 +124,8 @@ std::shared_ptr<const RigDefinition> RigDefinition::LoadAsset(std::string_view f
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const RigDefinition>, std::less<>> cache;
     std::lock_guard lock(mutex);
-    if (auto it = cache.find(fileName); it != cache.end()) return it->second;
+    const std::string key = AnimatorController::AssetFolder() + "/" + std::string(fileName);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
     std::vector<std::string> errors;
     std::shared_ptr<const RigDefinition> def;
     if (!animjson::IsBareFileName(fileName)) {
@@ -136,7 +137,7 @@ std::shared_ptr<const RigDefinition> RigDefinition::LoadAsset(std::string_view f
         errors.push_back(std::string(fileName) + ": cannot read it");
     }
     for (const auto& e : errors) Log::Error("anim", e);
-    if (def) cache.emplace(std::string(fileName), def);
+    if (def) cache.emplace(key, def);
     return def;
 }
 

@@ -108,12 +108,14 @@ MeshData BuildPrimitive(PrimitiveKind kind) {
     switch (kind) {
         case PrimitiveKind::Box:
             return Box();
+        // Few rings and segments: a body is hundreds of parts, and a software rasteriser shades
+        // every vertex on one thread. Lighting per pixel keeps them round on screen.
         case PrimitiveKind::Sphere:
-            return Sphere(12, 20);
+            return Sphere(8, 16);
         case PrimitiveKind::Capsule:
-            return Capsule(6, 16);
+            return Capsule(4, 12);
         case PrimitiveKind::Cylinder:
-            return Cylinder(20);
+            return Cylinder(12);
         case PrimitiveKind::Quad: {
             MeshData m;
             AddQuad(m, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0},

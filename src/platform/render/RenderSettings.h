@@ -25,9 +25,9 @@ struct SceneLook {
 struct RenderQuality {
     bool shadows = true;
     // Side of the square sun shadow map in texels (256..4096); small keeps software drawing fast.
-    int shadowMapSize = 1024;
+    int shadowMapSize = 512;
     // Half the width in metres of the area around the view that casts shadows.
-    float shadowRadius = 20.0f;
+    float shadowRadius = 16.0f;
     // Scales how many particles each effect spawns (0..1); heavy effects stay off below 1.
     float effectAmount = 1.0f;
     bool heavyEffects = true;

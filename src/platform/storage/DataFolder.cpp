@@ -1,7 +1,12 @@
 #include "platform/storage/DataFolder.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdlib>
 #include <system_error>
@@ -77,6 +82,38 @@ bool DataFolder::Ensure() {
         return false;
     }
     return true;
+}
+
+std::optional<std::string> DataFolder::Lock() {
+    // One descriptor per process, kept open: closing it would drop the lock. A run on another
+    // folder in the same process (tests, tools) trades the old lock for the new one.
+    // A forked child shares the parent's descriptor and so its lock; it takes its own.
+    static int held = -1;
+    static fs::path heldFolder;
+    static pid_t heldBy = 0;
+    if (held >= 0 && heldBy != ::getpid()) held = -1;
+    if (held >= 0 && heldFolder == Path()) return std::nullopt;
+    if (!Ensure()) return "cannot create the data folder " + Path().string();
+    const fs::path file = Path() / ".lock";
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return "cannot lock the data folder " + Path().string() + ": " + std::strerror(errno);
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) {
+            return "the data folder " + Path().string() +
+                   " is in use by another running game; close it or choose another "
+                   "folder with --data-dir";
+        }
+        return "cannot lock the data folder " + Path().string() + ": " + std::strerror(err);
+    }
+    if (held >= 0) ::close(held);
+    held = fd;
+    heldFolder = Path();
+    heldBy = ::getpid();
+    return std::nullopt;
 }
 
 std::optional<fs::path> DataFolder::Resolve(std::string_view name) {

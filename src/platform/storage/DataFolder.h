@@ -22,6 +22,11 @@ class DataFolder {
     // Creates the folder (and its parents) when missing. False, with an error line, when it cannot.
     static bool Ensure();
 
+    // Takes the folder for this process (a lock file ".lock" inside it, held until exit), so a
+    // second game on the same folder cannot overwrite the first one's saves. Nothing on success;
+    // otherwise the message naming the folder and why it cannot be used.
+    static std::optional<std::string> Lock();
+
     // The full path of `name` inside the folder, or nothing (with a log line) when the name is
     // empty, climbs out with "..", or is an absolute path outside the folder.
     static std::optional<std::filesystem::path> Resolve(std::string_view name);

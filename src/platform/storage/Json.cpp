@@ -1,5 +1,6 @@
 #include "platform/storage/Json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -162,6 +163,68 @@ std::optional<Json> ParseJson(std::string_view text, std::string_view file,
         Log::Warning("storage", message);
     }
     return std::nullopt;
+}
+
+namespace {
+bool IsNumberChar(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+}  // namespace
+
+std::optional<Json> ParseJsonKeepingRest(std::string_view text, std::string_view file,
+                                         std::vector<std::string>* errors,
+                                         std::vector<std::string>& replaced) {
+    // Numbers stand outside strings; a fractional or exponent number that overflows a double
+    // becomes "null" padded with blanks, so every later line and column stays where it was.
+    std::string fixed;
+    bool inString = false;
+    int line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (!(c == '-' || (c >= '0' && c <= '9'))) continue;
+        std::size_t end = i;
+        while (end < text.size() && IsNumberChar(text[end])) ++end;
+        const std::string_view token = text.substr(i, end - i);
+        double value = 0;
+        auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
+        const bool whole = ptr == token.data() + token.size();
+        if (ec == std::errc::result_out_of_range && whole &&
+            token.find_first_of(".eE") != std::string_view::npos) {
+            // from_chars reports overflow and underflow alike; only overflow loses the value.
+            const bool overflow = std::isinf(std::strtod(std::string(token).c_str(), nullptr));
+            if (overflow) {
+                if (fixed.empty()) fixed.assign(text);
+                // An overflowing number has at least five characters ("1e309"): "null" fits.
+                std::string null = "null";
+                null.resize(token.size(), ' ');
+                fixed.replace(i, token.size(), null);
+                replaced.push_back(std::string(file) + ": line " + std::to_string(line) +
+                                   ", column " + std::to_string(i - lineStart + 1) +
+                                   ": the number " + std::string(token) +
+                                   " is out of range; read as null");
+            }
+        }
+        i = end - 1;
+    }
+    if (fixed.empty()) return ParseJson(text, file, errors);
+    return ParseJson(fixed, file, errors);
 }
 
 std::string DumpJson(const Json& value, int indent) {

@@ -32,6 +32,12 @@ float ReadFloat(const Json& value, float fallback);
 // `errors`, or logs it when `errors` is null, and returns nothing.
 std::optional<Json> ParseJson(std::string_view text, std::string_view file,
                               std::vector<std::string>* errors = nullptr);
+// The same, but a number too large for a double (1e400) does not refuse the whole text: it reads
+// as null, so the reader of that field reports it and keeps the rest. Each such number adds
+// "file: line L, column C: the number 1e400 is out of range; read as null" to `replaced`.
+std::optional<Json> ParseJsonKeepingRest(std::string_view text, std::string_view file,
+                                         std::vector<std::string>* errors,
+                                         std::vector<std::string>& replaced);
 // Text of `value` (compact when indent < 0). Strings that are not valid UTF-8 are written with
 // replacement characters instead of failing, so saving never throws.
 std::string DumpJson(const Json& value, int indent = -1);

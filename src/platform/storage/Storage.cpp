@@ -1,11 +1,13 @@
 #include "platform/storage/Storage.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -70,6 +72,18 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+std::string FileKind(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a plain file";
+}
+
+// The temporary a write goes through: ".<file>.tmp-<pid>-<n>".
+constexpr std::string_view kTempMark = ".tmp-";
+
 std::string TimeStamp(const DateTime& t) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", t.Year(), t.Month(), t.Day(),
@@ -82,7 +96,7 @@ void Storage::InjectFaultForTesting(StorageFault step) {
     PendingFault() = step;
 }
 
-FileReadResult Storage::Read(std::string_view name) {
+FileReadResult Storage::Read(std::string_view name, std::size_t maxBytes) {
     FileReadResult r;
     auto path = DataFolder::Resolve(name);
     if (!path) {
@@ -90,29 +104,42 @@ FileReadResult Storage::Read(std::string_view name) {
         r.error = std::string(name) + ": refused file name";
         return r;
     }
-    Fd f{::open(path->c_str(), O_RDONLY | O_CLOEXEC)};
+    auto refuse = [&](std::string reason) {
+        r.status = FileReadResult::Status::Error;
+        r.error = path->string() + ": " + reason;
+        r.text.clear();
+        Log::Error("storage", r.error);
+        return r;
+    };
+    // Non-blocking, so a FIFO in the file's place cannot stop the game waiting for a writer.
+    Fd f{::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (f.fd < 0) {
         if (errno == ENOENT) {
             r.status = FileReadResult::Status::Missing;
             return r;
         }
-        r.status = FileReadResult::Status::Error;
-        r.error = path->string() + ": cannot open: " + ErrnoText(errno);
-        Log::Error("storage", r.error);
-        return r;
+        return refuse("cannot open: " + ErrnoText(errno));
     }
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0) return refuse("cannot inspect: " + ErrnoText(errno));
+    if (!S_ISREG(st.st_mode)) return refuse("not a regular file (" + FileKind(st.st_mode) + ")");
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        return refuse("too large (" + std::to_string(st.st_size) + " bytes, at most " +
+                      std::to_string(maxBytes) + ")");
+    }
+    r.text.reserve(static_cast<std::size_t>(st.st_size));
     char buf[16384];
     for (;;) {
         ssize_t n = ::read(f.fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            r.status = FileReadResult::Status::Error;
-            r.error = path->string() + ": cannot read: " + ErrnoText(errno);
-            r.text.clear();
-            Log::Error("storage", r.error);
-            return r;
+            return refuse("cannot read: " + ErrnoText(errno));
         }
         if (n == 0) break;
+        // The file may grow while it is read; the cap holds for what is read, not only the size.
+        if (r.text.size() + static_cast<std::size_t>(n) > maxBytes) {
+            return refuse("too large (more than " + std::to_string(maxBytes) + " bytes)");
+        }
         r.text.append(buf, static_cast<std::size_t>(n));
     }
     r.status = FileReadResult::Status::Ok;
@@ -140,14 +167,18 @@ StorageResult Storage::Write(std::string_view name, std::string_view text) {
 
     // The temporary file lives beside the target: rename is atomic only within one file system.
     static std::atomic<unsigned> counter{0};
-    const fs::path temp =
-        folder / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                  std::to_string(counter.fetch_add(1)));
 
     Fd f;
-    f.fd = FaultAt(StorageFault::Open)
-               ? (errno = EACCES, -1)
-               : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    fs::path temp;
+    // A name left by a killed process with the same id is taken: draw the next one.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = folder / ("." + target.filename().string() + std::string(kTempMark) +
+                         std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)));
+        f.fd = FaultAt(StorageFault::Open)
+                   ? (errno = EACCES, -1)
+                   : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (f.fd >= 0 || errno != EEXIST) break;
+    }
     if (f.fd < 0) return Fail(temp, "cannot create the temporary file", errno);
 
     auto abandon = [&](std::string_view what, int err) {
@@ -199,14 +230,9 @@ StorageResult Storage::Delete(std::string_view name) {
     return StorageResult{true, {}};
 }
 
-std::optional<std::string> Storage::MoveAside(std::string_view name, std::string_view reason) {
-    auto path = DataFolder::Resolve(name);
-    if (!path) return std::nullopt;
-    std::error_code ec;
-    if (!fs::exists(*path, ec)) {
-        Log::Warning("storage", path->string() + ": nothing to move aside");
-        return std::nullopt;
-    }
+namespace {
+// "<file>.<reason>-YYYYMMDD-HHMMSS[-N]" beside `path` that is not taken yet; empty when all are.
+fs::path AsideName(const fs::path& path, std::string_view reason) {
     // The reason becomes part of a file name: anything but letters, digits, '-' and '_' is
     // replaced so that it can never add a folder or climb out of this one.
     std::string tag;
@@ -216,24 +242,89 @@ std::optional<std::string> Storage::MoveAside(std::string_view name, std::string
         tag += plain ? c : '_';
     }
     if (tag.empty()) tag = "damaged";
-    const std::string base = path->filename().string() + "." + tag + "-" + TimeStamp(Clock::Now());
+    const std::string base = path.filename().string() + "." + tag + "-" + TimeStamp(Clock::Now());
+    std::error_code ec;
     for (int n = 1; n < 1000; ++n) {
-        const fs::path aside =
-            path->parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
-        if (fs::exists(aside, ec)) continue;
-        if (FaultAt(StorageFault::MoveAside)) {
-            Fail(*path, "cannot move aside", EACCES);
-            return std::nullopt;
-        }
-        if (::rename(path->c_str(), aside.c_str()) != 0) {
-            Fail(*path, "cannot move aside", errno);
-            return std::nullopt;
-        }
-        Log::Warning("storage", "Moved " + path->string() + " aside to " + aside.string());
-        return aside.lexically_relative(DataFolder::Path()).string();
+        fs::path aside = path.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
+        // symlink_status: a dangling link still takes the name.
+        if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) continue;
+        return aside;
     }
-    Log::Error("storage", path->string() + ": cannot move aside: every name is taken");
-    return std::nullopt;
+    return {};
+}
+}  // namespace
+
+std::optional<std::string> Storage::MoveAside(std::string_view name, std::string_view reason) {
+    auto path = DataFolder::Resolve(name);
+    if (!path) return std::nullopt;
+    std::error_code ec;
+    // The entry itself counts, not what it points to: a dangling link is moved aside too.
+    if (fs::symlink_status(*path, ec).type() == fs::file_type::not_found) {
+        Log::Warning("storage", path->string() + ": nothing to move aside");
+        return std::nullopt;
+    }
+    const fs::path aside = AsideName(*path, reason);
+    if (aside.empty()) {
+        Log::Error("storage", path->string() + ": cannot move aside: every name is taken");
+        return std::nullopt;
+    }
+    if (FaultAt(StorageFault::MoveAside)) {
+        Fail(*path, "cannot move aside", EACCES);
+        return std::nullopt;
+    }
+    if (::rename(path->c_str(), aside.c_str()) != 0) {
+        Fail(*path, "cannot move aside", errno);
+        return std::nullopt;
+    }
+    Log::Warning("storage", "Moved " + path->string() + " aside to " + aside.string());
+    return aside.lexically_relative(DataFolder::Path()).string();
+}
+
+std::optional<std::string> Storage::KeepCopy(std::string_view name, std::string_view text,
+                                             std::string_view reason) {
+    auto path = DataFolder::Resolve(name);
+    if (!path) return std::nullopt;
+    const fs::path aside = AsideName(*path, reason);
+    if (aside.empty()) {
+        Log::Error("storage", path->string() + ": cannot keep a copy: every name is taken");
+        return std::nullopt;
+    }
+    const std::string relative = aside.lexically_relative(DataFolder::Path()).string();
+    if (StorageResult r = Write(relative, text); !r) return std::nullopt;
+    Log::Warning("storage", "Kept a copy of " + path->string() + " as " + aside.string());
+    return relative;
+}
+
+int Storage::RemoveStaleTemporaries() {
+    const fs::path folder = DataFolder::Path();
+    if (folder.empty()) return 0;
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        const std::size_t mark = file.rfind(kTempMark);
+        if (file.empty() || file[0] != '.' || mark == std::string::npos) continue;
+        // ".<file>.tmp-<pid>-<n>": the process id decides whether a write may still be going on.
+        const std::string rest = file.substr(mark + kTempMark.size());
+        const std::size_t dash = rest.find('-');
+        if (dash == std::string::npos || dash == 0) continue;
+        long long pid = 0;
+        auto [ptr, perr] = std::from_chars(rest.data(), rest.data() + dash, pid);
+        if (perr != std::errc() || ptr != rest.data() + dash || pid <= 0) continue;
+        // Our own temporaries belong to a write in progress; EPERM means the process runs.
+        if (pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+        if (::unlink(it->path().c_str()) == 0) {
+            ++removed;
+        } else {
+            Log::Warning("storage", it->path().string() + ": cannot remove: " + ErrnoText(errno));
+        }
+    }
+    if (removed > 0) {
+        Log::Info("storage", "Removed " + std::to_string(removed) +
+                                 " temporary files left by an interrupted save");
+    }
+    return removed;
 }
 
 }  // namespace hf

@@ -2,6 +2,7 @@
 // Whole-file access to the data folder. Writes are atomic: the text goes to a temporary file in
 // the same folder, is flushed to the disk, and is renamed over the target, so a crash or a full
 // disk leaves either the old file or the new one, never half of each.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +31,13 @@ enum class StorageFault { None, Open, Write, Sync, Rename, MoveAside };
 
 class Storage {
   public:
-    static FileReadResult Read(std::string_view name);
+    // Files of the data folder are small; anything larger is refused unread.
+    static constexpr std::size_t kMaxReadBytes = 4u << 20;
+
+    // Only a regular file of at most `maxBytes` is read. Anything else in its place (a folder, a
+    // FIFO, a device, a link to one) or a larger file is an Error naming the file and the reason,
+    // found without reading or waiting, so the caller can move it aside.
+    static FileReadResult Read(std::string_view name, std::size_t maxBytes = kMaxReadBytes);
     // The text, or nothing when the file is missing or cannot be read (the reason is logged).
     static std::optional<std::string> ReadText(std::string_view name);
     static StorageResult Write(std::string_view name, std::string_view text);
@@ -42,6 +49,15 @@ class Storage {
     // Used to keep a damaged file for inspection instead of overwriting it.
     static std::optional<std::string> MoveAside(std::string_view name,
                                                 std::string_view reason = "damaged");
+
+    // Writes `text` (the file as it was read) beside `name` under the MoveAside naming scheme and
+    // returns its name. Used to keep values the game could not use before a save replaces them.
+    static std::optional<std::string> KeepCopy(std::string_view name, std::string_view text,
+                                               std::string_view reason);
+
+    // Removes the temporaries ".<file>.tmp-PID-N" that a killed process left in the data folder
+    // (those whose process no longer runs). Returns how many were removed.
+    static int RemoveStaleTemporaries();
 
     // The next write (or MoveAside) fails at `step`, once.
     static void InjectFaultForTesting(StorageFault step);

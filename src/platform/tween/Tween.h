@@ -194,7 +194,10 @@ class Sequence : public TweenSettings<Sequence> {
   public:
     constexpr Sequence() = default;
     explicit Sequence(const TweenHandle& h) : TweenSettings<Sequence>(h) {}
-    operator Tween() const { return Tween(*this); }  // NOLINT(google-explicit-constructor)
+    // Through the handle: Tween(*this) may pick this very conversion again and never return.
+    operator Tween() const {  // NOLINT(google-explicit-constructor)
+        return Tween(static_cast<const TweenHandle&>(*this));
+    }
 
     // At the end of the timeline.
     Sequence& Append(const TweenHandle& t);

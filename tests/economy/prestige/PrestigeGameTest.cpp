@@ -75,6 +75,11 @@ TEST_F(PrestigeGameTest, PrestigeFromASaveResetsTheRunAndCreditsTheRewardOnce) {
     EXPECT_NE(Panel()->prestigePopupDescText->text().find(std::to_string(reward)),
               std::string::npos);
     Click("UpgradeCanvas/prestigePopUpPanel/prestigePopupUI/confirmPrestigeButton");
+    // A second tap while the pop-up closes changes nothing.
+    std::string error;
+    EXPECT_FALSE(ui::UiScripting::Click(
+        "UpgradeCanvas/prestigePopUpPanel/prestigePopupUI/confirmPrestigeButton", error));
+    Panel()->OnClickConfirm();
 
     // The run is reset at once; the gems wait for the scene.
     EXPECT_EQ(Wallet().Gold(), 0);

@@ -4,7 +4,10 @@
 #include <limits>
 #include <vector>
 
+#include "economy/Player.h"
 #include "economy/prestige/PrestigeReward.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace hf::game {
 namespace {
@@ -46,6 +49,25 @@ TEST(PrestigeRewardTest, OutOfRangeLevelsSaturate) {
     EXPECT_EQ(PrestigeReward(-5, 15, 10, {-10, -8}), 2 * (10 + (-20) * 2));
     EXPECT_EQ(PrestigeReward(std::numeric_limits<std::int64_t>::min(), 15, 10, {kMin}), 20);
     EXPECT_EQ(PrestigeReward(0, 15, kMin, {}), kMin);
+}
+
+}  // namespace
+}  // namespace hf::game
+
+namespace hf::game {
+namespace {
+
+// A damaged save at the largest counts: a prestige keeps the count there, and its gems saturate
+// the wallet rather than wrapping it negative.
+TEST(PrestigeWalletTest, CountsAtTheirLimitSaturate) {
+    Engine engine;
+    Player* wallet = GameObject::Create("Player")->AddComponent<Player>();
+    wallet->prestigeCount = std::numeric_limits<std::int32_t>::max();
+    wallet->OnPlayerPrestige();
+    EXPECT_EQ(wallet->PrestigeCount(), std::numeric_limits<std::int32_t>::max());
+    wallet->Gem(std::numeric_limits<std::int32_t>::max() - 10);
+    wallet->AddGem(PrestigeReward(1000, 15, 10, {20, 30}));
+    EXPECT_EQ(wallet->Gem(), std::numeric_limits<std::int32_t>::max());
 }
 
 }  // namespace

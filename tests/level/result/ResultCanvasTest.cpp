@@ -4,6 +4,8 @@
 
 #include "combat/enemy/EnemyManager.h"
 #include "economy/Player.h"
+#include "economy/UpgradeCanvas.h"
+#include "economy/upgrade/UpgradeTabController.h"
 #include "level/LevelManager.h"
 #include "level/result/ResultCanvas.h"
 #include "platform/core/Application.h"
@@ -151,6 +153,10 @@ TEST_F(ResultCanvasTest, DefeatClaimPaysTheConsolationAndRestartsFromStageZero) 
 }
 
 TEST_F(ResultCanvasTest, SecondDefeatShowsThePrestigeReminderOnlyOnce) {
+    // Its OK leads to the squad tab, where the gems of a prestige are spent.
+    UpgradeCanvas* screen = UpgradeCanvas::Build();
+    screen->Initialize();
+    ASSERT_FALSE(screen->upgradeTabController->IsCharacterTabShowing());
     for (int defeat = 1; defeat <= 3; ++defeat) {
         EndLevel(false, 10);
         result->ToggleResultUI(true, 0);
@@ -167,6 +173,7 @@ TEST_F(ResultCanvasTest, SecondDefeatShowsThePrestigeReminderOnlyOnce) {
                 << last_error;
             Run(0.6);
             EXPECT_FALSE(result->IsPrestigeReminderShown());
+            EXPECT_TRUE(screen->upgradeTabController->IsCharacterTabShowing());
         }
     }
 }

@@ -111,6 +111,59 @@ TEST_F(RenderTest, ParticleSystemReportsStopOnceAndAppliesItsStopAction) {
     }
 }
 
+TEST_F(RenderTest, ABlastSpreadsEveryWayAndASlowMachineGetsFewerParticles) {
+    struct Case {
+        float cone;
+        float effectAmount;
+        int expected;   // particles from a burst of 20
+        int backwards;  // some leave against the emitter's forward axis (-1: too few to tell)
+    } cases[] = {{180, 1.0f, 20, 1}, {25, 1.0f, 20, 0}, {180, 0.5f, 10, 1}, {180, 0.01f, 1, -1}};
+    for (const Case& c : cases) {
+        RenderWorld::Get().quality.effectAmount = c.effectAmount;
+        GameObject* g = GameObject::Create("blast");
+        auto* ps = g->AddComponent<ParticleSystem>();
+        ps->loop = false;
+        ps->rateOverTime = 0;
+        ps->burstCount = 20;
+        ps->maxParticles = 64;
+        ps->startLifetime = 5;
+        ps->coneAngle = c.cone;
+        engine.RunFrames(1);
+        ASSERT_EQ(ps->particleCount(), c.expected) << c.cone << " " << c.effectAmount;
+        bool backwards = false;
+        for (int i = 0; i < ps->particleCount(); ++i) {
+            backwards = backwards || ps->particles()[i].velocity.z < 0;
+        }
+        if (c.backwards >= 0) {
+            EXPECT_EQ(backwards, c.backwards == 1) << c.cone;
+        }
+        GameObject::Destroy(g);
+    }
+    RenderWorld::Get().quality = RenderQuality{};
+}
+
+TEST_F(RenderTest, DragSlowsParticlesAndTheLowSettingTurnsShadowsOff) {
+    GameObject* g = GameObject::Create("smoke");
+    auto* ps = g->AddComponent<ParticleSystem>();
+    ps->loop = false;
+    ps->rateOverTime = 0;
+    ps->burstCount = 1;
+    ps->coneAngle = 0;
+    ps->startSpeed = 4;
+    ps->startLifetime = 5;
+    ps->drag = 2;
+    engine.RunFor(0.5);
+    ASSERT_EQ(ps->particleCount(), 1);
+    const float speed = glm::length(ps->particles()[0].velocity);
+    EXPECT_LT(speed, 2.0f);
+    EXPECT_GT(speed, 0.0f);
+    const RenderQuality low = RenderQuality::Low();
+    EXPECT_FALSE(low.shadows);
+    EXPECT_FALSE(low.heavyEffects);
+    EXPECT_LT(low.effectAmount, 1.0f);
+    EXPECT_TRUE(RenderQuality{}.shadows);
+}
+
 TEST_F(RenderTest, ScreenshotWritesAPngAndRefusesBadInput) {
     const auto dir = hf::test::TempPath("hf_render_test_shot");
     std::filesystem::create_directories(dir);

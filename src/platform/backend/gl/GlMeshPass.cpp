@@ -20,6 +20,25 @@ constexpr int kInstanceAttributes = 11;  // 4 model, 3 normal, colour, flash, pa
 constexpr int kAttributeOffset[kInstanceAttributes] = {0, 4, 8, 12, 16, 19, 22, 25, 29, 33, 37};
 constexpr int kAttributeWidth[kInstanceAttributes] = {4, 4, 4, 4, 3, 3, 3, 4, 4, 4, 4};
 
+// The six planes of a view-projection (inside where dot(plane, (p, 1)) >= 0).
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    std::array<glm::vec4, 6> planes{t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                    t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (glm::vec4& p : planes) p /= glm::length(Vec3(p));
+    return planes;
+}
+
+bool SphereInside(const std::array<glm::vec4, 6>& planes, const Vec3& centre, float radius) {
+    for (const glm::vec4& p : planes) {
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    }
+    return true;
+}
+
+// Bounding radius of each primitive at unit scale (box, sphere, capsule, cylinder, quad, plane).
+constexpr float kMeshRadius[] = {0.87f, 0.5f, 1.12f, 1.12f, 0.71f, 7.08f};
+
 void SetInstancePointers(std::size_t firstByte, std::size_t stride) {
     for (int a = 0; a < kInstanceAttributes; ++a) {
         glVertexAttribPointer(
@@ -172,6 +191,7 @@ void GlMeshPass::Begin(const glm::mat4& view, const glm::mat4& projection,
     time_ = time;
     for (auto& list : casters_) list.clear();
     for (auto& list : opaque_) list.clear();
+    for (auto& list : shadowOnly_) list.clear();
     transparent_.clear();
     runs_.clear();
 
@@ -190,6 +210,8 @@ void GlMeshPass::Begin(const glm::mat4& view, const glm::mat4& projection,
     const float depth = -c.z;
     shadowViewProj_ =
         glm::ortho(cx - r, cx + r, cy - r, cy + r, depth - 3.0f * r, depth + 3.0f * r) * lightView;
+    viewPlanes_ = FrustumPlanes(viewProj_);
+    shadowPlanes_ = FrustumPlanes(shadowViewProj_);
 }
 
 void GlMeshPass::Draw(const LitDraw& d) {
@@ -198,9 +220,21 @@ void GlMeshPass::Draw(const LitDraw& d) {
     const int disc = static_cast<int>(SurfacePattern::SoftDisc);
     const int pattern = d.pattern >= 0 && d.pattern < kPatterns ? d.pattern : 0;
     const bool opaque = !d.additive && d.color.a >= 0.999f && pattern != disc;
+    // What no view sees is not sent: its vertices would be shaded for nothing.
+    const Vec3 centre(d.model[3]);
+    const float scale = std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])),
+                                  glm::length(Vec3(d.model[2]))});
+    const float radius = kMeshRadius[k] * scale;
+    const bool seen = SphereInside(viewPlanes_, centre, radius);
+    const bool casts =
+        d.castShadows && quality_.shadows && opaque && SphereInside(shadowPlanes_, centre, radius);
+    if (!seen) {
+        if (casts) shadowOnly_[k].push_back(Pack(d));
+        return;
+    }
     if (opaque) {
         const auto slot = static_cast<std::size_t>(pattern * kMeshes) + k;
-        (d.castShadows ? casters_ : opaque_)[slot].push_back(Pack(d));
+        (casts ? casters_ : opaque_)[slot].push_back(Pack(d));
         return;
     }
     // Transparent draws keep their order; a run grows while mesh, look and blending stay the
@@ -272,7 +306,7 @@ bool GlMeshPass::EnsureShadowMap(int size) {
     return complete;
 }
 
-void GlMeshPass::ShadowPass() {
+void GlMeshPass::ShadowPass(int shadowOnlyStart) {
     GLint previousFbo = 0;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousFbo);
@@ -298,6 +332,12 @@ void GlMeshPass::ShadowPass() {
     for (std::size_t k = 0; k < casters_.size(); ++k) {
         const int n = static_cast<int>(casters_[k].size());
         DrawInstances(static_cast<PrimitiveKind>(k % kMeshes), first, n);
+        first += n;
+    }
+    first = shadowOnlyStart;
+    for (std::size_t m = 0; m < shadowOnly_.size(); ++m) {
+        const int n = static_cast<int>(shadowOnly_[m].size());
+        DrawInstances(static_cast<PrimitiveKind>(m), first, n);
         first += n;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -340,12 +380,14 @@ void GlMeshPass::End(bool drawSky) {
     staging_.clear();
     for (const auto& list : casters_) staging_.insert(staging_.end(), list.begin(), list.end());
     for (const auto& list : opaque_) staging_.insert(staging_.end(), list.begin(), list.end());
+    const int shadowOnlyStart = static_cast<int>(staging_.size());
+    for (const auto& list : shadowOnly_) staging_.insert(staging_.end(), list.begin(), list.end());
     const int transparentStart = static_cast<int>(staging_.size());
     staging_.insert(staging_.end(), transparent_.begin(), transparent_.end());
     Upload(staging_);
 
-    const bool shadows = quality_.shadows && !casters_.empty();
-    if (shadows) ShadowPass();
+    const bool shadows = quality_.shadows;
+    if (shadows) ShadowPass(shadowOnlyStart);
 
     const bool sampleShadows = shadows && shadowTexture_ != 0;
     glActiveTexture(GL_TEXTURE0);
@@ -360,19 +402,35 @@ void GlMeshPass::End(bool drawSky) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    int first = 0;
-    int bound = -1;
-    for (const auto* lists : {&casters_, &opaque_}) {
-        for (std::size_t k = 0; k < lists->size(); ++k) {
-            const int n = static_cast<int>((*lists)[k].size());
-            if (n == 0) continue;
-            const int pattern = static_cast<int>(k) / kMeshes;
-            if (pattern != bound) {
-                UseLit(lit_[static_cast<std::size_t>(pattern)], sampleShadows);
-                bound = pattern;
+    // Where each batch starts in the upload: casters, then the other opaque draws.
+    std::array<int, 2 * kPatterns * kMeshes> offsets{};
+    {
+        int at = 0, slot = 0;
+        for (const auto* lists : {&casters_, &opaque_}) {
+            for (const auto& list : *lists) {
+                offsets[static_cast<std::size_t>(slot++)] = at;
+                at += static_cast<int>(list.size());
             }
-            DrawInstances(static_cast<PrimitiveKind>(k % kMeshes), first, n);
-            first += n;
+        }
+    }
+    // Ground planes go last: they lie under everything, and drawn first they would be shaded
+    // in full only to be covered.
+    int bound = -1;
+    for (const bool planes : {false, true}) {
+        for (int list = 0; list < 2; ++list) {
+            const auto& lists = list == 0 ? casters_ : opaque_;
+            for (std::size_t k = 0; k < lists.size(); ++k) {
+                const auto mesh = static_cast<PrimitiveKind>(static_cast<int>(k) % kMeshes);
+                const int n = static_cast<int>(lists[k].size());
+                if (n == 0 || (mesh == PrimitiveKind::Plane) != planes) continue;
+                const int pattern = static_cast<int>(k) / kMeshes;
+                if (pattern != bound) {
+                    UseLit(lit_[static_cast<std::size_t>(pattern)], sampleShadows);
+                    bound = pattern;
+                }
+                const std::size_t slot = static_cast<std::size_t>(list) * lists.size() + k;
+                DrawInstances(mesh, offsets[slot], n);
+            }
         }
     }
     if (drawSky) {

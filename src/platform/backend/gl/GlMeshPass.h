@@ -74,7 +74,7 @@ class GlMeshPass {
     void Upload(const std::vector<Instance>& list);
     void DrawInstances(PrimitiveKind mesh, int first, int count);
     bool EnsureShadowMap(int size);
-    void ShadowPass();
+    void ShadowPass(int shadowOnlyStart);
     void DrawSkyQuad();
 
     std::array<GpuMesh, static_cast<int>(PrimitiveKind::Count)> meshes_{};
@@ -110,6 +110,9 @@ class GlMeshPass {
     // Index: pattern × kMeshes + mesh.
     std::array<std::vector<Instance>, kPatterns * kMeshes> casters_;
     std::array<std::vector<Instance>, kPatterns * kMeshes> opaque_;
+    // Casters outside the view whose shadow may still fall into it, by mesh.
+    std::array<std::vector<Instance>, kMeshes> shadowOnly_;
+    std::array<glm::vec4, 6> viewPlanes_{}, shadowPlanes_{};
     std::vector<Instance> transparent_;
     std::vector<Run> runs_;
     std::vector<Instance> staging_;

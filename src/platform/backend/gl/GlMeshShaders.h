@@ -60,7 +60,12 @@ uniform int uShadowOn;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// Arithmetic hash: no sin, which a software rasteriser evaluates as a long polynomial.
+float hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
 float noise(vec2 p) {
     vec2 i = floor(p);
     vec2 f = fract(p);
@@ -146,10 +151,18 @@ void main() {
         float sun = ndl > 0.0 && vParams.w > 0.5 ? shadowAt(ndl) * ndl : ndl;
         vec3 v = normalize(uEye - vWorld);
         vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), 40.0) * (0.1 + shine) * (ndl > 0.0 ? sun / ndl : 0.0);
+        // A tight highlight by repeated squaring (x^32) instead of pow.
+        float nh = max(dot(n, h), 0.0);
+        nh *= nh;
+        nh *= nh;
+        nh *= nh;
+        nh *= nh;
+        nh *= nh;
+        float spec = nh * (0.1 + shine) * (ndl > 0.0 ? sun / ndl : 0.0);
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
         // A soft rim keeps silhouettes readable against the sky.
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
+        float edge = 1.0 - max(dot(n, v), 0.0);
+        float rim = edge * edge * edge * 0.18;
         lit = albedo * (ambient + uSun * sun) + uSun * spec + uSkyAmbient * rim;
     }
     float d = distance(uEye, vWorld);

@@ -1,0 +1,80 @@
+// --check-content on a copy of the shipped assets with one mistake each: every kind of mistake is
+// reported, naming its file, and the shipped folder itself passes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "app/App.h"
+
+namespace hf::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Mistake {
+    const char* what;
+    std::function<void(const fs::path& assets)> make;
+    const char* reported;  // part of the report
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Replace(const fs::path& p, const std::string& from, const std::string& to) {
+    std::string text = ReadAll(p);
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+TEST(ContentCheck, MistakesInAnotherAssetsFolderAreFoundAndNamed) {
+    const Mistake mistakes[] = {
+        {"no mistake", [](const fs::path&) {}, "holdfire: content OK"},
+        {"a squad member's own weapon past the weapon list",
+         [](const fs::path& a) {
+             Replace(a / "squad.json", "\"originalWeaponIndex\": 0,",
+                     "\"originalWeaponIndex\": 99,");
+         },
+         "originalWeaponIndex"},
+        {"a damaged animation controller",
+         [](const fs::path& a) { std::ofstream(a / "anim" / "humanoid_controller.json") << "{"; },
+         "anim/humanoid_controller.json"},
+        {"a damaged rig",
+         [](const fs::path& a) { std::ofstream(a / "anim" / "humanoid_rig.json") << "[]"; },
+         "anim/humanoid_rig.json"},
+        {"a folder in place of levels.json",
+         [](const fs::path& a) {
+             fs::remove(a / "levels.json");
+             fs::create_directory(a / "levels.json");
+         },
+         "levels.json: /: cannot be read: it is a folder, not a file"},
+    };
+    const fs::path root = fs::temp_directory_path() / ("hf-content-" + std::to_string(::getpid()));
+    for (const Mistake& m : mistakes) {
+        SCOPED_TRACE(m.what);
+        fs::remove_all(root);
+        fs::copy(AssetsDir(), root, fs::copy_options::recursive);
+        m.make(root);
+        Options options;
+        options.checkContent = true;
+        std::ostringstream out, err;
+        const int code = RunProgram(options, RealGameBoot(root.string()), out, err);
+        EXPECT_EQ(code, std::string(m.reported) == "holdfire: content OK" ? 0 : 1) << out.str();
+        EXPECT_NE(out.str().find(m.reported), std::string::npos) << out.str();
+        EXPECT_EQ(out.str().find("unexpected end of input"), std::string::npos) << out.str();
+    }
+    fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace hf::app
