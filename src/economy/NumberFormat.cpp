@@ -10,7 +10,7 @@
 #include <string>
 
 #include "economy/CurrencyManager.h"
-#include "economy/Util.h"
+#include "economy/NumberFormat.h"
 
 namespace hf::game {
 namespace {
@@ -92,7 +92,7 @@ std::string Compose(float value, int decimals, bool grouped) {
 
 }  // namespace
 
-std::string Util::FloatText(float value) {
+std::string NumberFormat::FloatText(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     if (value == 0) return "0";
@@ -105,19 +105,19 @@ std::string Util::FloatText(float value) {
     return out;
 }
 
-std::string Util::FixedText(float value, int decimals) {
+std::string NumberFormat::FixedText(float value, int decimals) {
     return Compose(value, decimals < 0 ? 0 : decimals, false);
 }
 
-std::string Util::GroupedText(float value, int decimals) {
+std::string NumberFormat::GroupedText(float value, int decimals) {
     return Compose(value, decimals < 0 ? 0 : decimals, true);
 }
 
-std::string Util::ChangeBigNumberToString(float number) {
+std::string NumberFormat::ChangeBigNumberToString(float number) {
     return ChangeBigNumberToString(number, CurrencyManager::ActiveTable());
 }
 
-std::string Util::ChangeBigNumberToString(float number, const CurrencyTable& table) {
+std::string NumberFormat::ChangeBigNumberToString(float number, const CurrencyTable& table) {
     // An infinite amount would otherwise match an overflowed last entry and print "Infinity".
     if (std::isinf(number)) return {};
     const std::size_t count = table.size();
@@ -136,7 +136,7 @@ std::string Util::ChangeBigNumberToString(float number, const CurrencyTable& tab
     return GroupedText(number / table[i].second, 2) + table[i].first;
 }
 
-float Util::RoundHalfEven(float value) {
+float NumberFormat::RoundHalfEven(float value) {
     if (!std::isfinite(value)) return value;
     float lower = std::floor(value);
     const float diff = value - lower;  // exact for floats
@@ -144,7 +144,7 @@ float Util::RoundHalfEven(float value) {
     return lower;
 }
 
-std::int32_t Util::RoundToIntHalfEven(float value) {
+std::int32_t NumberFormat::RoundToIntHalfEven(float value) {
     const float r = RoundHalfEven(value);
     if (std::isnan(r)) return 0;
     if (r >= 2147483648.0f) return INT32_MAX;
@@ -152,7 +152,7 @@ std::int32_t Util::RoundToIntHalfEven(float value) {
     return static_cast<std::int32_t>(r);
 }
 
-float Util::GrowthPow(float base, float exponent) {
+float NumberFormat::GrowthPow(float base, float exponent) {
     return powf(base, exponent);
 }
 

@@ -1,6 +1,6 @@
 // The shared panel animations. They tween the rectangle's Transform, so killing the tweens of
 // that Transform (or destroying the panel) stops them.
-#include "economy/Util.h"
+#include "economy/PanelAnimations.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
@@ -11,7 +11,7 @@ namespace {
 constexpr float kPanelSeconds = 0.5f;
 }
 
-void Util::DoOpenPanelAnimation(ui::RectTransform* rect, Action callBack) {
+void PanelAnimations::DoOpenPanelAnimation(ui::RectTransform* rect, Action callBack) {
     if (!rect) return;
     Transform& t = *rect->transform;
     t.SetLocalScale(Vec3(0));
@@ -19,7 +19,7 @@ void Util::DoOpenPanelAnimation(ui::RectTransform* rect, Action callBack) {
     if (callBack) tw.OnComplete(std::move(callBack));
 }
 
-void Util::DOClosePanelAnimation(ui::RectTransform* rect, Action callBack) {
+void PanelAnimations::DOClosePanelAnimation(ui::RectTransform* rect, Action callBack) {
     if (!rect) return;
     Transform* t = rect->transform;
     // Back to full size at the end, so a panel that is shown again is not stuck at zero; the
@@ -30,19 +30,21 @@ void Util::DOClosePanelAnimation(ui::RectTransform* rect, Action callBack) {
     if (callBack) tw.OnComplete(std::move(callBack));
 }
 
-void Util::DoSlideInPanelAnimation(ui::RectTransform* rect, glm::vec3 endPos, Action callBack) {
+void PanelAnimations::DoSlideInPanelAnimation(ui::RectTransform* rect, glm::vec3 endPos,
+                                              Action callBack) {
     if (!rect) return;
     Tween tw = DOLocalMove(*rect->transform, endPos, kPanelSeconds).SetEase(Ease::OutBack);
     if (callBack) tw.OnComplete(std::move(callBack));
 }
 
-void Util::DoSlideOutPanelAnimation(ui::RectTransform* rect, glm::vec3 endPos, Action callBack) {
+void PanelAnimations::DoSlideOutPanelAnimation(ui::RectTransform* rect, glm::vec3 endPos,
+                                               Action callBack) {
     if (!rect) return;
     Tween tw = DOLocalMove(*rect->transform, endPos, kPanelSeconds).SetEase(Ease::OutBack);
     if (callBack) tw.OnComplete(std::move(callBack));
 }
 
-void Util::SetDisabledSprite(ui::Button* button, int sprite) {
+void PanelAnimations::SetDisabledSprite(ui::Button* button, int sprite) {
     if (!button) return;
     ui::SpriteState states;
     states.highlightedSprite = -1;

@@ -34,6 +34,23 @@ std::string Quoted(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
 
+// Calls `visit(where, set, enemy)` for every enemy placed in every stage of every map, with
+// `where` naming the enemy's file and place for a problem line.
+template <class Visit>
+void ForEachPlacedEnemy(const GameContent& content, Visit&& visit) {
+    for (const MapSceneContent& map : content.maps) {
+        for (std::size_t s = 0; s < map.sets.size(); ++s) {
+            const AuthoredSet& set = map.sets[s];
+            for (std::size_t q = 0; q < set.sequence.size(); ++q) {
+                const AuthoredStage& stage = set.sequence[q];
+                for (std::size_t e = 0; e < stage.enemies.size(); ++e) {
+                    visit(map.file + ": " + EnemyPath(s, q, e), set, stage.enemies[e]);
+                }
+            }
+        }
+    }
+}
+
 std::string Fixed(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
@@ -78,59 +95,41 @@ void CheckEnemyAnimations(const GameContent& content, const EnemyContent& enemie
             names(look.alertAnimTrigger, "alertAnimTrigger");
         }
     }
-    for (const MapSceneContent& map : content.maps) {
-        for (std::size_t s = 0; s < map.sets.size(); ++s) {
-            const AuthoredSet& set = map.sets[s];
-            for (std::size_t q = 0; q < set.sequence.size(); ++q) {
-                const AuthoredStage& stage = set.sequence[q];
-                for (std::size_t e = 0; e < stage.enemies.size(); ++e) {
-                    const EnemyAndBehaviour& r = stage.enemies[e].record;
-                    const EnemyLook* look = enemies.Find(r.enemy);
-                    if (look == nullptr) continue;  // the template check names it
-                    const std::string where = map.file + ": " + EnemyPath(s, q, e);
-                    CheckIndex(where, "idleIndex", r.idleIndex, look->idleAnimTrigger, "idle",
-                               *look, problems);
-                    CheckIndex(where, "alertIndex", r.alertIndex, look->alertAnimTrigger, "alert",
-                               *look, problems);
-                }
-            }
-        }
-    }
+    ForEachPlacedEnemy(content, [&](const std::string& where, const AuthoredSet&,
+                                    const AuthoredEnemy& enemy) {
+        const EnemyAndBehaviour& r = enemy.record;
+        const EnemyLook* look = enemies.Find(r.enemy);
+        if (look == nullptr) return;  // the template check names it
+        CheckIndex(where, "idleIndex", r.idleIndex, look->idleAnimTrigger, "idle", *look, problems);
+        CheckIndex(where, "alertIndex", r.alertIndex, look->alertAnimTrigger, "alert", *look,
+                   problems);
+    });
 }
 
 void CheckSwitchPlates(const GameContent& content, std::vector<std::string>& problems) {
-    for (const MapSceneContent& map : content.maps) {
-        for (std::size_t s = 0; s < map.sets.size(); ++s) {
-            const AuthoredSet& set = map.sets[s];
-            for (std::size_t q = 0; q < set.sequence.size(); ++q) {
-                const AuthoredStage& stage = set.sequence[q];
-                for (std::size_t e = 0; e < stage.enemies.size(); ++e) {
-                    const AuthoredEnemy& enemy = stage.enemies[e];
-                    if (enemy.enemySwitch.empty()) continue;
-                    const std::string where = map.file + ": " + EnemyPath(s, q, e);
-                    const AuthoredPoint* plate = set.FindPoint(enemy.enemySwitchPoint);
-                    if (plate == nullptr) {
-                        problems.push_back(where +
-                                           "/enemySwitch: a switch needs an enemySwitchPoint "
-                                           "(without one it lies at the set piece's origin)");
-                        continue;
-                    }
-                    for (const AuthoredStage& other : set.sequence) {
-                        const AuthoredPoint* hide = set.FindPoint(other.playerHidePoint);
-                        if (hide == nullptr) continue;
-                        const Vec3 d = plate->position - hide->position;
-                        const float along = std::sqrt(d.x * d.x + d.z * d.z);
-                        if (along >= kPlateClearance) continue;
-                        problems.push_back(where + "/enemySwitchPoint: the switch plate at " +
-                                           Quoted(plate->name) + " lies at the hide point " +
-                                           Quoted(hide->name) + " (" + Fixed(along) +
-                                           " m away, needs " + Fixed(kPlateClearance) + ")");
-                        break;
-                    }
-                }
+    ForEachPlacedEnemy(
+        content, [&](const std::string& where, const AuthoredSet& set, const AuthoredEnemy& enemy) {
+            if (enemy.enemySwitch.empty()) return;
+            const AuthoredPoint* plate = set.FindPoint(enemy.enemySwitchPoint);
+            if (plate == nullptr) {
+                problems.push_back(where +
+                                   "/enemySwitch: a switch needs an enemySwitchPoint "
+                                   "(without one it lies at the set piece's origin)");
+                return;
             }
-        }
-    }
+            for (const AuthoredStage& other : set.sequence) {
+                const AuthoredPoint* hide = set.FindPoint(other.playerHidePoint);
+                if (hide == nullptr) continue;
+                const Vec3 d = plate->position - hide->position;
+                const float along = std::sqrt(d.x * d.x + d.z * d.z);
+                if (along >= kPlateClearance) continue;
+                problems.push_back(where + "/enemySwitchPoint: the switch plate at " +
+                                   Quoted(plate->name) + " lies at the hide point " +
+                                   Quoted(hide->name) + " (" + Fixed(along) + " m away, needs " +
+                                   Fixed(kPlateClearance) + ")");
+                break;
+            }
+        });
 }
 
 Vec3 ProjectThroughPose(const Vec3& camPos, const Vec3& camRot, const Vec3& world,

@@ -12,11 +12,6 @@ namespace {
 using ui::SpriteSheet;
 constexpr float kPi = 3.14159265f;
 
-Color Rgb(int r, int g, int b) {
-    return Color::FromBytes(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-                            static_cast<std::uint8_t>(b));
-}
-
 void PrestigePanel(SpriteSheet& s, int i) {
     s.FillRoundedRect(i, {2, 2}, {126, 126}, 18, Rgb(250, 200, 70));
     s.FillRoundedRect(i, {7, 7}, {121, 121}, 14, Rgb(70, 30, 120));

@@ -10,11 +10,6 @@ namespace {
 using ui::SpriteSheet;
 constexpr float kPi = 3.14159265f;
 
-Color Rgb(int r, int g, int b) {
-    return Color::FromBytes(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-                            static_cast<std::uint8_t>(b));
-}
-
 void Gem(SpriteSheet& s, int i) {
     const std::vector<Vec2> outline = {{16, 4}, {48, 4}, {60, 22}, {32, 60}, {4, 22}};
     s.FillPolygon(i, outline, Rgb(40, 200, 255));

@@ -1,9 +1,19 @@
 #pragma once
 // The game's sprite sheet, drawn in code at start-up so the game ships no image files. The first
 // four indices are fixed: rich-text icons refer to them as <sprite=0> to <sprite=3>.
+#include <cstdint>
+
+#include "platform/core/Color.h"
 #include "platform/ui/SpriteSheet.h"
 
 namespace hf::game {
+
+// A colour of the art from 0-255 channels, with an alpha of 0..1.
+inline Color Rgb(int r, int g, int b, float a = 1) {
+    return Color::FromBytes(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                            static_cast<std::uint8_t>(b))
+        .WithAlpha(a);
+}
 
 enum SpriteId : int {
     kSpriteGem = 0,

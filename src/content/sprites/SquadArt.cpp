@@ -11,11 +11,6 @@ namespace {
 using ui::SpriteSheet;
 constexpr int kBadge = 80;
 
-Color Rgb(int r, int g, int b) {
-    return Color::FromBytes(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-                            static_cast<std::uint8_t>(b));
-}
-
 Color Grey(const Color& c) {
     const float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
     return Color(l * 0.75f, l * 0.75f, l * 0.75f, c.a);

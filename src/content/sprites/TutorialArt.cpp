@@ -9,12 +9,6 @@ namespace {
 using ui::SpriteSheet;
 constexpr float kPi = 3.14159265f;
 
-Color Rgb(int r, int g, int b, float a = 1) {
-    return Color::FromBytes(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-                            static_cast<std::uint8_t>(b))
-        .WithAlpha(a);
-}
-
 // A pointing hand seen from above, index finger up, drawn in a 96 x 128 cell with the fingertip
 // at the top centre (the point the tutorials place over what they point at).
 void Finger(SpriteSheet& s, int i) {

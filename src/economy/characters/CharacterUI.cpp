@@ -338,6 +338,15 @@ void CharacterUI::SelectCharacter() {
     if (UpgradeCanvas::instance) UpgradeCanvas::instance->SetHighlightCharacterUI(this);
 }
 
+bool CharacterUI::PayGems(Player& player, std::int32_t price) {
+    FlashBG();
+    // Short of gems the wallet is still asked, so it writes the refusal; the card must not be
+    // handed out for free.
+    const bool enough = player.Gem() >= price;
+    player.UseGem(price);
+    return enough;
+}
+
 void CharacterUI::UnlockCharacter() {
     Player* player = Player::instance;
     if (!player || !upgradeClass) return;
@@ -350,13 +359,7 @@ void CharacterUI::UnlockCharacter() {
         Log::Info(kTag, Name() + " has no unlock price");
         return;
     }
-    FlashBG();
-    if (player->Gem() < price) {
-        // The wallet writes the refusal; the character must not be handed out for free.
-        player->UseGem(price);
-        return;
-    }
-    player->UseGem(price);
+    if (!PayGems(*player, price)) return;
     UnlockCharacterUpgrade();
     UpdateUpgrade(1);
     RecordInWallet(*player, upgradeIndex, upgradeClass->upgradeCount, true);
@@ -377,12 +380,7 @@ void CharacterUI::UpgradeCharacter() {
         Log::Info(kTag, Name() + " is at its highest level");
         return;
     }
-    FlashBG();
-    if (player->Gem() < price) {
-        player->UseGem(price);
-        return;
-    }
-    player->UseGem(price);
+    if (!PayGems(*player, price)) return;
     UpdateUpgrade(upgradeClass->upgradeCount + 1);
     RecordCount();
     ToggleUpgradeParticle(true);

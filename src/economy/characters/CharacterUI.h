@@ -25,6 +25,8 @@ class Text;
 
 namespace hf::game {
 
+class Player;
+
 class CharacterUI : public Component {
   public:
     // Widgets, wired by the card's builder.
@@ -79,6 +81,8 @@ class CharacterUI : public Component {
     bool GetUnlocked() const { return unlocked; }
     BaseUpgradeClass* GetUpgradeClass() const { return upgradeClass; }
     void FlashBG();
+    // Flashes the card and pays `price` gems; false when the player has too few.
+    bool PayGems(Player& player, std::int32_t price);
     void RefreshShineAnimation();
     void ToggleUpgradeParticle(bool state);
 
