@@ -14,7 +14,7 @@
 
 #include "app/Autopilot.h"
 #include "common/AllocCounter.h"
-#include "core/GameBoot.h"
+#include "lifecycle/GameBoot.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/storage/DataFolder.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/SaveDataFit.h"
-#include "core/SaveDataJson.h"
+#include "lifecycle/SaveDataFit.h"
+#include "lifecycle/SaveDataJson.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Json.h"
 

@@ -8,7 +8,7 @@
 #include "app/Autopilot.h"
 #include "app/ScriptRunner.h"
 #include "app/TimeDump.h"
-#include "core/GameBoot.h"
+#include "lifecycle/GameBoot.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "content/setpieces/SetPieceBuilder.h"
-#include "core/LevelContent.h"
 #include "level/LevelManager.h"
+#include "lifecycle/LevelContent.h"
 #include "platform/core/Math.h"
 
 namespace hf::game {

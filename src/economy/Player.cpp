@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "core/SaveData.h"
 #include "economy/Util.h"
+#include "lifecycle/SaveData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

@@ -1,8 +1,8 @@
 // Player's links to the managers of other subsystems. Each is skipped while its manager does not
 // exist, so the wallet works alone in tests and tools.
-#include "core/DataManager.h"
-#include "core/GameManager.h"
 #include "economy/Player.h"
+#include "lifecycle/DataManager.h"
+#include "lifecycle/GameManager.h"
 
 #include "economy/UpgradeCanvas.h"
 #include "economy/bottom/BottomUpgrade.h"

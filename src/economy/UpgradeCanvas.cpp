@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "core/Const.h"
-#include "core/DataManager.h"
-#include "core/GameManager.h"
 #include "economy/Player.h"
 #include "economy/Util.h"
 #include "economy/bottom/BottomUpgrade.h"
@@ -16,7 +13,10 @@
 #include "economy/weapons/WeaponSaveFit.h"
 #include "economy/weapons/WeaponUI.h"
 #include "level/LevelManager.h"
-#include "level/player/PlayerController.h"
+#include "level/soldier/PlayerController.h"
+#include "lifecycle/Const.h"
+#include "lifecycle/DataManager.h"
+#include "lifecycle/GameManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "combat/enemy/EnemyManager.h"
-#include "core/DataManager.h"
-#include "core/GameManager.h"
 #include "economy/Player.h"
 #include "level/LevelManagerConnector.h"
-#include "level/player/PlayerController.h"
+#include "level/soldier/PlayerController.h"
+#include "lifecycle/DataManager.h"
+#include "lifecycle/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/LevelContent.h"
+#include "lifecycle/LevelContent.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"

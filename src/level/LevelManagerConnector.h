@@ -3,7 +3,7 @@
 // scene loads, when the scene starts; then the saved stage starts.
 #include <vector>
 
-#include "core/LevelContent.h"
+#include "lifecycle/LevelContent.h"
 #include "platform/core/Component.h"
 
 namespace hf::game {

@@ -4,7 +4,7 @@
 #include "economy/Player.h"
 #include "level/LevelIndicatorUI.h"
 #include "level/LevelManager.h"
-#include "level/player/PlayerController.h"
+#include "level/soldier/PlayerController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tween.h"

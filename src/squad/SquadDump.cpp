@@ -5,7 +5,7 @@
 
 #include "combat/abilities/AbilityManager.h"
 #include "economy/Player.h"
-#include "level/player/PlayerController.h"
+#include "level/soldier/PlayerController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/StateDump.h"
 #include "platform/ui/Button.h"

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <string>
 
-#include "core/Const.h"
-#include "core/DataManager.h"
-#include "core/GameManager.h"
 #include "economy/Player.h"
 #include "economy/UpgradeCanvas.h"
 #include "economy/Util.h"
 #include "economy/characters/CharacterUI.h"
 #include "economy/weapons/WeaponManager.h"
-#include "level/player/PlayerController.h"
+#include "level/soldier/PlayerController.h"
+#include "lifecycle/Const.h"
+#include "lifecycle/DataManager.h"
+#include "lifecycle/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

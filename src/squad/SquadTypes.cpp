@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/Const.h"
+#include "lifecycle/Const.h"
 
 namespace hf::game {
 namespace {

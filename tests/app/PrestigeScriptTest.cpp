@@ -11,8 +11,8 @@
 #include "TempPath.h"
 #include "app/App.h"
 #include "app/HeadlessRunner.h"
-#include "core/SaveData.h"
-#include "core/SaveDataJson.h"
+#include "lifecycle/SaveData.h"
+#include "lifecycle/SaveDataJson.h"
 #include "platform/core/Clock.h"
 
 namespace hf::app {

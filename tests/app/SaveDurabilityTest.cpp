@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "core/SaveDataJson.h"
+#include "lifecycle/SaveDataJson.h"
 #include "platform/storage/Json.h"
 
 namespace hf::app {

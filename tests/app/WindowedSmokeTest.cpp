@@ -14,7 +14,7 @@
 #include "combat/enemy/EnemyManager.h"
 #include "combat/projectiles/BulletManager.h"
 #include "content/GameContent.h"
-#include "level/player/PlayerController.h"
+#include "level/soldier/PlayerController.h"
 #include "platform/backend/Window.h"
 #include "platform/backend/XServer.h"
 #include "platform/core/GameObject.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/SaveData.h"
 #include "economy/Player.h"
+#include "lifecycle/SaveData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

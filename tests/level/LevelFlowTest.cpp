@@ -10,7 +10,7 @@
 #include "level/LevelIndicatorUI.h"
 #include "level/LevelManager.h"
 #include "level/LevelManagerConnector.h"
-#include "level/player/PlayerController.h"
+#include "level/soldier/PlayerController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -9,7 +9,7 @@
 #include "economy/Player.h"
 #include "level/LevelManager.h"
 #include "level/LevelManagerConnector.h"
-#include "level/player/PlayerController.h"
+#include "level/soldier/PlayerController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

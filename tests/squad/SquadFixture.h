@@ -15,7 +15,7 @@
 #include "economy/Player.h"
 #include "economy/weapons/WeaponManager.h"
 #include "economy/weapons/WeaponObject.h"
-#include "level/player/PlayerController.h"
+#include "level/soldier/PlayerController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

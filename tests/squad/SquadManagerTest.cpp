@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <set>
 
-#include "core/DataManager.h"
-#include "core/SaveDataJson.h"
+#include "lifecycle/DataManager.h"
+#include "lifecycle/SaveDataJson.h"
 #include "platform/anim/Animator.h"
 #include "squad/SquadFixture.h"
 

@@ -5,7 +5,7 @@
 #include "combat/abilities/AbilityManager.h"
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyCollider.h"
-#include "core/Const.h"
+#include "lifecycle/Const.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"

@@ -7,7 +7,7 @@
 #include "combat/feedback/HealthBarUI.h"
 #include "combat/feedback/HitMarker.h"
 #include "combat/feedback/MaterialCrossFader.h"
-#include "core/Const.h"
+#include "lifecycle/Const.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Ragdoll.h"
 #include "platform/core/GameObject.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/LevelContent.h"
+#include "lifecycle/LevelContent.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/InlineFunction.h"

@@ -5,8 +5,8 @@
 #include "combat/projectiles/BulletManager.h"
 #include "economy/Player.h"
 #include "level/LevelManager.h"
-#include "level/player/InputController.h"
-#include "level/player/PlayerController.h"
+#include "level/soldier/InputController.h"
+#include "level/soldier/PlayerController.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 

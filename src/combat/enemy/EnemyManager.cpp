@@ -4,7 +4,7 @@
 
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyLinks.h"
-#include "core/Const.h"
+#include "lifecycle/Const.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

@@ -1,7 +1,7 @@
 #include "combat/enemy/EnemySwitch.h"
 
 #include "combat/enemy/EnemyLinks.h"
-#include "core/Const.h"
+#include "lifecycle/Const.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 

@@ -1,12 +1,12 @@
 // The enemy's part in the first level's guided tutorial, through the tutorial manager.
 #include "combat/enemy/EnemyLinks.h"
-#include "core/GameManager.h"
 #include "economy/Player.h"
 #include "level/LevelManager.h"
 #include "level/LevelManagerConnector.h"
-#include "level/player/GameCamera.h"
-#include "level/player/InputController.h"
-#include "level/player/PlayerController.h"
+#include "level/soldier/GameCamera.h"
+#include "level/soldier/InputController.h"
+#include "level/soldier/PlayerController.h"
+#include "lifecycle/GameManager.h"
 #include "services/tutorials/TutorialManager.h"
 
 namespace hf::game::enemy_links {

@@ -1,7 +1,7 @@
 #include "combat/feedback/DamageText.h"
 
 #include "combat/feedback/IngameFloatUICanvas.h"
-#include "core/screens/UIManager.h"
+#include "lifecycle/screens/UIManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/ui/RectTransform.h"

@@ -8,7 +8,7 @@
 #include "combat/feedback/IngameFloatUICanvas.h"
 #include "combat/projectiles/BulletManager.h"
 #include "content/sprites/SpriteArt.h"
-#include "core/screens/UIManager.h"
+#include "lifecycle/screens/UIManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"

@@ -1,7 +1,7 @@
 #include "combat/feedback/FeedbackScreen.h"
 
-#include "core/GameManager.h"
-#include "level/player/GameCamera.h"
+#include "level/soldier/GameCamera.h"
+#include "lifecycle/GameManager.h"
 #include "platform/render/Camera.h"
 
 namespace hf::game::feedback {

@@ -2,7 +2,7 @@
 
 #include "combat/feedback/FeedbackScreen.h"
 #include "combat/feedback/HealthBarManager.h"
-#include "level/player/PlayerController.h"
+#include "level/soldier/PlayerController.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"

@@ -17,7 +17,7 @@
 #include "content/GameParts.h"
 #include "content/enemies/BodyOutfit.h"
 #include "content/sprites/SpriteArt.h"
-#include "core/Const.h"
+#include "lifecycle/Const.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/Ragdoll.h"

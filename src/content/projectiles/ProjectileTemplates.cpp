@@ -10,7 +10,7 @@
 #include "content/GameContent.h"
 #include "content/GameParts.h"
 #include "content/projectiles/EffectLayers.h"
-#include "core/Const.h"
+#include "lifecycle/Const.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"

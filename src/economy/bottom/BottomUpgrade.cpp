@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "core/Const.h"
-#include "core/GameManager.h"
 #include "economy/CardWidgets.h"
 #include "economy/Player.h"
 #include "economy/UpgradeCanvas.h"
 #include "economy/Util.h"
 #include "level/LevelManager.h"
+#include "lifecycle/Const.h"
+#include "lifecycle/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "core/Const.h"
-#include "core/GameManager.h"
-#include "core/screens/UIManager.h"
 #include "economy/Player.h"
 #include "economy/UpgradeCanvas.h"
 #include "economy/Util.h"
@@ -14,6 +11,9 @@
 #include "economy/weapons/WeaponManager.h"
 #include "economy/weapons/WeaponUI.h"
 #include "level/LevelManager.h"
+#include "lifecycle/Const.h"
+#include "lifecycle/GameManager.h"
+#include "lifecycle/screens/UIManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -1,6 +1,6 @@
 #include "content/sprites/SpriteArt.h"
-#include "core/screens/ScreenWidgets.h"
 #include "economy/prestige/PrestigeUI.h"
+#include "lifecycle/screens/ScreenWidgets.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

@@ -1,12 +1,12 @@
 #include "economy/upgrade/UpgradeTabController.h"
 
 #include "content/sprites/SpriteArt.h"
-#include "core/GameManager.h"
 #include "economy/Player.h"
 #include "economy/UpgradeCanvas.h"
 #include "economy/Util.h"
 #include "economy/bottom/BottomUpgrade.h"
 #include "level/LevelManager.h"
+#include "lifecycle/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

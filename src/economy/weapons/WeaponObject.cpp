@@ -1,6 +1,6 @@
 #include "economy/weapons/WeaponObject.h"
 
-#include "core/Const.h"
+#include "lifecycle/Const.h"
 #include "platform/anim/Animator.h"
 
 namespace hf::game {

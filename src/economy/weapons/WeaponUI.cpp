@@ -5,11 +5,11 @@
 #include <string>
 
 #include "content/sprites/SpriteArt.h"
-#include "core/Const.h"
 #include "economy/CardWidgets.h"
 #include "economy/Player.h"
 #include "economy/UpgradeCanvas.h"
 #include "economy/Util.h"
+#include "lifecycle/Const.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

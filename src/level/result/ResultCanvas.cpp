@@ -3,14 +3,14 @@
 #include <string>
 
 #include "combat/enemy/EnemyManager.h"
-#include "core/Const.h"
-#include "core/GameManager.h"
-#include "core/screens/UIManager.h"
 #include "economy/Player.h"
 #include "economy/UpgradeCanvas.h"
 #include "economy/Util.h"
 #include "economy/upgrade/UpgradeTabController.h"
 #include "level/LevelManager.h"
+#include "lifecycle/Const.h"
+#include "lifecycle/GameManager.h"
+#include "lifecycle/screens/UIManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -1,7 +1,7 @@
 // The result screen's objects, built in code with the game's sprites.
 #include "content/sprites/SpriteArt.h"
-#include "core/screens/ScreenWidgets.h"
 #include "level/result/ResultCanvas.h"
+#include "lifecycle/screens/ScreenWidgets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"

@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/services/AnalyticsSink.h"
+#include "platform/os/AnalyticsSink.h"
 
 namespace hf::game {
 

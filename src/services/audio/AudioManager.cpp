@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/DataManager.h"
-#include "core/GameManager.h"
-#include "core/SaveData.h"
+#include "lifecycle/DataManager.h"
+#include "lifecycle/GameManager.h"
+#include "lifecycle/SaveData.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"

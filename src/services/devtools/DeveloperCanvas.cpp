@@ -1,7 +1,7 @@
 #include "services/devtools/DeveloperCanvas.h"
 
 #include "content/sprites/SpriteArt.h"
-#include "core/screens/ScreenWidgets.h"
+#include "lifecycle/screens/ScreenWidgets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/Preferences.h"

@@ -1,9 +1,9 @@
 #include "services/devtools/DeveloperShortcuts.h"
 
-#include "core/DataManager.h"
 #include "economy/Player.h"
 #include "economy/UpgradeCanvas.h"
-#include "level/player/PlayerController.h"
+#include "level/soldier/PlayerController.h"
+#include "lifecycle/DataManager.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

@@ -6,7 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/services/NotificationService.h"
+#include "platform/os/NotificationService.h"
 #include "platform/storage/Preferences.h"
 
 namespace hf::game {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/GameManager.h"
 #include "economy/Util.h"
+#include "lifecycle/GameManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"

@@ -1,5 +1,5 @@
 #include "content/sprites/SpriteArt.h"
-#include "core/screens/ScreenWidgets.h"
+#include "lifecycle/screens/ScreenWidgets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"

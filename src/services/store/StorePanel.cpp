@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "core/Const.h"
 #include "economy/Player.h"
 #include "economy/Util.h"
+#include "lifecycle/Const.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/DataManager.h"
-#include "core/GameManager.h"
-#include "level/player/InputController.h"
-#include "level/player/PlayerController.h"
+#include "level/soldier/InputController.h"
+#include "level/soldier/PlayerController.h"
+#include "lifecycle/DataManager.h"
+#include "lifecycle/GameManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

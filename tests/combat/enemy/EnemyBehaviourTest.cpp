@@ -1,6 +1,6 @@
 #include "EnemyFixture.h"
 #include "combat/enemy/EnemySwitch.h"
-#include "level/player/PlayerController.h"
+#include "level/soldier/PlayerController.h"
 #include "platform/physics/Collider.h"
 
 namespace hf::game::test {

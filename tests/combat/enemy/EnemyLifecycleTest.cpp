@@ -1,5 +1,5 @@
 #include "EnemyFixture.h"
-#include "core/Const.h"
+#include "lifecycle/Const.h"
 #include "platform/anim/Ragdoll.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"

@@ -7,7 +7,7 @@
 #include "combat/feedback/FeedbackFixture.h"
 #include "combat/feedback/HealthBarUI.h"
 #include "economy/Player.h"
-#include "level/player/PlayerController.h"
+#include "level/soldier/PlayerController.h"
 #include "platform/core/StateDump.h"
 #include "platform/ui/Image.h"
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "TempPath.h"
-#include "core/GameBoot.h"
-#include "core/SaveData.h"
-#include "core/SaveDataJson.h"
 #include "economy/UpgradeCanvas.h"
 #include "level/LevelManager.h"
+#include "lifecycle/GameBoot.h"
+#include "lifecycle/SaveData.h"
+#include "lifecycle/SaveDataJson.h"
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"

@@ -6,14 +6,14 @@
 
 #include <vector>
 
-#include "core/DataManager.h"
-#include "core/GameManager.h"
-#include "core/SaveData.h"
 #include "economy/Player.h"
 #include "economy/UpgradeCanvas.h"
 #include "economy/bottom/BottomUpgrade.h"
 #include "economy/characters/CharacterUI.h"
 #include "economy/upgrade/UpgradeTabController.h"
+#include "lifecycle/DataManager.h"
+#include "lifecycle/GameManager.h"
+#include "lifecycle/SaveData.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

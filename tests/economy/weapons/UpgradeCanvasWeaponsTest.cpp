@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "WeaponCardFixture.h"
-#include "core/DataManager.h"
-#include "core/GameManager.h"
 #include "economy/weapons/WeaponSaveFit.h"
 #include "economy/weapons/WeaponUI.h"
+#include "lifecycle/DataManager.h"
+#include "lifecycle/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

@@ -3,7 +3,7 @@
 
 #include "WeaponCardFixture.h"
 #include "economy/weapons/WeaponUI.h"
-#include "platform/services/AnalyticsSink.h"
+#include "platform/os/AnalyticsSink.h"
 #include "platform/storage/TempDataFolder.h"
 #include "services/analytics/AnalyticsManager.h"
 

@@ -13,7 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/services/AnalyticsSink.h"
+#include "platform/os/AnalyticsSink.h"
 #include "platform/storage/Json.h"
 #include "platform/storage/TempDataFolder.h"
 #include "services/analytics/AnalyticsManager.h"

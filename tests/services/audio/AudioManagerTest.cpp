@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "TempPath.h"
-#include "core/DataManager.h"
-#include "core/GameManager.h"
-#include "core/SaveData.h"
+#include "lifecycle/DataManager.h"
+#include "lifecycle/GameManager.h"
+#include "lifecycle/SaveData.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "TempPath.h"
-#include "core/DataManager.h"
-#include "core/GameBoot.h"
-#include "core/GameManager.h"
 #include "economy/Player.h"
 #include "economy/UpgradeCanvas.h"
 #include "level/LevelManager.h"
-#include "level/player/PlayerController.h"
+#include "level/soldier/PlayerController.h"
+#include "lifecycle/DataManager.h"
+#include "lifecycle/GameBoot.h"
+#include "lifecycle/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"

@@ -7,7 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/services/NotificationService.h"
+#include "platform/os/NotificationService.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/TempDataFolder.h"
 #include "services/notifications/PushNotificationManager.h"

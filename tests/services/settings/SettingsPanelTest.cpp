@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/GameManager.h"
 #include "economy/UpgradeCanvas.h"
 #include "economy/prestige/BootedGame.h"
+#include "lifecycle/GameManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
 #include "platform/ui/Text.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "TempPath.h"
-#include "core/DataManager.h"
-#include "core/GameBoot.h"
 #include "level/LevelManager.h"
-#include "level/player/InputController.h"
-#include "level/player/PlayerController.h"
+#include "level/soldier/InputController.h"
+#include "level/soldier/PlayerController.h"
+#include "lifecycle/DataManager.h"
+#include "lifecycle/GameBoot.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Application.h"

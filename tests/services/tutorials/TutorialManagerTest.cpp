@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/DataManager.h"
-#include "core/GameManager.h"
+#include "lifecycle/DataManager.h"
+#include "lifecycle/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

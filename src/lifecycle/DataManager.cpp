@@ -1,0 +1,135 @@
+#include "lifecycle/DataManager.h"
+
+#include "services/audio/AudioManager.h"
+#include "services/tutorials/TutorialManager.h"
+#include "squad/SquadManager.h"
+
+#include "economy/Player.h"
+#include "level/LevelManager.h"
+#include "lifecycle/Const.h"
+#include "lifecycle/GameManager.h"
+#include "lifecycle/SaveDataFit.h"
+#include "lifecycle/SaveDataJson.h"
+#include "platform/core/Clock.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/Storage.h"
+
+namespace hf::game {
+
+namespace {
+constexpr std::string_view kTag = "save";
+// A save is a few kilobytes; a file far larger is not one.
+constexpr std::size_t kMaxSaveBytes = 1u << 20;
+
+void KeepDamagedFile(std::string_view reason) {
+    auto moved = Storage::MoveAside(Const::SAVE_PATH, "damaged");
+    std::string line = std::string("PlayerSave cannot be used (") + std::string(reason) + ")";
+    line += moved ? "; kept as " + *moved : "; it could not be moved aside";
+    Log::Warning(kTag, line);
+}
+}  // namespace
+
+void DataManager::Awake() {
+    if (instance && instance != this) {
+        GameObject::Destroy(gameObject);
+        return;
+    }
+    instance = this;
+    SceneManager::DontDestroyOnLoad(gameObject);
+    dataPath = (DataFolder::Path() / std::string(Const::SAVE_PATH).substr(1)).string();
+}
+
+void DataManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+std::optional<hf::game::SaveData> DataManager::ReadFromDisk() {
+    FileReadResult file = Storage::Read(Const::SAVE_PATH, kMaxSaveBytes);
+    if (file.missing()) return std::nullopt;
+    if (!file.ok()) {
+        KeepDamagedFile(file.error);
+        return std::nullopt;
+    }
+    std::vector<std::string> parseErrors;
+    std::vector<std::string> unusable;
+    std::optional<Json> json =
+        ParseJsonKeepingRest(file.text, "PlayerSave", &parseErrors, unusable);
+    if (!json) {
+        KeepDamagedFile(parseErrors.empty() ? "not JSON" : parseErrors.front());
+        return std::nullopt;
+    }
+    JsonErrors errors("PlayerSave");
+    std::optional<hf::game::SaveData> data = SaveDataFromJson(*json, errors);
+    if (!data) {
+        KeepDamagedFile(errors.empty() ? "no object" : errors.list().front());
+        return std::nullopt;
+    }
+    // A field of the wrong type keeps its default and a number out of range is fitted; the rest
+    // of the record is still the player's. The file as it was is copied aside first, so the next
+    // save, which writes the fitted values, cannot destroy what the player had.
+    unusable.insert(unusable.end(), errors.list().begin(), errors.list().end());
+    SaveContentCounts counts;
+    if (GameManager* gm = GameManager::instance) {
+        counts.weapons = gm->gameData.fullWeaponList.size();
+        counts.characters = gm->baseUpgradesList.size();
+    }
+    FitSaveData(*data, unusable, counts);
+    if (!unusable.empty()) {
+        for (const std::string& e : unusable) Log::Warning(kTag, e);
+        auto kept = Storage::KeepCopy(Const::SAVE_PATH, file.text, "unusable");
+        Log::Warning(kTag, "PlayerSave had " + std::to_string(unusable.size()) +
+                               (unusable.size() == 1 ? " value" : " values") +
+                               " the game cannot use" +
+                               (kept ? "; the file as it was is kept as " + *kept
+                                     : std::string("; no copy could be kept")));
+    }
+    return data;
+}
+
+void DataManager::LoadData() {
+    currentSaveData = ReadFromDisk();
+    if (GameManager::instance) GameManager::instance->RaiseLoadEssentialsEvent();
+}
+
+hf::game::SaveData DataManager::Collect() {
+    hf::game::SaveData data;
+    data.lastActiveTime = FormatSaveTime(Clock::Now());
+    if (LevelManager* lm = LevelManager::instance) {
+        data.levelData.currentLevel = lm->currentLevel;
+        data.levelData.currentLevelSequence = lm->currentSequence;
+        data.levelData.currentChallengeLevel = lm->currentChallengeLevel;
+        data.levelData.highestChallengeLevel = lm->highestChallengeLevel;
+    }
+    if (SquadManager* sm = SquadManager::instance)
+        data.levelData.usedSquadIndex = sm->usedSquadList;
+    if (Player* p = Player::instance) p->WriteTo(data.playerData);
+    if (AudioManager* a = AudioManager::instance) a->WriteTo(data.audioData);
+    if (TutorialManager* t = TutorialManager::instance) {
+        data.tutorialData.tutorialDones = t->CollectDones();
+    } else if (instance && instance->currentSaveData) {
+        // Without the tutorials the flags the save carried are kept as they were.
+        data.tutorialData.tutorialDones = instance->currentSaveData->tutorialData.tutorialDones;
+    }
+    return data;
+}
+
+void DataManager::SaveData() {
+    const std::string text = SaveDataToJson(Collect()).dump();
+    if (StorageResult r = Storage::Write(Const::SAVE_PATH, text); !r) {
+        // The earlier file is still whole (the write is atomic) and the game runs on.
+        Log::Warning(kTag, r.error);
+    }
+}
+
+void DataManager::DeleteSave() {
+    if (Storage::Exists(Const::SAVE_PATH)) {
+        if (StorageResult r = Storage::Delete(Const::SAVE_PATH); !r) Log::Warning(kTag, r.error);
+    }
+    if (GameManager::instance) GameManager::instance->isReset = true;
+    Log::Info(kTag, "Game reseted please restart game");
+}
+
+}  // namespace hf::game

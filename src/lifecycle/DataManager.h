@@ -1,0 +1,38 @@
+#pragma once
+// Owner of the save file: reads it once at start-up, writes it when the game lifecycle asks, and
+// deletes it on request.
+#include <optional>
+#include <string>
+
+#include "lifecycle/SaveData.h"
+#include "platform/core/Component.h"
+
+namespace hf::game {
+
+class DataManager : public Component {
+  public:
+    static inline DataManager* instance = nullptr;
+
+    // The record read at start-up; none on a first launch. Saving does not change it.
+    std::optional<hf::game::SaveData> currentSaveData;
+    // Data folder + "/PlayerSave".
+    std::string dataPath;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Reads the file, then raises the load-essentials broadcast.
+    void LoadData();
+    // Writes every field as it is now. A failed write keeps the earlier file.
+    void SaveData();
+    // Removes the file and stops all saving until the application restarts.
+    void DeleteSave();
+
+    // The record built from the running game, as SaveData() writes it.
+    static hf::game::SaveData Collect();
+    // Reads and parses the file. Missing: none. Unreadable or unparsable: moved aside with a time
+    // stamp (so the next save cannot destroy it), logged, then none.
+    static std::optional<hf::game::SaveData> ReadFromDisk();
+};
+
+}  // namespace hf::game
