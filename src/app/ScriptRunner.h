@@ -57,8 +57,8 @@ struct ScriptCommand {
 };
 
 // What the script reaches beyond the engine core: the UI toolkit's pointer access and the stream
-// that `dump` writes to. An empty hook means its system is not built yet; the command then stops
-// the run with "not available yet".
+// that `dump` writes to. An empty hook means the run was given no such access (a bare runner, as
+// in tests); the command then stops the run with "not available yet".
 struct ScriptHost {
     using Action = std::function<bool(std::string& error)>;
     std::function<bool(std::string_view path, std::string& error)> click;

@@ -23,6 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "services/audio/AudioManager.h"
+#include "services/effects/CoinBurst.h"
 #include "services/reward/AdsManager.h"
 
 namespace hf::game {
@@ -41,10 +42,6 @@ float Times(float gold, float factor) {
     const float product = gold * factor;
     return product > std::numeric_limits<float>::max() ? std::numeric_limits<float>::max()
                                                        : product;
-}
-
-float HoopScale() {
-    return static_cast<float>(Screen::width()) / 1080.0f;
 }
 
 }  // namespace
@@ -185,28 +182,9 @@ void AwayCanvas::DoAwayCoinAnimation(Vec2 originPos) {
         spawnedCoinList.push_back(ui::RectTransform::Of(go));
     }
     const Vec3 target = awayGoldText ? awayGoldText->transform->position() : origin;
-    const std::size_t count = spawnedCoinList.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        ui::RectTransform* coin = spawnedCoinList[i];
-        Transform& t = *coin->transform;
-        Vec2 dir = Random::InsideUnitCircle();
-        const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
-        dir = len > 0 ? Vec2{dir.x / len, dir.y / len} : Vec2{1, 0};
-        // The spread distances are meant for a screen 1080 pixels across.
-        const float distance = Random::Range(minHoop, maxHoop) * HoopScale();
-        const Vec3 spread = t.position() + Vec3{dir.x * distance, dir.y * distance, 0};
-        const bool last = i + 1 == count;
-        DOKill(t);
-        DOMove(t, spread, spreadSpeed).SetEase(spreadEase).OnComplete([this, coin, target, last] {
-            DOMove(*coin->transform, target, flySpeed)
-                .SetEase(flyToContainerEase)
-                .SetDelay(flyDelay)
-                .OnComplete([coin, last] {
-                    coin->gameObject->SetActive(false);
-                    if (last && Audio()) Audio()->PlayPrestigeGemFlySFX();
-                });
-        });
-    }
+    FlyCoinBurst(
+        spawnedCoinList, target,
+        {minHoop, maxHoop, spreadSpeed, flySpeed, flyDelay, spreadEase, flyToContainerEase});
 }
 
 Routine AwayCanvas::CoinCountDown(float goal, Action callBack) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "services/effects/CoinBurst.h"
 
 namespace hf::game {
 namespace {
@@ -66,15 +67,7 @@ AwayCanvas* AwayCanvas::Build(GameObject* parent) {
     GameObject* coins = GameObject::Create("coinHolder", at);
     self->coinHolder = ui::RectTransform::Of(coins);
     self->coinHolder->StretchToParent();
-    self->coinPrefab = [] {
-        GameObject* coin = GameObject::Create("coin");
-        ui::RectTransform::Of(coin)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                         {72, 72});
-        auto* image = coin->AddComponent<ui::Image>();
-        image->SetSprite(kSpriteGold);
-        image->raycastTarget = false;
-        return coin;
-    };
+    self->coinPrefab = [] { return MakeBurstCoin(72); };
     canvas->SetEnabled(false);
     return self;
 }

@@ -22,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
 #include "services/audio/AudioManager.h"
+#include "services/effects/CoinBurst.h"
 
 namespace hf::game {
 namespace {
@@ -45,10 +46,6 @@ constexpr StoreItemDetail kPacks[] = {
     {StoreItemType::COIN, 540000, 45, 2},
     {StoreItemType::COIN, 6000000, 150, 3},
 };
-
-float HoopScale() {
-    return static_cast<float>(Screen::width()) / 1080.0f;
-}
 
 }  // namespace
 
@@ -246,28 +243,9 @@ void StorePanel::DoCoinAnimation(float originPos_x, float originPos_y) {
         }
     }
     const Vec3 target = storeCoinText ? storeCoinText->transform->position() : origin;
-    const std::size_t count = spawnedCoinList.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        ui::RectTransform* coin = spawnedCoinList[i];
-        Transform& t = *coin->transform;
-        Vec2 dir = Random::InsideUnitCircle();
-        const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
-        dir = len > 0 ? Vec2{dir.x / len, dir.y / len} : Vec2{1, 0};
-        // The spread distances are meant for a screen 1080 pixels across.
-        const float distance = Random::Range(minHoop, maxHoop) * HoopScale();
-        const Vec3 spread = t.position() + Vec3{dir.x * distance, dir.y * distance, 0};
-        const bool last = i + 1 == count;
-        DOKill(t);
-        DOMove(t, spread, spreadSpeed).SetEase(spreadEase).OnComplete([this, coin, target, last] {
-            DOMove(*coin->transform, target, flySpeed)
-                .SetEase(flyToContainerEase)
-                .SetDelay(flyDelay)
-                .OnComplete([coin, last] {
-                    coin->gameObject->SetActive(false);
-                    if (last && Audio()) Audio()->PlayPrestigeGemFlySFX();
-                });
-        });
-    }
+    FlyCoinBurst(
+        spawnedCoinList, target,
+        {minHoop, maxHoop, spreadSpeed, flySpeed, flyDelay, spreadEase, flyToContainerEase});
 }
 
 bool StorePanel::IsOpen() const {

@@ -7,6 +7,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "services/effects/CoinBurst.h"
 #include "services/store/StorePanel.h"
 
 namespace hf::game {
@@ -108,15 +109,7 @@ StorePanel* StorePanel::Build(Transform* parent) {
     GameObject* coins = GameObject::Create("coinHolder", at);
     self->coinHolder = ui::RectTransform::Of(coins);
     self->coinHolder->StretchToParent();
-    self->coinPrefab = [] {
-        GameObject* coin = GameObject::Create("coin");
-        ui::RectTransform::Of(coin)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                         {36, 36});
-        auto* image = coin->AddComponent<ui::Image>();
-        image->SetSprite(kSpriteGold);
-        image->raycastTarget = false;
-        return coin;
-    };
+    self->coinPrefab = [] { return MakeBurstCoin(36); };
     dim->gameObject->SetActive(false);
     return self;
 }
