@@ -1,4 +1,5 @@
 #include "content/GameContent.h"
+#include "platform/storage/FileRead.h"
 
 #include "content/checks/ContentChecks.h"
 
@@ -244,15 +245,7 @@ void ReadLevelList(ContentFields& root, std::string_view key,
 }  // namespace
 
 std::optional<std::string> ReadAssetText(const std::filesystem::path& path) {
-    // A folder opens as a stream too, and reads as empty text.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return s.str();
+    return ReadRegularFile(path);
 }
 
 const std::string* TemplateRegistry::KindOf(std::string_view id) const {

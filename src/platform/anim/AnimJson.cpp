@@ -1,4 +1,5 @@
 #include "platform/anim/AnimJson.h"
+#include "platform/storage/FileRead.h"
 
 #include <cmath>
 #include <filesystem>
@@ -146,15 +147,7 @@ bool IsBareFileName(std::string_view name) {
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
-    // A folder opens as a stream too, and reads as empty text.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return s.str();
+    return ReadRegularFile(path);
 }
 
 }  // namespace hf::animjson
