@@ -108,7 +108,6 @@ class Autopilot {
     double levelStart_ = 0;
     double levelSeconds_ = 0;
     double goldBeforeClaim_ = 0;
-    bool claimPending_ = false;
 
     // What the shop has taught: per weapon index, what an upgrade gave, and the cards as last seen.
     std::vector<CardLesson> lessons_;
