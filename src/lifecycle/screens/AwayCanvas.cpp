@@ -67,7 +67,7 @@ void AwayCanvas::OnDestroy() {
 void AwayCanvas::Initialize() {
     awayDoubleButtonRectTransform =
         awayDoubleButton ? ui::RectTransform::Of(awayDoubleButton->gameObject) : nullptr;
-    totalAnimationTime = flySpeed + spreadSpeed + flyDelay;
+    totalAnimationTime = coinBurst.flySpeed + coinBurst.spreadSpeed + coinBurst.flyDelay;
 }
 
 std::string AwayCanvas::GoldText(float gold) {
@@ -182,9 +182,7 @@ void AwayCanvas::DoAwayCoinAnimation(Vec2 originPos) {
         spawnedCoinList.push_back(ui::RectTransform::Of(go));
     }
     const Vec3 target = awayGoldText ? awayGoldText->transform->position() : origin;
-    FlyCoinBurst(
-        spawnedCoinList, target,
-        {minHoop, maxHoop, spreadSpeed, flySpeed, flyDelay, spreadEase, flyToContainerEase});
+    FlyCoinBurst(spawnedCoinList, target, coinBurst);
 }
 
 Routine AwayCanvas::CoinCountDown(float goal, Action callBack) {

@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/routine/Routine.h"
 #include "platform/tween/Ease.h"
+#include "services/effects/CoinBurst.h"
 
 namespace hf {
 class GameObject;
@@ -42,13 +43,7 @@ class AwayCanvas : public Component {
     ui::RectTransform* coinHolder = nullptr;
     TemplateBuilder coinPrefab;
     std::int32_t coinAnimationAmount = 16;
-    float minHoop = 200;
-    float maxHoop = 400;
-    float spreadSpeed = 0.4f;
-    float flySpeed = 0.6f;
-    float flyDelay = 0.15f;
-    Ease spreadEase = Ease::OutQuad;
-    Ease flyToContainerEase = Ease::InQuad;
+    CoinBurstTuning coinBurst;  // the coins' hop out and flight to the counter
     float oldGoldNumber = 0;
     bool resetRevive = false;
     float totalAnimationTime = 0;

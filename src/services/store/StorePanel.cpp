@@ -110,7 +110,7 @@ void StorePanel::Initialize() {
     if (initialized_) return;
     initialized_ = true;
     storeItemDetails.assign(std::begin(kPacks), std::end(kPacks));
-    totalAnimationTime = spreadSpeed + flySpeed + flyDelay;
+    totalAnimationTime = coinBurst.spreadSpeed + coinBurst.flySpeed + coinBurst.flyDelay;
     if (Player::instance) {
         subscriptions_.push_back(
             Player::instance->onGemChanged.Subscribe(this, &StorePanel::Instance_onGemChanged));
@@ -243,9 +243,7 @@ void StorePanel::DoCoinAnimation(float originPos_x, float originPos_y) {
         }
     }
     const Vec3 target = storeCoinText ? storeCoinText->transform->position() : origin;
-    FlyCoinBurst(
-        spawnedCoinList, target,
-        {minHoop, maxHoop, spreadSpeed, flySpeed, flyDelay, spreadEase, flyToContainerEase});
+    FlyCoinBurst(spawnedCoinList, target, coinBurst);
 }
 
 bool StorePanel::IsOpen() const {

@@ -14,6 +14,7 @@
 #include "platform/routine/Routine.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
+#include "services/effects/CoinBurst.h"
 
 namespace hf {
 class GameObject;
@@ -75,13 +76,7 @@ class StorePanel : public Component {
     ui::Image* getMoreGemIMG = nullptr;
     ui::Text* getMoreGemText = nullptr;
     std::int32_t coinAnimationAmount = 16;
-    float minHoop = 200;
-    float maxHoop = 400;
-    float spreadSpeed = 0.4f;
-    float flySpeed = 0.6f;
-    float flyDelay = 0.15f;
-    Ease spreadEase = Ease::OutQuad;
-    Ease flyToContainerEase = Ease::InQuad;
+    CoinBurstTuning coinBurst;  // the coins' hop out and flight to the counter
     ui::RectTransform* coinHolder = nullptr;
     float oldGoldNumber = 0;
     float oldGemNumber = 0;
