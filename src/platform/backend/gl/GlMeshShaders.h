@@ -163,12 +163,12 @@ void main() {
         nh *= nh;
         nh *= nh;
         nh *= nh;
-        float spec = nh * (0.1 + shine) * (ndl > 0.0 ? sun / ndl : 0.0);
+        float specular = nh * (0.1 + shine) * (ndl > 0.0 ? sun / ndl : 0.0);
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
         // A soft rim keeps silhouettes readable against the sky.
         float edge = 1.0 - max(dot(n, v), 0.0);
         float rim = edge * edge * edge * 0.18;
-        lit = albedo * (ambient + uSun * sun) + uSun * spec + uSkyAmbient * rim;
+        lit = albedo * (ambient + uSun * sun) + uSun * specular + uSkyAmbient * rim;
     }
     float fog = clamp((vDepth - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(lit, uFog, fog * uFogRange.z), alpha);
