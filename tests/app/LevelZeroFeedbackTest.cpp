@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "SeenTutorials.h"
 #include "TempPath.h"
 #include "app/App.h"
 #include "app/CommandLine.h"
@@ -38,8 +39,7 @@ TEST(LevelZeroFeedbackTest, EveryHitOfTheFirstStageTheKillingOnesShowsNumberMark
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     // The guided pause of the first level would take the finger off; this player has seen it.
-    std::ofstream(data / "PlayerSave")
-        << R"({"tutorialData":{"tutorialDones":[true,true,true,true,true,true,true]}})";
+    std::ofstream(data / "PlayerSave") << hf::test::kTutorialsSeenSave;
     const std::filesystem::path script = data / "hits.txt";
     // The soldier is in cover after 4 s; one dump before the first shot, then one every half
     // second while he holds, so the tick is seen among the last sounds of some frame.

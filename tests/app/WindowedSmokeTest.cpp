@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "SeenTutorials.h"
 #include "TempPath.h"
 #include "app/Autopilot.h"
 #include "app/WindowedRunner.h"
@@ -272,8 +273,7 @@ TEST(WindowedSmoke, AMuzzleFlashLightsUpTheFrameItAppearsIn) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     // A player who has seen the tutorials: no lesson dims the screen or holds the enemies' fire.
-    std::ofstream(dir / "PlayerSave")
-        << R"({"tutorialData":{"tutorialDones":[true,true,true,true,true,true,true]}})";
+    std::ofstream(dir / "PlayerSave") << hf::test::kTutorialsSeenSave;
     DataFolder::SetOverride(dir);
     std::ostringstream out, err;
     Autopilot pilot(1, out);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "SeenTutorials.h"
 #include "TempPath.h"
 #include "combat/enemy/EnemyManager.h"
 #include "economy/Player.h"
@@ -84,9 +85,7 @@ TEST_F(StageEndToEnd, HoldingWinsTheFirstStageThenTheEnemiesWinTheLevel) {
     // A player who has seen the tutorials: the first level's enemies fire as soon as one of
     // them is worn down, with no guided pause.
     engine_.reset();
-    ASSERT_TRUE(Storage::Write(
-        "/PlayerSave",
-        R"({"tutorialData":{"tutorialDones":[true,true,true,true,true,true,true]}})"));
+    ASSERT_TRUE(Storage::Write("/PlayerSave", hf::test::kTutorialsSeenSave));
     engine_ = std::make_unique<Engine>();
     std::vector<std::string> problems;
     ASSERT_TRUE(RegisterGame({}, problems));
