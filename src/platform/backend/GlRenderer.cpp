@@ -125,8 +125,16 @@ void GlRenderer::Render() {
 
 void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     const Color bg = camera.backgroundColor;
+    RenderWorld& world = RenderWorld::Get();
     switch (camera.clearFlags) {
-        case CameraClearFlags::Skybox:
+        case CameraClearFlags::Skybox: {
+            // The sky is drawn above the horizon only; below it, what no ground covers shows
+            // the horizon's colour, as fog does.
+            const Color h = world.look.skyHorizon;
+            glClearColor(h.r, h.g, h.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
         case CameraClearFlags::SolidColor:
             glClearColor(bg.r, bg.g, bg.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -139,7 +147,6 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     }
     (void)width;
     (void)height;
-    RenderWorld& world = RenderWorld::Get();
     const Vec3 eye = camera.transform->position();
     meshes_.Begin(camera.worldToCameraMatrix(), camera.projectionMatrix(), eye, world.look,
                   world.quality, static_cast<float>(Time::unscaledTime()));

@@ -108,12 +108,13 @@ MeshData BuildPrimitive(PrimitiveKind kind) {
     switch (kind) {
         case PrimitiveKind::Box:
             return Box();
-        // Few rings and segments: a body is hundreds of parts, and a software rasteriser shades
-        // every vertex on one thread. Lighting per pixel keeps them round on screen.
+        // Few rings and segments: a body is dozens of parts a few pixels across, a software
+        // rasteriser sets up every triangle on one thread and shades whole 4x4 blocks along
+        // each edge. Lighting per pixel keeps them round on screen.
         case PrimitiveKind::Sphere:
-            return Sphere(8, 16);
+            return Sphere(6, 12);
         case PrimitiveKind::Capsule:
-            return Capsule(4, 12);
+            return Capsule(3, 8);
         case PrimitiveKind::Cylinder:
             return Cylinder(12);
         case PrimitiveKind::Quad: {

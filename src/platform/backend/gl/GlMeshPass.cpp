@@ -41,9 +41,11 @@ GlMeshPass::~GlMeshPass() {
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
 }
 
-bool GlMeshPass::LitProgram::Build(const char* name, const std::string& fragment,
+bool GlMeshPass::LitProgram::Build(const char* name, const std::string& defines,
                                    std::string& error) {
-    if (!program.Build(name, shaders::kLitVertex, fragment.c_str(), error)) return false;
+    const std::string vertex = "#version 330 core\n" + defines + shaders::kLitVertex;
+    const std::string fragment = "#version 330 core\n" + defines + shaders::kLitFragment;
+    if (!program.Build(name, vertex.c_str(), fragment.c_str(), error)) return false;
     viewProj = program.Uniform("uViewProj");
     shadowMatrix = program.Uniform("uShadowMatrix");
     lightDir = program.Uniform("uLightDir");
@@ -54,12 +56,11 @@ bool GlMeshPass::LitProgram::Build(const char* name, const std::string& fragment
     fogRange = program.Uniform("uFogRange");
     eye = program.Uniform("uEye");
     time = program.Uniform("uTime");
-    shadowOn = program.Uniform("uShadowOn");
     shadowMap = program.Uniform("uShadowMap");
     return true;
 }
 
-void GlMeshPass::UseLit(const LitProgram& p, bool shadows) {
+void GlMeshPass::UseLit(const LitProgram& p) {
     p.program.Use();
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(batch_.viewProj()));
     glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(batch_.shadowViewProj()));
@@ -71,27 +72,38 @@ void GlMeshPass::UseLit(const LitProgram& p, bool shadows) {
     glUniform3f(p.skyAmbient, l.skyAmbient.r, l.skyAmbient.g, l.skyAmbient.b);
     glUniform3f(p.groundAmbient, l.groundAmbient.r, l.groundAmbient.g, l.groundAmbient.b);
     glUniform3f(p.fog, l.skyHorizon.r, l.skyHorizon.g, l.skyHorizon.b);
-    glUniform3f(p.fogRange, l.fogStart, l.fogEnd, std::clamp(l.fogDensity, 0.0f, 1.0f));
+    const float fogSpan = std::max(l.fogEnd - l.fogStart, 0.001f);
+    glUniform3f(p.fogRange, l.fogStart, 1.0f / fogSpan, std::clamp(l.fogDensity, 0.0f, 1.0f));
     glUniform3f(p.eye, batch_.eye().x, batch_.eye().y, batch_.eye().z);
     glUniform1f(p.time, time_);
-    glUniform1i(p.shadowOn, shadows ? 1 : 0);
     glUniform1i(p.shadowMap, 0);
 }
 
 bool GlMeshPass::Init(std::string& error) {
     static_assert(sizeof(Instance) == 41 * sizeof(float));
-    auto source = [](int pattern, bool soft) {
-        return "#version 330 core\n#define PATTERN " + std::to_string(pattern) + "\n" +
-               (soft ? "#define SOFT_EDGES 1\n" : "") + shaders::kLitFragment;
+    auto defines = [](int pattern, bool soft, bool shadows) {
+        return "#define PATTERN " + std::to_string(pattern) + "\n" +
+               (soft ? "#define SOFT_EDGES 1\n" : "") + (shadows ? "#define SHADOWS 1\n" : "");
     };
-    for (int k = 0; k < kPatterns; ++k) {
-        if (!lit_[static_cast<std::size_t>(k)].Build("lit", source(k, false), error)) return false;
-    }
     const int disc = static_cast<int>(SurfacePattern::SoftDisc);
-    if (!blended_.Build("blended", source(0, true), error) ||
-        !blendedDisc_.Build("particles", source(disc, true), error) ||
-        !shadowProgram_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
-        !skyProgram_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) {
+    for (int shadowed = 0; shadowed < 2; ++shadowed) {
+        const bool on = shadowed != 0;
+        auto& lit = lit_[static_cast<std::size_t>(shadowed)];
+        for (int k = 0; k < kPatterns; ++k) {
+            if (!lit[static_cast<std::size_t>(k)].Build("lit", defines(k, false, on), error)) {
+                return false;
+            }
+        }
+        if (!blended_[static_cast<std::size_t>(shadowed)].Build("blended", defines(0, true, on),
+                                                                error) ||
+            !blendedDisc_[static_cast<std::size_t>(shadowed)].Build(
+                "particles", defines(disc, true, on), error)) {
+            return false;
+        }
+    }
+    if (!shadowProgram_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
+        !skyProgram_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+        !sunProgram_.Build("sun", shaders::kSunVertex, shaders::kSunFragment, error)) {
         return false;
     }
     uShadowViewProj_ = shadowProgram_.Uniform("uShadowViewProj");
@@ -101,6 +113,12 @@ bool GlMeshPass::Init(std::string& error) {
     uSkySunDir_ = skyProgram_.Uniform("uSunDir");
     uSkySun_ = skyProgram_.Uniform("uSun");
     uSkyEye_ = skyProgram_.Uniform("uEye");
+    uSkyGrid_ = skyProgram_.Uniform("uGrid");
+    uSkyBottom_ = skyProgram_.Uniform("uBottom");
+    uSunInvViewProj_ = sunProgram_.Uniform("uInvViewProj");
+    uSunDir_ = sunProgram_.Uniform("uSunDir");
+    uSunColor_ = sunProgram_.Uniform("uSun");
+    uSunEye_ = sunProgram_.Uniform("uEye");
 
     glGenBuffers(1, &instanceVbo_);
     for (int k = 0; k < static_cast<int>(PrimitiveKind::Count); ++k) {
@@ -184,8 +202,11 @@ bool GlMeshPass::EnsureShadowMap(int size) {
                  GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Beyond the map's edge the border's far depth leaves everything lit.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float farDepth[4] = {1, 1, 1, 1};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farDepth);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -241,6 +262,20 @@ void GlMeshPass::ShadowPass() {
 }
 
 void GlMeshPass::DrawSkyQuad() {
+    // Columns and rows of the sky grid: the gradient bends fastest near the horizon, so rows
+    // are many and columns few.
+    constexpr int kColumns = 6, kRows = 24;
+    // The lowest point of the horizon on screen: directions along it sit at infinity, so only
+    // the rotation part of the view matters.
+    float bottom = 1.0f;
+    for (int i = 0; i < 64; ++i) {
+        const float a = static_cast<float>(i) * (2.0f * 3.14159265f / 64.0f);
+        const glm::vec4 c = batch_.viewProj() * glm::vec4(std::cos(a), 0.0f, std::sin(a), 0.0f);
+        if (c.w <= 1e-4f || std::fabs(c.x) > c.w * 1.05f) continue;
+        bottom = std::min(bottom, c.y / c.w);
+    }
+    bottom = std::clamp(bottom - 0.02f, -1.0f, 1.0f);
+    if (bottom >= 1.0f) return;
     skyProgram_.Use();
     glUniformMatrix4fv(uSkyInvViewProj_, 1, GL_FALSE, glm::value_ptr(batch_.invViewProj()));
     const SceneLook& l = batch_.look();
@@ -251,11 +286,50 @@ void GlMeshPass::DrawSkyQuad() {
     glUniform3f(uSkySunDir_, sunDir.x, sunDir.y, sunDir.z);
     glUniform3f(uSkySun_, l.sun.r, l.sun.g, l.sun.b);
     glUniform3f(uSkyEye_, batch_.eye().x, batch_.eye().y, batch_.eye().z);
+    glUniform2i(uSkyGrid_, kColumns, kRows);
+    glUniform1f(uSkyBottom_, bottom);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 6 * kColumns * kRows);
     ++drawCalls_;
+
+    // The disc fades out about 12 degrees from the sun's centre; it is drawn only when that
+    // square lands on screen.
+    const glm::vec4 clip = batch_.viewProj() * glm::vec4(-sunDir, 0.0f);
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (clip.w > 1e-4f) {
+        const float reach = 0.32f;  // tan of the disc's reach, with a margin for the perspective
+        const float cx = clip.x / clip.w, cy = clip.y / clip.w;
+        const glm::mat4& vp = batch_.viewProj();
+        const float rx = reach * glm::length(Vec3(vp[0][0], vp[1][0], vp[2][0])) / clip.w;
+        const float ry = reach * glm::length(Vec3(vp[0][1], vp[1][1], vp[2][1])) / clip.w;
+        const float x0 = std::max(cx - rx, -1.0f), x1 = std::min(cx + rx, 1.0f);
+        const float y0 = std::max(cy - ry, -1.0f), y1 = std::min(cy + ry, 1.0f);
+        if (x0 < x1 && y0 < y1) {
+            auto px = [&](float ndc, int origin, int size) {
+                return origin + static_cast<int>(std::floor((ndc * 0.5f + 0.5f) * size));
+            };
+            const int sx0 = px(x0, viewport[0], viewport[2]),
+                      sx1 = px(x1, viewport[0], viewport[2]);
+            const int sy0 = px(y0, viewport[1], viewport[3]),
+                      sy1 = px(y1, viewport[1], viewport[3]);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(sx0, sy0, std::max(sx1 - sx0 + 1, 1), std::max(sy1 - sy0 + 1, 1));
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE);
+            sunProgram_.Use();
+            glUniformMatrix4fv(uSunInvViewProj_, 1, GL_FALSE, glm::value_ptr(batch_.invViewProj()));
+            glUniform3f(uSunDir_, sunDir.x, sunDir.y, sunDir.z);
+            glUniform3f(uSunColor_, l.sun.r, l.sun.g, l.sun.b);
+            glUniform3f(uSunEye_, batch_.eye().x, batch_.eye().y, batch_.eye().z);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++drawCalls_;
+            glDisable(GL_BLEND);
+            glDisable(GL_SCISSOR_TEST);
+        }
+    }
     glDepthMask(GL_TRUE);
 }
 
@@ -290,7 +364,7 @@ void GlMeshPass::End(bool drawSky) {
                 if (n == 0 || (mesh == PrimitiveKind::Plane) != planes) continue;
                 const int pattern = slot / kMeshes;
                 if (pattern != bound) {
-                    UseLit(lit_[static_cast<std::size_t>(pattern)], sampleShadows);
+                    UseLit(lit_[sampleShadows ? 1 : 0][static_cast<std::size_t>(pattern)]);
                     bound = pattern;
                 }
                 DrawInstances(mesh, batch_.OpaqueFirst(casting, slot), n);
@@ -310,7 +384,8 @@ void GlMeshPass::End(bool drawSky) {
     const int transparentStart = batch_.transparentStart();
     for (const MeshBatch::Run& run : batch_.runs()) {
         if (run.pattern != bound) {
-            UseLit(run.pattern == 0 ? blended_ : blendedDisc_, sampleShadows);
+            const std::size_t set = sampleShadows ? 1 : 0;
+            UseLit(run.pattern == 0 ? blended_[set] : blendedDisc_[set]);
             bound = run.pattern;
         }
         if (run.additive) {

@@ -56,19 +56,21 @@ class GlMeshPass {
     struct LitProgram {
         GlProgram program;
         int viewProj = -1, shadowMatrix = -1, lightDir = -1, sun = -1, skyAmbient = -1;
-        int groundAmbient = -1, fog = -1, fogRange = -1, eye = -1, time = -1, shadowOn = -1;
-        int shadowMap = -1;
-        bool Build(const char* name, const std::string& fragment, std::string& error);
+        int groundAmbient = -1, fog = -1, fogRange = -1, eye = -1, time = -1, shadowMap = -1;
+        bool Build(const char* name, const std::string& defines, std::string& error);
     };
-    void UseLit(const LitProgram& p, bool shadows);
+    void UseLit(const LitProgram& p);
+    // Each look is built with and without the shadow lookup ([1] samples the map): a software
+    // rasteriser would pay for a lookup behind a switch on every pixel.
     // Opaque programs by pattern, and the two blended ones (plain and soft disc).
-    std::array<LitProgram, kPatterns> lit_;
-    LitProgram blended_, blendedDisc_;
-    GlProgram shadowProgram_, skyProgram_;
+    std::array<std::array<LitProgram, kPatterns>, 2> lit_;
+    std::array<LitProgram, 2> blended_, blendedDisc_;
+    GlProgram shadowProgram_, skyProgram_, sunProgram_;
     unsigned skyVao_ = 0;
     int uShadowViewProj_ = -1;
     int uSkyInvViewProj_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1, uSkySunDir_ = -1, uSkySun_ = -1,
-        uSkyEye_ = -1;
+        uSkyEye_ = -1, uSkyGrid_ = -1, uSkyBottom_ = -1;
+    int uSunInvViewProj_ = -1, uSunDir_ = -1, uSunColor_ = -1, uSunEye_ = -1;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 0;
 
