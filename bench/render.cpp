@@ -3,7 +3,8 @@
 // the sun's shadow volume, packing instances and batching them by pattern and mesh, near first.
 // A typical stage (10 enemies, 30 bullets) and a busy one (30 enemies, 200 bullets). Each
 // reports the draws that reached a batch, those culled, the instanced batches a GPU would be
-// sent and the heap allocations per frame, which must be 0 once the lists have grown.
+// sent, the sun's casters whose shadow comes from the cached map of still things and those drawn
+// each frame, and the heap allocations per frame, which must be 0 once the lists have grown.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -32,10 +33,21 @@ void BuildList(const hf::Camera& camera, MeshBatch& batch) {
 int Batches(const MeshBatch& batch) {
     int n = static_cast<int>(batch.runs().size());
     for (int slot = 0; slot < MeshBatch::kSlots; ++slot) {
-        n += batch.OpaqueCount(true, slot) > 0 ? 1 : 0;
-        n += batch.OpaqueCount(false, slot) > 0 ? 1 : 0;
+        n += batch.OpaqueCount(slot) > 0 ? 1 : 0;
+    }
+    for (int mesh = 0; mesh < MeshBatch::kMeshes; ++mesh) {
+        n += batch.ShadowCount(true, mesh) > 0 ? 1 : 0;
+        n += batch.ShadowCount(false, mesh) > 0 ? 1 : 0;
     }
     return n;
+}
+
+// Casters whose shadow comes from the cached map of still things, and those drawn each frame.
+void CountCasters(const MeshBatch& batch, std::int64_t& still, std::int64_t& moving) {
+    for (int mesh = 0; mesh < MeshBatch::kMeshes; ++mesh) {
+        still += batch.ShadowCount(false, mesh);
+        moving += batch.ShadowCount(true, mesh);
+    }
 }
 
 // `withFrame` also steps the game each iteration, so the list follows a moving scene (bullets,
@@ -55,7 +67,7 @@ void RunRenderList(benchmark::State& state, int enemies, int bullets, bool withF
         BuildList(*camera, batch);
     }
     std::uint64_t allocations = 0;
-    std::int64_t accepted = 0, culled = 0, batches = 0;
+    std::int64_t accepted = 0, culled = 0, batches = 0, still = 0, moving = 0;
     for (auto _ : state) {
         if (withFrame) rig.Frame();
         allocations += bench::CountAllocations([&] { BuildList(*camera, batch); });
@@ -63,6 +75,7 @@ void RunRenderList(benchmark::State& state, int enemies, int bullets, bool withF
         accepted += batch.accepted();
         culled += batch.culled();
         batches += Batches(batch);
+        CountCasters(batch, still, moving);
     }
     if (!rig.Steady()) {
         state.SkipWithError("the stage did not stay in play while measured");
@@ -73,6 +86,8 @@ void RunRenderList(benchmark::State& state, int enemies, int bullets, bool withF
     state.counters["draws"] = static_cast<double>(accepted) / frames;
     state.counters["culled"] = static_cast<double>(culled) / frames;
     state.counters["batches"] = static_cast<double>(batches) / frames;
+    state.counters["still_casters"] = static_cast<double>(still) / frames;
+    state.counters["moving_casters"] = static_cast<double>(moving) / frames;
 }
 
 void BM_TypicalStageRenderList(benchmark::State& state) {

@@ -58,9 +58,10 @@ void MeshBatch::Begin(const glm::mat4& view, const glm::mat4& projection,
     eye_ = cameraPosition;
     look_ = look;
     quality_ = quality;
-    for (auto& list : casters_) list.clear();
     for (auto& list : opaque_) list.clear();
-    for (auto& list : shadowOnly_) list.clear();
+    for (auto& lists : shadow_) {
+        for (auto& list : lists) list.clear();
+    }
     transparent_.clear();
     runs_.clear();
     staging_.clear();
@@ -99,19 +100,15 @@ void MeshBatch::Add(const LitDraw& d) {
     const bool seen = SphereInside(viewPlanes_, centre, radius);
     const bool casts =
         d.castShadows && quality_.shadows && opaque && SphereInside(shadowPlanes_, centre, radius);
-    if (!seen) {
-        if (casts) {
-            shadowOnly_[k].push_back(Pack(d));
-            ++accepted_;
-        } else {
-            ++culled_;
-        }
+    if (!seen && !casts) {
+        ++culled_;
         return;
     }
     ++accepted_;
+    if (casts) shadow_[d.moving ? 1 : 0][k].push_back(Pack(d));
+    if (!seen) return;
     if (opaque) {
-        const auto slot = static_cast<std::size_t>(pattern * kMeshes) + k;
-        (casts ? casters_ : opaque_)[slot].push_back(Pack(d));
+        opaque_[static_cast<std::size_t>(pattern * kMeshes) + k].push_back(Pack(d));
         return;
     }
     // Transparent draws keep their order; a run grows while mesh, look and blending stay the
@@ -133,36 +130,49 @@ void MeshBatch::Finish() {
         const Vec3 pb(b.model[12], b.model[13], b.model[14]);
         return glm::dot(pa - eye_, pa - eye_) < glm::dot(pb - eye_, pb - eye_);
     };
-    for (auto* lists : {&casters_, &opaque_}) {
-        for (auto& list : *lists) std::sort(list.begin(), list.end(), nearFirst);
-    }
+    for (auto& list : opaque_) std::sort(list.begin(), list.end(), nearFirst);
     staging_.clear();
     std::size_t at = 0;
     auto append = [&](const std::vector<Instance>& list) {
         firsts_[at++] = static_cast<int>(staging_.size());
         staging_.insert(staging_.end(), list.begin(), list.end());
     };
-    for (const auto& list : casters_) append(list);
     for (const auto& list : opaque_) append(list);
-    for (const auto& list : shadowOnly_) append(list);
+    for (const auto& lists : shadow_) {
+        for (const auto& list : lists) append(list);
+    }
     transparentStart_ = static_cast<int>(staging_.size());
     staging_.insert(staging_.end(), transparent_.begin(), transparent_.end());
+
+    // FNV-1a over the still casters' placement and the sun's view.
+    std::uint64_t key = 14695981039346656037ull;
+    auto mix = [&key](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i) key = (key ^ p[i]) * 1099511628211ull;
+    };
+    mix(glm::value_ptr(shadowViewProj_), sizeof(float) * 16);
+    for (const auto& list : shadow_[0]) {
+        const std::size_t n = list.size();
+        mix(&n, sizeof n);
+        for (const Instance& in : list) mix(in.model, sizeof in.model);
+    }
+    stillShadowKey_ = key;
 }
 
-int MeshBatch::OpaqueFirst(bool casting, int slot) const {
-    return firsts_[static_cast<std::size_t>((casting ? 0 : kSlots) + slot)];
+int MeshBatch::OpaqueFirst(int slot) const {
+    return firsts_[static_cast<std::size_t>(slot)];
 }
 
-int MeshBatch::OpaqueCount(bool casting, int slot) const {
-    return static_cast<int>((casting ? casters_ : opaque_)[static_cast<std::size_t>(slot)].size());
+int MeshBatch::OpaqueCount(int slot) const {
+    return static_cast<int>(opaque_[static_cast<std::size_t>(slot)].size());
 }
 
-int MeshBatch::ShadowOnlyFirst(int mesh) const {
-    return firsts_[static_cast<std::size_t>(2 * kSlots + mesh)];
+int MeshBatch::ShadowFirst(bool moving, int mesh) const {
+    return firsts_[static_cast<std::size_t>(kSlots + (moving ? kMeshes : 0) + mesh)];
 }
 
-int MeshBatch::ShadowOnlyCount(int mesh) const {
-    return static_cast<int>(shadowOnly_[static_cast<std::size_t>(mesh)].size());
+int MeshBatch::ShadowCount(bool moving, int mesh) const {
+    return static_cast<int>(shadow_[moving ? 1 : 0][static_cast<std::size_t>(mesh)].size());
 }
 
 }  // namespace hf::backend

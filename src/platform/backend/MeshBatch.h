@@ -2,11 +2,13 @@
 // The render list of one camera pass, built on the CPU and independent of any graphics API:
 // draws are culled against the view and the sun's shadow volume, packed into instance records
 // and grouped into batches, one per pattern and mesh kind for opaque draws (near ones first) and
-// one per run of equal mesh and blending for transparent draws (in submission order). A software
-// rasteriser pays per draw call, and a stage has hundreds of small parts. Finish() lays all of it
-// out in one array, ready for a single upload. The lists keep their storage between passes, so a
+// one per run of equal mesh and blending for transparent draws (in submission order), and the
+// sun's casters by mesh, still ones apart from moving ones. A software rasteriser pays per draw
+// call, and a stage has hundreds of small parts. Finish() lays all of it out in one array, ready
+// for a single upload. The lists keep their storage between passes, so a
 // steady frame allocates nothing.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/backend/PrimitiveMesh.h"
@@ -27,6 +29,9 @@ struct LitDraw {
     bool additive = false;  // fire and sparks add light instead of covering
     bool castShadows = true;
     bool receiveShadows = true;
+    // Moved lately: its shadow is drawn each frame. Still casters are drawn into a cached map
+    // that is redrawn only when one of them (or the sun's view) changes.
+    bool moving = true;
     int pattern = 0;  // SurfacePattern
     float patternScale = 1.0f;
     Color patternColor = Color::White();
@@ -56,16 +61,20 @@ class MeshBatch {
     void Begin(const glm::mat4& view, const glm::mat4& projection, const Vec3& cameraPosition,
                const SceneLook& look, const RenderQuality& quality);
     void Add(const LitDraw& draw);
-    // Sorts the opaque batches near first and lays everything out in instances(): casters by
-    // slot, the other opaque draws by slot, shadow-only casters by mesh, then transparent runs.
+    // Sorts the opaque batches near first and lays everything out in instances(): opaque draws
+    // by slot, shadow casters by stillness and mesh, then transparent runs.
     void Finish();
 
     const std::vector<Instance>& instances() const { return staging_; }
-    // Opaque batches in the upload: `casting` picks those that also go to the shadow map.
-    int OpaqueFirst(bool casting, int slot) const;
-    int OpaqueCount(bool casting, int slot) const;
-    int ShadowOnlyFirst(int mesh) const;
-    int ShadowOnlyCount(int mesh) const;
+    // Opaque batches in view, by slot.
+    int OpaqueFirst(int slot) const;
+    int OpaqueCount(int slot) const;
+    // The sun's casters (in view or with a shadow that may reach it), by mesh.
+    int ShadowFirst(bool moving, int mesh) const;
+    int ShadowCount(bool moving, int mesh) const;
+    // Changes whenever the still casters or the sun's view change: while it stays, a shadow
+    // map of the still casters can be reused.
+    std::uint64_t stillShadowKey() const { return stillShadowKey_; }
     int transparentStart() const { return transparentStart_; }
     const std::vector<Run>& runs() const { return runs_; }
     // Draws that reached a batch (seen or casting into view) and those culled outright.
@@ -86,16 +95,16 @@ class MeshBatch {
     Vec3 eye_{0, 0, 0};
     SceneLook look_;
     RenderQuality quality_;
-    std::array<std::vector<Instance>, kSlots> casters_;
     std::array<std::vector<Instance>, kSlots> opaque_;
-    // Casters outside the view whose shadow may still fall into it, by mesh.
-    std::array<std::vector<Instance>, kMeshes> shadowOnly_;
+    // Casters by stillness (0 still, 1 moving) and mesh.
+    std::array<std::array<std::vector<Instance>, kMeshes>, 2> shadow_;
     std::array<glm::vec4, 6> viewPlanes_{}, shadowPlanes_{};
     std::vector<Instance> transparent_;
     std::vector<Run> runs_;
     std::vector<Instance> staging_;
-    // Where each batch starts in staging_: casters, opaque, then shadow-only.
-    std::array<int, 2 * kSlots + kMeshes> firsts_{};
+    // Where each batch starts in staging_: opaque slots, then still and moving casters.
+    std::array<int, kSlots + 2 * kMeshes> firsts_{};
+    std::uint64_t stillShadowKey_ = 0;
     int transparentStart_ = 0;
     int accepted_ = 0, culled_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/backend/MeshBatch.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -15,6 +16,7 @@
 namespace hf::backend {
 
 void CollectSceneDraws(const Camera& camera, const RenderWorld& world, MeshBatch& batch) {
+    const std::int64_t frame = Time::frameCount();
     LitDraw draw;
     for (const MeshRenderer* r : world.renderers()) {
         if (!r->isActiveAndEnabled()) continue;
@@ -24,6 +26,7 @@ void CollectSceneDraws(const Camera& camera, const RenderWorld& world, MeshBatch
         draw.model = r->transform->localToWorldMatrix();
         draw.castShadows = r->castShadows;
         draw.receiveShadows = r->receiveShadows;
+        draw.moving = r->MovedLately(frame);
         if (m != nullptr) {
             draw.color = m->color();
             draw.blend = m->GetFloat("_Blend");
@@ -36,7 +39,9 @@ void CollectSceneDraws(const Camera& camera, const RenderWorld& world, MeshBatch
             draw.patternScale = draw.pattern != 0 ? m->GetFloat("_PatternScale") : 1.0f;
             draw.patternColor = draw.pattern != 0 ? m->GetColor("_PatternColor") : Color::White();
         } else {
+            const bool moving = draw.moving;
             draw = LitDraw{draw.mesh, draw.model};
+            draw.moving = moving;
         }
         batch.Add(draw);
     }

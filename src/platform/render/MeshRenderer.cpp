@@ -1,5 +1,6 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/core/Transform.h"
 #include "platform/render/RenderWorld.h"
 
 namespace hf {
@@ -11,6 +12,16 @@ Material& MeshRenderer::material() {
         instanced_ = true;
     }
     return *sharedMaterial;
+}
+
+bool MeshRenderer::MovedLately(std::int64_t frame) const {
+    const std::uint32_t version = transform->version();
+    if (!poseSeen_ || version != poseVersion_) {
+        poseSeen_ = true;
+        poseVersion_ = version;
+        poseChangedFrame_ = frame;
+    }
+    return frame - poseChangedFrame_ < kStillFrames;
 }
 
 void MeshRenderer::OnEnable() {

@@ -1,6 +1,8 @@
 #pragma once
 // Draws one primitive mesh with one material at its object's transform. The null renderer only
 // keeps the list, so tests can read the colour a renderer would show.
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -29,11 +31,19 @@ class MeshRenderer : public Component {
     // Inside some camera's view, as the last drawn frame found; the null renderer keeps true.
     bool isVisible = true;
 
+    // Whether the object moved within the last `kStillFrames` frames, as seen at `frame`: a
+    // renderer caches the shadows of what stands still. The first sighting counts as moving.
+    static constexpr std::int64_t kStillFrames = 30;
+    bool MovedLately(std::int64_t frame) const;
+
     void OnEnable() override;
     void OnDisable() override;
 
   private:
     bool instanced_ = false;
+    mutable bool poseSeen_ = false;
+    mutable std::uint32_t poseVersion_ = 0;
+    mutable std::int64_t poseChangedFrame_ = 0;
 };
 
 }  // namespace hf

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/backend/GlRenderer.h"
 #include "platform/backend/Window.h"
 #include "platform/backend/XServer.h"
@@ -89,6 +91,47 @@ TEST_F(GlRendererTest, LayersOutsideTheCullingMaskAreSkipped) {
     camera->cullingMask = ~(1u << 5);
     engine.RunFrames(1);
     EXPECT_LT(At(270, 480)[0], 40);
+}
+
+// The sun's shadow of a box on a wall behind it: drawn from the cached map while the box stands
+// still, it follows the box when it moves and goes when the box does.
+TEST_F(GlRendererTest, AShadowFollowsItsCasterThroughTheStillCastersCache) {
+    SceneLook& look = RenderWorld::Get().look;
+    look.skyAmbient = look.groundAmbient = Color::Black();
+    look.sun = Color::White();
+    look.sunDirection = glm::normalize(Vec3(0.5f, 0, 1));
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    MeshRenderer* wall = AddBox({0, 0, 3}, Color::White());
+    wall->transform->SetLocalScale({12, 12, 0.2f});
+    MeshRenderer* caster = AddBox({0, 0, 1}, Color::White());
+    // On the wall's face: where the box's shadow falls, and a spot the sun reaches.
+    auto brightness = [&](Vec3 onWall) {
+        const Vec3 s = camera->WorldToScreenPoint(onWall);
+        std::vector<std::uint8_t> px;
+        int w = 0, h = 0;
+        window->ReadPixels(px, w, h);
+        const int x = std::clamp(static_cast<int>(s.x), 0, w - 1);
+        // Screen y grows upwards; the rows read back come top first.
+        const int y = std::clamp(h - 1 - static_cast<int>(s.y), 0, h - 1);
+        return static_cast<int>(px[(static_cast<std::size_t>(y) * w + x) * 4]);
+    };
+    const Vec3 shade{1.1f, 0, 2.85f}, sunny{-2.0f, 0, 2.85f}, raised{1.1f, 3.0f, 2.85f};
+    const int frames = static_cast<int>(MeshRenderer::kStillFrames) + 5;
+    engine.RunFrames(frames);  // both still by now: the shadow comes from the cache
+    EXPECT_GT(brightness(sunny), 150);
+    EXPECT_LT(brightness(shade), 60);
+    EXPECT_GT(brightness(raised), 150);
+    caster->transform->SetPosition({0, 3.0f, 1});
+    engine.RunFrames(1);
+    EXPECT_LT(brightness(raised), 60) << "moved";
+    EXPECT_GT(brightness(shade), 150) << "moved";
+    engine.RunFrames(frames);
+    EXPECT_LT(brightness(raised), 60) << "still again";
+    EXPECT_GT(brightness(shade), 150) << "still again";
+    caster->gameObject->SetActive(false);
+    engine.RunFrames(1);
+    EXPECT_GT(brightness(raised), 150) << "gone";
+    RenderWorld::Get().look = SceneLook{};
 }
 
 // The scene drawn at fewer pixels is scaled up to fill the whole window: a box off to the side

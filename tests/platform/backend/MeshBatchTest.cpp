@@ -46,24 +46,62 @@ TEST_F(MeshBatchTest, BatchesNearFirstAndCullsWhatNothingSees) {
         batch.Finish();
         SCOPED_TRACE(shadows ? "shadows" : "no shadows");
         const int box = Slot(PrimitiveKind::Box);
-        EXPECT_EQ(batch.OpaqueCount(shadows, box), 3);
-        EXPECT_EQ(batch.OpaqueCount(!shadows, box), 0);
-        EXPECT_EQ(batch.OpaqueCount(shadows, Slot(PrimitiveKind::Box, SurfacePattern::Tiles)), 1);
+        EXPECT_EQ(batch.OpaqueCount(box), 3);
+        EXPECT_EQ(batch.OpaqueCount(Slot(PrimitiveKind::Box, SurfacePattern::Tiles)), 1);
         const auto& all = batch.instances();
-        const int first = batch.OpaqueFirst(shadows, box);
+        const int first = batch.OpaqueFirst(box);
         EXPECT_FLOAT_EQ(Z(all[static_cast<std::size_t>(first)]), 5.0f);
         EXPECT_FLOAT_EQ(Z(all[static_cast<std::size_t>(first + 1)]), 12.0f);
         EXPECT_FLOAT_EQ(Z(all[static_cast<std::size_t>(first + 2)]), 30.0f);
+        // Casters: the four in view that the sun's area holds and the one just behind.
         const int boxMesh = static_cast<int>(PrimitiveKind::Box);
-        EXPECT_EQ(batch.ShadowOnlyCount(boxMesh), shadows ? 1 : 0);
+        const int casters = batch.ShadowCount(true, boxMesh);
+        EXPECT_EQ(batch.ShadowCount(false, boxMesh), 0);
         if (shadows) {
-            EXPECT_FLOAT_EQ(Z(all[static_cast<std::size_t>(batch.ShadowOnlyFirst(boxMesh))]),
-                            -3.0f);
+            EXPECT_GE(casters, 2);
+            bool behind = false;
+            for (int i = 0; i < casters; ++i) {
+                behind =
+                    behind ||
+                    Z(all[static_cast<std::size_t>(batch.ShadowFirst(true, boxMesh) + i)]) == -3.0f;
+            }
+            EXPECT_TRUE(behind);
+        } else {
+            EXPECT_EQ(casters, 0);
         }
         EXPECT_EQ(batch.accepted(), shadows ? 5 : 4);
         EXPECT_EQ(batch.culled(), shadows ? 1 : 2);
-        EXPECT_EQ(static_cast<int>(all.size()), batch.accepted());
+        EXPECT_EQ(static_cast<int>(all.size()), 4 + casters);
     }
+}
+
+// Still casters go to their own list, and the key that says whether their cached shadow map
+// still holds changes when one of them moves or comes and goes, but not when a moving one does.
+TEST_F(MeshBatchTest, StillCastersKeepTheirShadowKeyUntilOneOfThemChanges) {
+    auto build = [&](Vec3 stillAt, Vec3 movingAt, bool extraStill) {
+        Begin();
+        LitDraw still = At(stillAt);
+        still.moving = false;
+        batch.Add(still);
+        if (extraStill) {
+            LitDraw other = At({1, 0, 9}, PrimitiveKind::Cylinder);
+            other.moving = false;
+            batch.Add(other);
+        }
+        batch.Add(At(movingAt, PrimitiveKind::Capsule));
+        batch.Finish();
+        return batch.stillShadowKey();
+    };
+    const std::uint64_t key = build({0, 0, 6}, {0, 0, 8}, false);
+    EXPECT_EQ(batch.ShadowCount(false, static_cast<int>(PrimitiveKind::Box)), 1);
+    EXPECT_EQ(batch.ShadowCount(true, static_cast<int>(PrimitiveKind::Capsule)), 1);
+    EXPECT_FLOAT_EQ(Z(batch.instances()[static_cast<std::size_t>(
+                        batch.ShadowFirst(false, static_cast<int>(PrimitiveKind::Box)))]),
+                    6.0f);
+    EXPECT_EQ(build({0, 0, 6}, {0, 0, 8}, false), key);
+    EXPECT_EQ(build({0, 0, 6}, {2, 0, 10}, false), key) << "a moving caster moved";
+    EXPECT_NE(build({0, 0, 7}, {0, 0, 8}, false), key) << "a still caster moved";
+    EXPECT_NE(build({0, 0, 6}, {0, 0, 8}, true), key) << "a still caster came";
 }
 
 // Transparent draws keep their order in runs that break on mesh, look or blending, after all
@@ -97,8 +135,9 @@ TEST_F(MeshBatchTest, TransparentRunsKeepSubmissionOrder) {
         EXPECT_EQ(r.first, want[i].first) << i;
         EXPECT_EQ(r.count, want[i].count) << i;
     }
-    EXPECT_EQ(batch.transparentStart(), 1);
-    EXPECT_EQ(static_cast<int>(batch.instances().size()), 8);
+    // The opaque box, then its entry among the sun's casters.
+    EXPECT_EQ(batch.transparentStart(), 2);
+    EXPECT_EQ(static_cast<int>(batch.instances().size()), 9);
     // A new pass starts empty.
     Begin();
     batch.Finish();

@@ -58,6 +58,25 @@ TEST_F(RenderTest, PointOnTheViewAxisLandsMidScreenAtItsDistance) {
     EXPECT_GT(cam->WorldToScreenPoint({0, 1, 7}).y, 480.0f);
 }
 
+// A renderer counts as moving from its first sighting and for a while after each change of its
+// pose, also one that comes from a parent; then as still, which lets its shadow be cached.
+TEST_F(RenderTest, ARendererIsStillOnlyAfterItsPoseHeldForAWhile) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child");
+    child->transform.SetParent(&parent->transform);
+    auto* r = child->AddComponent<MeshRenderer>();
+    const std::int64_t hold = MeshRenderer::kStillFrames;
+    EXPECT_TRUE(r->MovedLately(100));
+    EXPECT_TRUE(r->MovedLately(100 + hold - 1));
+    EXPECT_FALSE(r->MovedLately(100 + hold));
+    child->transform.SetPosition({1, 0, 0});
+    EXPECT_TRUE(r->MovedLately(200));
+    EXPECT_FALSE(r->MovedLately(200 + hold));
+    parent->transform.SetPosition({0, 2, 0});
+    EXPECT_TRUE(r->MovedLately(300)) << "the parent moved it";
+    EXPECT_FALSE(r->MovedLately(300 + hold));
+}
+
 TEST_F(RenderTest, InstanceMaterialLeavesTheSharedOneAlone) {
     auto shared = std::make_shared<Material>("Flash", Color::White());
     shared->SetFloat("_Blend", 0.0f);

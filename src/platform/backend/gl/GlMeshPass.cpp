@@ -37,8 +37,8 @@ GlMeshPass::~GlMeshPass() {
     }
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    shadow_.Release();
+    still_.Release();
 }
 
 bool GlMeshPass::LitProgram::Build(const char* name, const std::string& defines,
@@ -190,14 +190,18 @@ void GlMeshPass::DrawInstances(PrimitiveKind mesh, int first, int count) {
     ++drawCalls_;
 }
 
-bool GlMeshPass::EnsureShadowMap(int size) {
-    size = std::clamp(size, 256, 4096);
-    if (shadowTexture_ && shadowSize_ == size) return true;
-    if (!shadowTexture_) {
-        glGenTextures(1, &shadowTexture_);
-        glGenFramebuffers(1, &shadowFbo_);
+void GlMeshPass::DepthTarget::Release() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (texture) glDeleteTextures(1, &texture);
+    fbo = texture = 0;
+}
+
+bool GlMeshPass::DepthTarget::Make(int size) {
+    if (!texture) {
+        glGenTextures(1, &texture);
+        glGenFramebuffers(1, &fbo);
     }
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -209,20 +213,35 @@ bool GlMeshPass::EnsureShadowMap(int size) {
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farDepth);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindTexture(GL_TEXTURE_2D, 0);
-    shadowSize_ = size;
-    if (!complete) {
-        glDeleteFramebuffers(1, &shadowFbo_);
-        glDeleteTextures(1, &shadowTexture_);
-        shadowFbo_ = shadowTexture_ = 0;
-        shadowSize_ = 0;
-    }
+    if (!complete) Release();
     return complete;
+}
+
+bool GlMeshPass::EnsureShadowMap(int size) {
+    size = std::clamp(size, 256, 4096);
+    if (shadow_.texture && shadowSize_ == size) return true;
+    stillValid_ = false;
+    shadowSize_ = 0;
+    if (!shadow_.Make(size)) return false;
+    // Copying between textures needs GL 4.3 or its extension; without it every caster is
+    // drawn each frame.
+    canCopyImages_ = (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image")) &&
+                     still_.Make(size);
+    shadowSize_ = size;
+    return true;
+}
+
+void GlMeshPass::DrawCasters(bool moving) {
+    for (int m = 0; m < kMeshes; ++m) {
+        DrawInstances(static_cast<PrimitiveKind>(m), batch_.ShadowFirst(moving, m),
+                      batch_.ShadowCount(moving, m));
+    }
 }
 
 void GlMeshPass::ShadowPass() {
@@ -234,9 +253,7 @@ void GlMeshPass::ShadowPass() {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -247,14 +264,25 @@ void GlMeshPass::ShadowPass() {
     glPolygonOffset(1.5f, 2.0f);
     shadowProgram_.Use();
     glUniformMatrix4fv(uShadowViewProj_, 1, GL_FALSE, glm::value_ptr(batch_.shadowViewProj()));
-    for (int slot = 0; slot < MeshBatch::kSlots; ++slot) {
-        DrawInstances(static_cast<PrimitiveKind>(slot % kMeshes), batch_.OpaqueFirst(true, slot),
-                      batch_.OpaqueCount(true, slot));
+    if (canCopyImages_) {
+        // Walls, cover and props stand still for a whole stage: their map is drawn when they
+        // or the sun's view change, and each frame starts from a copy of it.
+        if (!stillValid_ || stillKey_ != batch_.stillShadowKey()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, still_.fbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawCasters(false);
+            stillKey_ = batch_.stillShadowKey();
+            stillValid_ = true;
+        }
+        glCopyImageSubData(still_.texture, GL_TEXTURE_2D, 0, 0, 0, 0, shadow_.texture,
+                           GL_TEXTURE_2D, 0, 0, 0, 0, shadowSize_, shadowSize_, 1);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(false);
     }
-    for (int m = 0; m < kMeshes; ++m) {
-        DrawInstances(static_cast<PrimitiveKind>(m), batch_.ShadowOnlyFirst(m),
-                      batch_.ShadowOnlyCount(m));
-    }
+    DrawCasters(true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
@@ -340,9 +368,9 @@ void GlMeshPass::End(bool drawSky) {
     const bool shadows = batch_.quality().shadows;
     if (shadows) ShadowPass();
 
-    const bool sampleShadows = shadows && shadowTexture_ != 0;
+    const bool sampleShadows = shadows && shadow_.texture != 0;
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
+    glBindTexture(GL_TEXTURE_2D, sampleShadows ? shadow_.texture : 0);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -357,18 +385,16 @@ void GlMeshPass::End(bool drawSky) {
     // in full only to be covered.
     int bound = -1;
     for (const bool planes : {false, true}) {
-        for (const bool casting : {true, false}) {
-            for (int slot = 0; slot < MeshBatch::kSlots; ++slot) {
-                const auto mesh = static_cast<PrimitiveKind>(slot % kMeshes);
-                const int n = batch_.OpaqueCount(casting, slot);
-                if (n == 0 || (mesh == PrimitiveKind::Plane) != planes) continue;
-                const int pattern = slot / kMeshes;
-                if (pattern != bound) {
-                    UseLit(lit_[sampleShadows ? 1 : 0][static_cast<std::size_t>(pattern)]);
-                    bound = pattern;
-                }
-                DrawInstances(mesh, batch_.OpaqueFirst(casting, slot), n);
+        for (int slot = 0; slot < MeshBatch::kSlots; ++slot) {
+            const auto mesh = static_cast<PrimitiveKind>(slot % kMeshes);
+            const int n = batch_.OpaqueCount(slot);
+            if (n == 0 || (mesh == PrimitiveKind::Plane) != planes) continue;
+            const int pattern = slot / kMeshes;
+            if (pattern != bound) {
+                UseLit(lit_[sampleShadows ? 1 : 0][static_cast<std::size_t>(pattern)]);
+                bound = pattern;
             }
+            DrawInstances(mesh, batch_.OpaqueFirst(slot), n);
         }
     }
     if (drawSky) {

@@ -5,6 +5,7 @@
 //
 // Draws are collected during a camera's pass into a MeshBatch and sent as its instanced batches.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ class GlMeshPass {
     void Upload(const std::vector<Instance>& list);
     void DrawInstances(PrimitiveKind mesh, int first, int count);
     bool EnsureShadowMap(int size);
+    void DrawCasters(bool moving);
     void ShadowPass();
     void DrawSkyQuad();
 
@@ -71,8 +73,19 @@ class GlMeshPass {
     int uSkyInvViewProj_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1, uSkySunDir_ = -1, uSkySun_ = -1,
         uSkyEye_ = -1, uSkyGrid_ = -1, uSkyBottom_ = -1;
     int uSunInvViewProj_ = -1, uSunDir_ = -1, uSunColor_ = -1, uSunEye_ = -1;
-    unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    // A depth texture with its framebuffer.
+    struct DepthTarget {
+        unsigned fbo = 0, texture = 0;
+        bool Make(int size);
+        void Release();
+    };
+    // The map the lit pass samples, and the still casters' map it starts from each frame when
+    // the driver can copy one texture into another.
+    DepthTarget shadow_, still_;
     int shadowSize_ = 0;
+    bool canCopyImages_ = false;
+    bool stillValid_ = false;
+    std::uint64_t stillKey_ = 0;
 
     // Per-pass state.
     MeshBatch batch_;
