@@ -36,10 +36,12 @@ struct RenderQuality {
     float effectAmount = 1.0f;
     bool heavyEffects = true;
 
-    // The cheap setting for slow machines: no shadows, fewer particles, no heavy effects.
+    // The cheap setting for slow machines: no shadows, fewer particles, no heavy effects, and
+    // the scene at fewer pixels.
     static RenderQuality Low() {
         RenderQuality q;
         q.shadows = false;
+        q.sceneScale = 0.6f;
         q.effectAmount = 0.5f;
         q.heavyEffects = false;
         return q;

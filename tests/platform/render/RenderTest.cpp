@@ -180,6 +180,7 @@ TEST_F(RenderTest, DragSlowsParticlesAndTheLowSettingTurnsShadowsOff) {
     EXPECT_FALSE(low.shadows);
     EXPECT_FALSE(low.heavyEffects);
     EXPECT_LT(low.effectAmount, 1.0f);
+    EXPECT_LT(low.sceneScale, RenderQuality{}.sceneScale);
     EXPECT_TRUE(RenderQuality{}.shadows);
 }
 
