@@ -85,6 +85,36 @@ TEST_F(RenderTest, InstanceMaterialLeavesTheSharedOneAlone) {
     EXPECT_EQ(RenderWorld::Get().renderers().size(), 1u);
 }
 
+// Draw order is enabling order: a renderer shown again goes last, the others keep their places,
+// however many come and go between two reads of the list and across frames.
+TEST_F(RenderTest, RenderersComeAndGoInEnablingOrder) {
+    std::vector<MeshRenderer*> r;
+    for (int i = 0; i < 5; ++i) {
+        r.push_back(GameObject::Create("r")->AddComponent<MeshRenderer>());
+    }
+    using List = std::vector<MeshRenderer*>;
+    r[1]->gameObject->SetActive(false);
+    r[3]->SetEnabled(false);
+    EXPECT_EQ(RenderWorld::Get().renderers(), (List{r[0], r[2], r[4]}));
+    r[1]->gameObject->SetActive(true);
+    r[0]->gameObject->SetActive(false);
+    engine.RunFrames(1);
+    r[3]->SetEnabled(true);
+    r[0]->gameObject->SetActive(true);
+    r[2]->gameObject->SetActive(false);
+    EXPECT_EQ(RenderWorld::Get().renderers(), (List{r[4], r[1], r[3], r[0]}));
+    for (int i = 0; i < 200; ++i) {
+        r[4]->gameObject->SetActive(false);
+        r[4]->gameObject->SetActive(true);
+        if (i % 50 == 0) engine.RunFrames(1);
+    }
+    engine.RunFrames(1);
+    EXPECT_EQ(RenderWorld::Get().renderers(), (List{r[1], r[3], r[0], r[4]}));
+    GameObject::Destroy(r[1]->gameObject);
+    engine.RunFrames(1);
+    EXPECT_EQ(RenderWorld::Get().renderers(), (List{r[3], r[0], r[4]}));
+}
+
 TEST_F(RenderTest, ParticleSystemReportsStopOnceAndAppliesItsStopAction) {
     struct Case {
         bool loop;
