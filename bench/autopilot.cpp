@@ -30,6 +30,7 @@ void BM_AutopilotPlaythrough(benchmark::State& state) {
     const double gameSeconds = static_cast<double>(state.range(0));
     double simulated = 0, wall = 0;
     std::uint64_t allocs = 0, counted = 0;
+    const bool sites = bench::AllocationSitesRequested();
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path dir =
@@ -52,10 +53,13 @@ void BM_AutopilotPlaythrough(benchmark::State& state) {
             const int frames = static_cast<int>(gameSeconds / kFrame);
             for (int f = 0; f < frames; ++f) {
                 if (pilot.Advance(kFrame) != app::Autopilot::Status::Running) break;
+                // Warm after the first minute: every pool has met the fights it will meet.
+                const bool warm = Time::time() > 60.0;
+                if (sites) bench::RecordAllocationSites(warm);
                 const std::uint64_t before = bench::AllocationCount();
                 engine.Step(kFrame);
-                // Warm after the first minute: every pool has met the fights it will meet.
-                if (Time::time() > 60.0) {
+                if (sites) bench::RecordAllocationSites(false);
+                if (warm) {
                     allocs += bench::AllocationCount() - before;
                     ++counted;
                 }
@@ -68,6 +72,7 @@ void BM_AutopilotPlaythrough(benchmark::State& state) {
         fs::remove_all(dir);
         state.ResumeTiming();
     }
+    if (sites) bench::PrintAllocationSites(stderr);
     state.counters["game_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
     state.counters["allocs_per_frame"] =
         counted ? static_cast<double>(allocs) / static_cast<double>(counted) : 0;
