@@ -17,6 +17,10 @@ class Text : public Graphic {
 
     const std::string& text() const { return text_; }
     void SetText(std::string_view text);
+    // Sets the text formatted printf-style in a fixed buffer, so that a label showing numbers
+    // (gold, prices) allocates nothing when they change; text past kFormatRoom - 1 bytes is cut.
+    void SetTextFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    static constexpr std::size_t kFormatRoom = 256;
     // The text as shown, markup removed.
     const std::string& plainText() const { return plain_; }
     const std::vector<RichRun>& runs() const { return runs_; }
