@@ -115,6 +115,8 @@ void bench::PrintAllocationSites(std::FILE* out) {
             std::free(name);
         }
     }
+    g_siteCount = 0;
+    g_unrecorded = 0;
     g_recording.store(was);
 }
 

@@ -22,7 +22,8 @@ void RecordAllocationSites(bool on);
 // True when the environment variable HF_ALLOC_SITES is set: benchmarks then record the
 // allocations they count and print the sites at the end.
 bool AllocationSitesRequested();
-// Writes each recorded stack with its count: one frame per line as "module+0xoffset" (feed them
-// to `addr2line -Cfipe module`), the symbol when the module exports it.
+// Writes each recorded stack with its count, then forgets them (so each benchmark repetition
+// lists its own): one frame per line as "module+0xoffset" (feed them to
+// `addr2line -Cfipe module`), the symbol when the module exports it.
 void PrintAllocationSites(std::FILE* out);
 }  // namespace bench
