@@ -46,6 +46,17 @@ void Text::SetText(std::string_view text) {
     Reparse();
 }
 
+void Text::SetTextParts(std::initializer_list<std::string_view> parts) {
+    char buf[kFormatRoom];
+    std::size_t n = 0;
+    for (std::string_view part : parts) {
+        const std::size_t take = std::min(part.size(), sizeof buf - 1 - n);
+        std::copy_n(part.data(), take, buf + n);
+        n += take;
+    }
+    SetText(std::string_view(buf, n));
+}
+
 void Text::Reparse() {
     RichText::Parse(text_, runs_, richText_);
     RichText::PlainText(text_, runs_, plain_);

@@ -96,7 +96,7 @@ TEST_F(LabelTest, LabelDrawsItsTextWithIconsAndMeasuresWithTheFont) {
     SpriteSheet::SetCurrent(nullptr);
 }
 
-TEST_F(LabelTest, AFormattedTextIsParsedLikeASetOneAndCutAtItsRoom) {
+TEST_F(LabelTest, AFormattedOrJoinedTextIsParsedLikeASetOneAndCutAtItsRoom) {
     auto* label = Make("price", canvasObject, {0, 0}, {400, 60})->AddComponent<Text>();
     label->SetTextFormat("%s%d <color=red>%.1f %%</color>", "+", 12, 2.5);
     EXPECT_EQ(label->text(), "+12 <color=red>2.5 %</color>");
@@ -106,6 +106,13 @@ TEST_F(LabelTest, AFormattedTextIsParsedLikeASetOneAndCutAtItsRoom) {
 
     const std::string longer(Text::kFormatRoom + 40, 'x');
     label->SetTextFormat("%s!", longer.c_str());
+    EXPECT_EQ(label->text(), std::string(Text::kFormatRoom - 1, 'x'));
+
+    label->SetTextParts({"1.2K", " <sprite=1>"});
+    EXPECT_EQ(label->plainText(), "1.2K ");
+    ASSERT_EQ(label->runs().size(), 2u);
+    EXPECT_EQ(label->runs()[1].sprite, 1);
+    label->SetTextParts({longer, "!"});
     EXPECT_EQ(label->text(), std::string(Text::kFormatRoom - 1, 'x'));
 }
 
