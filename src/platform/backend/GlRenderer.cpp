@@ -23,7 +23,6 @@
 #include "platform/ui/UiSystem.h"
 
 namespace hf::backend {
-
 namespace {
 // The atlas keeps one white texel at its origin for plain-colour quads.
 constexpr float kWhiteU = 0.5f / 2048.0f;
@@ -89,6 +88,8 @@ void GlRenderer::Render() {
     const int height = window_.drawableHeight();
     RenderWorld* world = RenderWorld::Find();
     bool clearedScreen = false;
+    // Under a loading screen or a full-screen panel nobody sees the scene.
+    if (UiCoversScreen(width, height)) world = nullptr;
     // A software rasteriser pays per shaded pixel: the scene may be drawn at fewer pixels and
     // scaled up, while text and buttons stay sharp at the window's own size.
     const float scale =
@@ -121,6 +122,34 @@ void GlRenderer::Render() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     DrawUi(width, height);
+}
+
+bool GlRenderer::UiCoversScreen(int width, int height) const {
+    ui::UiSystem* uiSystem = Engine::current().FindService<ui::UiSystem>();
+    if (uiSystem == nullptr) return false;
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    for (const ui::UiCanvasBatch* batch : uiSystem->drawList().batches) {
+        if (batch->worldSpace) continue;
+        for (const ui::UiQuad& q : batch->quads) {
+            if (q.sprite >= 0 || q.radial || q.clip >= 0 || q.color.a < 0.999f ||
+                q.fillAmount < 1.0f) {
+                continue;
+            }
+            float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
+            for (const Vec3& c : q.corners) {
+                x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+                y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+            }
+            // Only an upright rectangle fills its bounds.
+            const bool upright =
+                (q.corners[0].x == q.corners[1].x && q.corners[2].x == q.corners[3].x) ||
+                (q.corners[0].y == q.corners[1].y && q.corners[2].y == q.corners[3].y);
+            if (upright && x0 <= 0.5f && y0 <= 0.5f && x1 >= w - 0.5f && y1 >= h - 0.5f) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
@@ -264,12 +293,14 @@ void GlRenderer::DrawUiBatch(const ui::UiCanvasBatch& batch) {
                 c[i] = ToScreen(cam, q.corners[i], batch.worldSpace, behind);
             if (behind) continue;
             sprites_.SetClip(clipFor(q.clip));
-            if (q.sprite >= 0 && ui::SpriteSheet::current() != nullptr) {
-                sprites_.SetTexture(&sheetTexture_);
-            } else {
-                sprites_.SetTexture(&glyphs_.texture());
-            }
             const bool plain = q.sprite < 0;
+            if (!plain && ui::SpriteSheet::current() != nullptr) {
+                sprites_.SetTexture(&sheetTexture_);
+            } else if (!plain) {
+                sprites_.SetTexture(&glyphs_.texture());
+            } else {
+                sprites_.SetTexture(nullptr);
+            }
             if (q.radial) {
                 if (plain) {
                     ui::UiQuad white = q;

@@ -43,6 +43,8 @@ class GlRenderer final : public EngineSystem {
   private:
     explicit GlRenderer(Window& window) : window_(window) {}
     void DrawCamera(const Camera& camera, int width, int height);
+    // Whether a plain opaque screen-space quad covers the whole window.
+    bool UiCoversScreen(int width, int height) const;
     void DrawUi(int width, int height);
     void DrawUiBatch(const ui::UiCanvasBatch& batch);
     void DrawRadial(const ui::UiQuad& quad, const Vec2 corners[4]);

@@ -173,6 +173,42 @@ TEST_F(GlRendererTest, AReducedSceneScaleStillFillsTheWindow) {
 
 // A framed sprite stretched over a wide panel: sliced, its frame keeps its 8 pixels and the
 // middle fills the rest; drawn whole, the frame would stretch with the panel.
+// A plain panel over the whole window (a loading screen) hides the scene, which is then not
+// drawn at all; one a little smaller, or see-through, lets the scene show around or through it.
+TEST_F(GlRendererTest, AnOpaquePanelOverTheWholeWindowSkipsTheScene) {
+    AddBox({0, 0, 0}, Color::Red());
+    engine.RunFrames(1);
+    const int sceneAndUi = renderer->lastDrawCalls();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<ui::Canvas>();
+    GameObject* panel = GameObject::Create("panel", &canvas->transform);
+    ui::RectTransform::Of(panel)->SetSizeDelta({540, 960});
+    auto* image = panel->AddComponent<ui::Image>();
+    image->SetColor(Color::Blue());
+    engine.RunFrames(1);
+    EXPECT_GT(At(270, 480)[2], 200);
+    EXPECT_LT(At(270, 480)[0], 40);
+    EXPECT_LT(renderer->lastDrawCalls(), sceneAndUi) << "the scene was drawn under the panel";
+    const int uiOnly = renderer->lastDrawCalls();
+    struct Case {
+        const char* name;
+        Vec2 size;
+        float alpha;
+        int x, y;  // where the red box shows
+    };
+    for (const Case& c : {Case{"smaller", {500, 960}, 1.0f, 5, 480},
+                          Case{"see-through", {540, 960}, 0.5f, 270, 480}}) {
+        SCOPED_TRACE(c.name);
+        ui::RectTransform::Of(panel)->SetSizeDelta(c.size);
+        image->SetColor(Color::Blue().WithAlpha(c.alpha));
+        camera->backgroundColor = Color::Red();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        engine.RunFrames(1);
+        EXPECT_GT(renderer->lastDrawCalls(), uiOnly);
+        EXPECT_GT(At(c.x, c.y)[0], 100);
+    }
+}
+
 TEST_F(GlRendererTest, ASlicedImageKeepsItsFrameThinOnScreen) {
     ui::SpriteSheet sheet(64, 64);
     const int framed = sheet.Add("framed", 32, 32);

@@ -29,6 +29,14 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
+// Plain-colour quads (panels, bars, fades) skip the texture: a software rasteriser pays for a
+// lookup on every pixel, and a full-screen panel has half a million of them.
+const char* kPlainFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
 
 std::uint32_t Pack(const Color& c) {
     auto byte = [](float v) {
@@ -44,8 +52,12 @@ GlSpriteBatch::~GlSpriteBatch() {
 }
 
 bool GlSpriteBatch::Init(std::string& error) {
-    if (!program_.Build("sprite", kVertex, kFragment, error)) return false;
+    if (!program_.Build("sprite", kVertex, kFragment, error) ||
+        !plainProgram_.Build("plain sprite", kVertex, kPlainFragment, error)) {
+        return false;
+    }
     uScreen_ = program_.Uniform("uScreen");
+    uPlainScreen_ = plainProgram_.Uniform("uScreen");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -71,9 +83,12 @@ void GlSpriteBatch::Begin(int screenWidth, int screenHeight) {
     texture_ = nullptr;
     clip_ = {};
     vertices_.clear();
+    plainProgram_.Use();
+    glUniform2f(uPlainScreen_, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
     program_.Use();
     glUniform2f(uScreen_, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
     glUniform1i(program_.Uniform("uTexture"), 0);
+    boundPlain_ = false;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -108,17 +123,19 @@ void GlSpriteBatch::Rect(float x0, float y0, float x1, float y1, float u0, float
 }
 
 void GlSpriteBatch::Flush() {
-    if (vertices_.empty() || texture_ == nullptr) {
-        vertices_.clear();
-        return;
-    }
+    if (vertices_.empty()) return;
     if (clip_.enabled) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(clip_.x, clip_.y, std::max(0, clip_.width), std::max(0, clip_.height));
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
-    texture_->Bind(0);
+    const bool plain = texture_ == nullptr;
+    if (plain != boundPlain_) {
+        (plain ? plainProgram_ : program_).Use();
+        boundPlain_ = plain;
+    }
+    if (!plain) texture_->Bind(0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),

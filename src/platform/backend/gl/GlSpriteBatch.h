@@ -29,7 +29,7 @@ class GlSpriteBatch {
 
     bool Init(std::string& error);
     void Begin(int screenWidth, int screenHeight);
-    // Changing texture or clip flushes what was queued.
+    // Changing texture or clip flushes what was queued. No texture draws plain colour.
     void SetTexture(const GlTexture* texture);
     void SetClip(const ClipRect& clip);
     // Corners in order bottom-left, bottom-right, top-right, top-left, with matching uvs.
@@ -46,8 +46,9 @@ class GlSpriteBatch {
     };
     void Flush();
 
-    GlProgram program_;
-    int uScreen_ = -1;
+    GlProgram program_, plainProgram_;
+    int uScreen_ = -1, uPlainScreen_ = -1;
+    bool boundPlain_ = false;
     unsigned vao_ = 0, vbo_ = 0;
     std::vector<Vertex> vertices_;
     const GlTexture* texture_ = nullptr;
