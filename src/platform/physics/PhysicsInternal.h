@@ -215,6 +215,8 @@ class PhysicsWorldImpl {
     void Refilter(btCollisionObject* o);
     // Takes the object out of the broadphase's way (pairs dropped, bounds far away).
     void Park(btCollisionObject* o);
+    // Wakes the sleeping bodies whose bounds meet the proxy's.
+    void WakeNeighbours(btBroadphaseProxy* proxy);
     // Whether a query or sweep may report this collider.
     bool QueryAccepts(const Collider* c, int layerMask, bool hitTriggers) const;
     // Whether the sweep of `self` may stop at `other`.
@@ -231,7 +233,9 @@ class PhysicsWorldImpl {
     void ApplyMode(Rigidbody& rb);
     void ApplyMassProperties(Rigidbody& rb);
     void Sweep(Rigidbody& rb, float dt);
-    void WriteBack();
+    void WriteBack(float dt);
+    // Counts the time a sleeping-allowed body has spent slow; true once it may sleep.
+    bool RestedLongEnough(Rigidbody& rb, float dt) const;
     void CollectContacts();
     void Deliver();
     btCollisionObject* ObjectOf(Collider& c) const;

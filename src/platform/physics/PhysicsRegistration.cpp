@@ -16,9 +16,25 @@ btCollisionObject* PhysicsWorldImpl::ObjectOf(Collider& c) const {
     return c.object_.get();
 }
 
+void PhysicsWorldImpl::WakeNeighbours(btBroadphaseProxy* proxy) {
+    btOverlappingPairCache* cache = broadphase->getOverlappingPairCache();
+    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    for (int i = 0; i < cache->getNumOverlappingPairs(); ++i) {
+        btBroadphaseProxy* other = pairs[i].m_pProxy0 == proxy   ? pairs[i].m_pProxy1
+                                   : pairs[i].m_pProxy1 == proxy ? pairs[i].m_pProxy0
+                                                                 : nullptr;
+        if (!other) continue;
+        auto* o = static_cast<btCollisionObject*>(other->m_clientObject);
+        if (o->getActivationState() == ISLAND_SLEEPING && !o->isStaticOrKinematicObject())
+            o->activate(true);
+    }
+}
+
 void PhysicsWorldImpl::Park(btCollisionObject* o) {
     btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (!proxy) return;
+    // A body asleep on it would hang in the air.
+    WakeNeighbours(proxy);
     broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher);
     // Each parked object gets a place of its own, far away: parked in one spot, they all
     // overlapped one another, and the broadphase tested every pair of them on every step.

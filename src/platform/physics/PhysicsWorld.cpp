@@ -13,6 +13,11 @@
 
 namespace hf {
 
+namespace {
+constexpr int kSolverIterations = 4;
+constexpr float kBroadphasePrediction = 0.5f;
+}  // namespace
+
 // ---- Bullet overrides ----
 
 void HfDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
@@ -32,10 +37,11 @@ void HfDynamicsWorld::saveKinematicState(btScalar timeStep) {
     const int run = static_cast<HfDispatcher*>(m_dispatcher1)->run;
     const bool sameStep = timeStep == lastKinematicStep_;
     lastKinematicStep_ = timeStep;
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+    // Kinematic bodies are rigid bodies that are not static: the short list, not every object.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
         // Parked bodies (their objects are inactive) are not simulated at all.
-        if (!body || body->getActivationState() == ISLAND_SLEEPING ||
+        if (body->getActivationState() == ISLAND_SLEEPING ||
             body->getActivationState() == DISABLE_SIMULATION || !body->isKinematicObject())
             continue;
         const bool still = std::memcmp(&body->getInterpolationWorldTransform(),
@@ -111,6 +117,13 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     world = new HfDynamicsWorld(dispatcher, broadphase, solver, config);
     world->setGravity(gravity);
     world->setForceUpdateAllAabbs(false);
+    // The game's dynamic bodies are loose ragdoll parts touching only the scenery, one body to
+    // an island: a few passes settle a body on a static surface as well as the stock ten.
+    world->getSolverInfo().m_numIterations = kSolverIterations;
+    // A moving object's tree leaf is made larger than its bounds, ahead in the way it moves, so
+    // that limbs swinging a little do not rebuild the tree every step. Queries and contacts still
+    // test the exact shapes.
+    broadphase->m_prediction = kBroadphasePrediction;
 
     // Grow the pair cache's tables once, so that a spike of pairs in play does not.
     btOverlappingPairCache* cache = broadphase->getOverlappingPairCache();
