@@ -11,6 +11,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/CapsuleBoxAlgorithm.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 
@@ -245,6 +246,8 @@ class PhysicsWorldImpl {
     btDbvtBroadphase* broadphase = nullptr;
     btSequentialImpulseConstraintSolver* solver = nullptr;
     HfDynamicsWorld* world = nullptr;
+    CapsuleBoxAlgorithm::CreateFunc capsuleBox;
+    CapsuleBoxAlgorithm::CreateFunc boxCapsule;
     PairFilter filter{*this};
     btVector3 gravity{0, -9.81f, 0};
     // A loose part that slipped through the floor would fall (and be simulated) for ever.

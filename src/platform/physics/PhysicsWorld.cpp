@@ -112,6 +112,11 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     info.m_defaultMaxCollisionAlgorithmPoolSize = 4096;
     config = new btDefaultCollisionConfiguration(info);
     dispatcher = new HfDispatcher(config);
+    boxCapsule.m_swapped = true;
+    dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                            &capsuleBox);
+    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
+                                            &boxCapsule);
     broadphase = new btDbvtBroadphase();
     solver = new btSequentialImpulseConstraintSolver();
     world = new HfDynamicsWorld(dispatcher, broadphase, solver, config);
