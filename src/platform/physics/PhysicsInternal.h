@@ -138,6 +138,15 @@ class HfDynamicsWorld : public btDiscreteDynamicsWorld {
   public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // A body of an inactive object leaves the list of bodies that Bullet walks several times a
+    // step (pools keep many of them), and comes back when its object does. It stays in the world
+    // and the broadphase, so neither allocates.
+    void Suspend(btRigidBody* b) { m_nonStaticRigidBodies.remove(b); }
+    void Resume(btRigidBody* b) {
+        if (m_nonStaticRigidBodies.findLinearSearch(b) == m_nonStaticRigidBodies.size())
+            m_nonStaticRigidBodies.push_back(b);
+    }
+
   protected:
     void createPredictiveContacts(btScalar timeStep) override;
     void saveKinematicState(btScalar timeStep) override;

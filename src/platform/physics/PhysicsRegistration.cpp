@@ -197,12 +197,16 @@ void PhysicsWorld::BodyLive(Rigidbody* rb, bool live) {
     rb->live_ = live;
     btRigidBody* b = rb->body_.get();
     if (!live) {
-        if (rb->inDynamics_) b->forceActivationState(DISABLE_SIMULATION);
+        if (rb->inDynamics_) {
+            b->forceActivationState(DISABLE_SIMULATION);
+            w.world->Suspend(b);
+        }
         if (rb->inDynamics_ || rb->inCollision_) w.Park(b);
         return;
     }
     rb->syncedVersion_ = kUnsynced;
     rb->lastSweptHit_ = 0;
+    if (rb->inDynamics_) w.world->Resume(b);
     if (rb->mode_ == Rigidbody::Mode::Dynamic) b->forceActivationState(ACTIVE_TAG);
     if (rb->mode_ == Rigidbody::Mode::Kinematic) b->forceActivationState(DISABLE_DEACTIVATION);
     if (rb->primary_ && rb->primary_->live_) {
