@@ -249,6 +249,22 @@ class PhysicsWorldImpl {
     void CollectContacts();
     void Deliver();
     btCollisionObject* ObjectOf(Collider& c) const;
+    // Adds to or takes from a list of live items that remember their place in it.
+    template <class T>
+    static void JoinLive(std::vector<T*>& list, T* item) {
+        if (item->liveIndex_ >= 0) return;
+        item->liveIndex_ = static_cast<int>(list.size());
+        list.push_back(item);
+    }
+    template <class T>
+    static void LeaveLive(std::vector<T*>& list, T* item) {
+        const int i = item->liveIndex_;
+        if (i < 0) return;
+        list[static_cast<std::size_t>(i)] = list.back();
+        list[static_cast<std::size_t>(i)]->liveIndex_ = i;
+        list.pop_back();
+        item->liveIndex_ = -1;
+    }
 
     btDefaultCollisionConfiguration* config = nullptr;
     HfDispatcher* dispatcher = nullptr;
@@ -265,6 +281,9 @@ class PhysicsWorldImpl {
     std::uint32_t ignore[32] = {};
     std::vector<Collider*> colliders;  // registered standalone and body colliders
     std::vector<Rigidbody*> bodies;
+    // The live ones, which each step visits (pools hold many more that wait).
+    std::vector<Collider*> liveColliders;
+    std::vector<Rigidbody*> liveBodies;
     std::vector<Rigidbody*> writeOrder;
     std::vector<std::pair<int, Rigidbody*>> depthScratch;
     std::vector<ContactEvent> current;

@@ -147,6 +147,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
 void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     if (!rb->registered_) return;
     PhysicsWorldImpl& w = *impl_;
+    PhysicsWorldImpl::LeaveLive(w.liveBodies, rb);
     if (rb->inDynamics_) w.world->removeRigidBody(rb->body_.get());
     if (rb->inCollision_) w.world->removeCollisionObject(rb->body_.get());
     rb->inDynamics_ = rb->inCollision_ = false;
@@ -173,6 +174,11 @@ void PhysicsWorld::ColliderLive(Collider* c, bool live) {
     if (c->live_ == live) return;
     c->live_ = live;
     btCollisionObject* o = w.ObjectOf(*c);
+    if (live) {
+        PhysicsWorldImpl::JoinLive(w.liveColliders, c);
+    } else {
+        PhysicsWorldImpl::LeaveLive(w.liveColliders, c);
+    }
     if (!live) {
         // Forget its contacts, so that an object reused from a pool reports its next touch.
         const std::uint32_t id = c->id_;
@@ -196,6 +202,11 @@ void PhysicsWorld::BodyLive(Rigidbody* rb, bool live) {
     if (rb->live_ == live) return;
     rb->live_ = live;
     btRigidBody* b = rb->body_.get();
+    if (live) {
+        PhysicsWorldImpl::JoinLive(w.liveBodies, rb);
+    } else {
+        PhysicsWorldImpl::LeaveLive(w.liveBodies, rb);
+    }
     if (!live) {
         if (rb->inDynamics_) {
             b->forceActivationState(DISABLE_SIMULATION);

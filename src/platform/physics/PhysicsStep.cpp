@@ -240,7 +240,7 @@ bool PhysicsWorldImpl::RestedLongEnough(Rigidbody& rb, float dt) const {
 
 void PhysicsWorldImpl::WriteBack(float dt) {
     depthScratch.clear();
-    for (Rigidbody* rb : bodies) {
+    for (Rigidbody* rb : liveBodies) {
         if (rb->live_ && rb->mode_ == Rigidbody::Mode::Dynamic && rb->body_->isActive()) {
             btRigidBody* b = rb->body_.get();
             if (b->getWorldTransform().getOrigin().y() < fallLimit || RestedLongEnough(*rb, dt)) {
@@ -364,14 +364,10 @@ void PhysicsWorld::Step(float dt) {
     PhysicsWorldImpl& w = *impl_;
     ++steps_;
     w.current.clear();
-    for (std::size_t i = 0; i < w.colliders.size(); ++i) {
-        if (w.colliders[i]->live_) w.SyncCollider(*w.colliders[i]);
-    }
-    for (std::size_t i = 0; i < w.bodies.size(); ++i) {
-        if (w.bodies[i]->live_) w.SyncBody(*w.bodies[i], dt);
-    }
-    for (std::size_t i = 0; i < w.bodies.size(); ++i) {
-        Rigidbody& rb = *w.bodies[i];
+    for (std::size_t i = 0; i < w.liveColliders.size(); ++i) w.SyncCollider(*w.liveColliders[i]);
+    for (std::size_t i = 0; i < w.liveBodies.size(); ++i) w.SyncBody(*w.liveBodies[i], dt);
+    for (std::size_t i = 0; i < w.liveBodies.size(); ++i) {
+        Rigidbody& rb = *w.liveBodies[i];
         if (rb.live_ && rb.mode_ == Rigidbody::Mode::Swept) w.Sweep(rb, dt);
     }
     if (dt > 0) {

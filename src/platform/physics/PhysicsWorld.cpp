@@ -15,7 +15,7 @@ namespace hf {
 
 namespace {
 constexpr int kSolverIterations = 4;
-constexpr float kBroadphasePrediction = 0.5f;
+constexpr float kBroadphasePrediction = 2.0f;
 }  // namespace
 
 // ---- Bullet overrides ----
@@ -44,14 +44,16 @@ void HfDynamicsWorld::saveKinematicState(btScalar timeStep) {
         if (body->getActivationState() == ISLAND_SLEEPING ||
             body->getActivationState() == DISABLE_SIMULATION || !body->isKinematicObject())
             continue;
-        const bool still = std::memcmp(&body->getInterpolationWorldTransform(),
-                                       &body->getWorldTransform(), sizeof(btTransform)) == 0;
-        if (still && sameStep && body->getUserIndex3() == run - 1 &&
+        // Still through the last step, and not placed since (a placement clears user index 3):
+        // the same pose as then.
+        if (sameStep && body->getUserIndex3() == run - 1 &&
             body->getLinearVelocity() == body->getInterpolationLinearVelocity() &&
             body->getAngularVelocity() == body->getInterpolationAngularVelocity()) {
             body->setUserIndex3(run);  // the same inputs as last step: the same velocities
             continue;
         }
+        const bool still = std::memcmp(&body->getInterpolationWorldTransform(),
+                                       &body->getWorldTransform(), sizeof(btTransform)) == 0;
         body->saveKinematicState(timeStep);
         body->setUserIndex3(still && timeStep != 0 ? run : -1);
     }
@@ -150,6 +152,8 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
 
     colliders.reserve(1024);
     bodies.reserve(256);
+    liveColliders.reserve(1024);
+    liveBodies.reserve(256);
     writeOrder.reserve(256);
     depthScratch.reserve(256);
     current.reserve(4096);
@@ -214,10 +218,12 @@ PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : impl_->colliders) {
         c->registered_ = false;
         c->listIndex_ = -1;
+        c->liveIndex_ = -1;
     }
     for (Rigidbody* rb : impl_->bodies) {
         rb->registered_ = false;
         rb->listIndex_ = -1;
+        rb->liveIndex_ = -1;
     }
 }
 

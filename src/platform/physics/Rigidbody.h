@@ -135,6 +135,7 @@ class Rigidbody : public Component {
     bool sweptPlaced_ = true;         // placed anew since its last sweep
     float slowFor_ = 0;               // seconds below sleepSpeed while awake
     int listIndex_ = -1;
+    int liveIndex_ = -1;  // place in the world's list of live bodies
 };
 
 }  // namespace hf
