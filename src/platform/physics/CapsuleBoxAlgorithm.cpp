@@ -6,6 +6,11 @@
 
 namespace hf {
 
+namespace {
+// How much nearer than the ends the middle of the segment must be to count as a contact of its own.
+constexpr btScalar kMiddleMargin = 0.005f;
+}  // namespace
+
 CapsuleBoxAlgorithm::CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
                                          const btCollisionObjectWrapper* body0,
                                          const btCollisionObjectWrapper* body1, bool swapped)
@@ -77,14 +82,26 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0
     const btScalar t = len2 > SIMD_EPSILON ? std::clamp((boxPose.getOrigin() - a).dot(ab) / len2,
                                                         btScalar(0), btScalar(1))
                                            : btScalar(0);
-    const btVector3 samples[3] = {a, b, a + ab * t};
     const btScalar reach = manifold_->getContactBreakingThreshold();
+    const btScalar radius = capsule.getRadius();
     result->setPersistentManifold(manifold_);
-    for (const btVector3& centre : samples) {
+    btScalar nearestEnd = BT_LARGE_FLOAT;
+    for (const btVector3& centre : {a, b}) {
         btVector3 point, normal;
         btScalar distance = 0;
-        if (SphereBox(box, boxPose, centre, capsule.getRadius(), reach, point, normal, distance))
+        if (SphereBox(box, boxPose, centre, radius, reach, point, normal, distance)) {
             result->addContactPoint(normal, point, distance);
+            nearestEnd = std::min(nearestEnd, distance);
+        }
+    }
+    // The middle only where it is nearer than both ends: a limb lying flat has its two end
+    // contacts, and a third on the line between them would only cost the solver.
+    btVector3 point, normal;
+    btScalar distance = 0;
+    if (t > 0 && t < 1 &&
+        SphereBox(box, boxPose, a + ab * t, radius, reach, point, normal, distance) &&
+        distance < nearestEnd - kMiddleMargin) {
+        result->addContactPoint(normal, point, distance);
     }
     if (ownManifold_ && manifold_->getNumContacts()) result->refreshContactPoints();
 }
