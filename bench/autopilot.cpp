@@ -1,7 +1,8 @@
 // How fast the whole game simulates while the autopilot plays it headless: game seconds per wall
 // second on one core, from launch through the first levels (fights, result and upgrade screens,
 // scene loads). Also the heap allocations of the engine's frames once the run is warm; the
-// autopilot's own reading of the state dump is not counted, since a player costs nothing.
+// autopilot's own reading of the state dump is not counted, since a player costs nothing. Its
+// time is in the headline figure; pilot_share says how much of it that reading takes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -28,7 +29,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 void BM_AutopilotPlaythrough(benchmark::State& state) {
     const double gameSeconds = static_cast<double>(state.range(0));
-    double simulated = 0, wall = 0;
+    double simulated = 0, wall = 0, piloting = 0;
     std::uint64_t allocs = 0, counted = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -51,7 +52,12 @@ void BM_AutopilotPlaythrough(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             const int frames = static_cast<int>(gameSeconds / kFrame);
             for (int f = 0; f < frames; ++f) {
-                if (pilot.Advance(kFrame) != app::Autopilot::Status::Running) break;
+                const auto looking = std::chrono::steady_clock::now();
+                const bool running = pilot.Advance(kFrame) == app::Autopilot::Status::Running;
+                piloting +=
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - looking)
+                        .count();
+                if (!running) break;
                 const std::uint64_t before = bench::AllocationCount();
                 engine.Step(kFrame);
                 // Warm after the first minute: every pool has met the fights it will meet.
@@ -69,6 +75,9 @@ void BM_AutopilotPlaythrough(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["game_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
+    // The share of the wall time the autopilot spends reading the game (its state dump) and
+    // deciding, rather than the game itself.
+    state.counters["pilot_share"] = wall > 0 ? piloting / wall : 0;
     state.counters["allocs_per_frame"] =
         counted ? static_cast<double>(allocs) / static_cast<double>(counted) : 0;
 }
