@@ -102,6 +102,7 @@ void PhysicsWorldImpl::ApplyMode(Rigidbody& rb) {
             rb.inDynamics_ = true;
             break;
         case Rigidbody::Mode::Dynamic:
+            rb.slowFor_ = 0;  // a new start: time spent slow before does not count
             b->setCollisionFlags(triggerFlag);
             b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
             b->forceActivationState(rb.live_ ? ACTIVE_TAG : DISABLE_SIMULATION);
