@@ -103,13 +103,24 @@ TEST(SaveDurability, KillsAtRandomMomentsNeverCorruptOrLoseACompletedSave) {
     };
 
     int corrupted = 0, lost = 0, completedSaves = 0;
+    // How long the game takes from launch to its first completed save on this machine, learnt by
+    // the first run, which is killed only after that save. A loaded machine (or a sanitizer build)
+    // can take longer than the kill window to start; the window then starts later, so kills still
+    // land both before the first save and deep into the saves.
+    std::chrono::milliseconds startUp{0};
+    auto windowStart = [&] {
+        return std::max(std::chrono::milliseconds(0), startUp - std::chrono::milliseconds(1000));
+    };
     for (int k = 0; k < kills; ++k) {
         writeScript(k);
         const Child child = Start(dir / "data", script);
         ASSERT_GT(child.pid, 0);
+        const auto launched = Clock::now();
         // A moment anywhere from start-up (before the first save) to deep into the saves.
-        const auto deadline = Clock::now() + std::chrono::milliseconds(
-                                                 std::uniform_int_distribution(0, 1500)(random));
+        auto deadline =
+            k == 0 ? launched + std::chrono::seconds(60)
+                   : launched + windowStart() +
+                         std::chrono::milliseconds(std::uniform_int_distribution(0, 1500)(random));
         std::optional<DateTime> lastCompleted;
         std::string pending;
         while (Clock::now() < deadline) {
@@ -132,6 +143,12 @@ TEST(SaveDurability, KillsAtRandomMomentsNeverCorruptOrLoseACompletedSave) {
                 }
                 corrupted += corrupt;
                 ++completedSaves;
+                if (k == 0 && startUp.count() == 0) {
+                    startUp = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() -
+                                                                                    launched);
+                    deadline = Clock::now() + std::chrono::milliseconds(
+                                                  std::uniform_int_distribution(0, 1500)(random));
+                }
             }
         }
         ::kill(child.pid, SIGKILL);
