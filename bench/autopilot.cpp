@@ -3,7 +3,8 @@
 // scene loads). Also the heap allocations of the engine's frames once the run is warm (see
 // common/WarmFrames.h for which frames those are); the autopilot's own reading of the state dump
 // is not counted, since a player costs nothing. With HF_ALLOC_SITES set, the call stacks of the
-// counted allocations are printed at the end.
+// counted allocations are printed at the end. The autopilot's time is in the headline figure;
+// pilot_share says how much of it its reading of the game takes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -31,7 +32,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 void BM_AutopilotPlaythrough(benchmark::State& state) {
     const double gameSeconds = static_cast<double>(state.range(0));
-    double simulated = 0, wall = 0;
+    double simulated = 0, wall = 0, piloting = 0;
     std::uint64_t allocs = 0, counted = 0;
     const bool sites = bench::AllocationSitesRequested();
     for (auto _ : state) {
@@ -56,7 +57,12 @@ void BM_AutopilotPlaythrough(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             const int frames = static_cast<int>(gameSeconds / kFrame);
             for (int f = 0; f < frames; ++f) {
-                if (pilot.Advance(kFrame) != app::Autopilot::Status::Running) break;
+                const auto looking = std::chrono::steady_clock::now();
+                const bool running = pilot.Advance(kFrame) == app::Autopilot::Status::Running;
+                piloting +=
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - looking)
+                        .count();
+                if (!running) break;
                 const bool met = warm.Before();
                 if (sites) bench::RecordAllocationSites(met);
                 const std::uint64_t before = bench::AllocationCount();
@@ -78,6 +84,9 @@ void BM_AutopilotPlaythrough(benchmark::State& state) {
     }
     if (sites) bench::PrintAllocationSites(stderr);
     state.counters["game_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
+    // The share of the wall time the autopilot spends reading the game (its state dump) and
+    // deciding, rather than the game itself.
+    state.counters["pilot_share"] = wall > 0 ? piloting / wall : 0;
     state.counters["allocs_per_frame"] =
         counted ? static_cast<double>(allocs) / static_cast<double>(counted) : 0;
     // Per run, so that a single allocation shows as one rather than as a small fraction.

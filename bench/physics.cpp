@@ -2,6 +2,7 @@
 // capsule and hit boxes riding on moving bones, straight bullets moved by sweeps, static cover.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -117,8 +118,65 @@ void BM_TypicalStageStep(benchmark::State& state) {
     RunStage(state, 10, 30, 150);
 }
 
+// Dead enemies falling: loose parts shaped as the humanoid rig's (box hips and chest, a sphere
+// head, capsule limbs), thrown back onto a box floor and left to slide to rest, as each kill does.
+// One iteration is one fixed step; the bodies are thrown again every 1.6 s (their time to rest).
+void BM_FallingRagdollsStep(benchmark::State& state) {
+    Engine engine;
+    PhysicsWorld& world = engine.Service<PhysicsWorld>();
+    GameObject* ground = GameObject::Create("floor_slab");
+    ground->transform.SetPosition({0, -0.5f, 20});
+    ground->AddComponent<BoxCollider>()->size = {60, 1, 60};
+    struct Part {
+        Rigidbody* rb;
+        Vec3 offset;
+    };
+    std::vector<Part> parts;
+    const int ragdolls = static_cast<int>(state.range(0));
+    for (int r = 0; r < ragdolls; ++r) {
+        for (int i = 0; i < 11; ++i) {
+            GameObject* g = GameObject::Create("part");
+            g->layer = 11;
+            const Vec3 offset{0.15f * (i % 3 - 1), 0.3f + 0.14f * i, 0};
+            if (i < 2) {
+                g->AddComponent<BoxCollider>()->size = {0.36f, 0.22f, 0.22f};
+            } else if (i == 2) {
+                g->AddComponent<SphereCollider>()->radius = 0.12f;
+            } else {
+                auto* c = g->AddComponent<CapsuleCollider>();
+                c->radius = 0.055f;
+                c->height = 0.36f;
+            }
+            auto* rb = g->AddComponent<Rigidbody>();
+            rb->mass = 2;
+            rb->drag = 1;
+            rb->angularDrag = 4;
+            rb->sleepSpeed = 0.5f;
+            parts.push_back({rb, offset + Vec3{(r % 6) * 3.0f - 8, 0, 15.0f + (r / 6) * 3.0f}});
+        }
+    }
+    Engine::current().Service<PhysicsWorld>().IgnoreLayerCollision(11, 11, true);
+    auto throwAll = [&] {
+        for (const Part& p : parts) {
+            p.rb->transform->SetPositionAndRotation(p.offset, Quat{1, 0, 0, 0});
+            p.rb->SetVelocity({0, 0.5f, -4});
+            p.rb->SetAngularVelocity({0, 0, 0});
+        }
+    };
+    throwAll();
+    int step = 0;
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        if (++step % 80 == 0) throwAll();
+        allocations += bench::CountAllocations([&] { world.Step(0.02f); });
+    }
+    state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                           static_cast<double>(std::max(step, 1)));
+}
+
 }  // namespace
 
 BENCHMARK(BM_BusyStageStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypicalStageStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FallingRagdollsStep)->Arg(6)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -14,6 +14,9 @@ namespace hf {
 namespace {
 constexpr float kPartDrag = 1.0f;
 constexpr float kPartAngularDrag = 4.0f;
+// Parts touch nothing but the scenery, so a limb that has come to rest stays at rest while the
+// rest of the body still slides: it sleeps instead of being simulated lying still.
+constexpr float kPartSleepSpeed = 0.5f;
 }  // namespace
 
 void Ragdoll::Build(Rig& rig) {
@@ -57,6 +60,7 @@ void Ragdoll::Build(Rig& rig) {
         // and slide to a stop instead of rolling across the level.
         rb->drag = kPartDrag;
         rb->angularDrag = kPartAngularDrag;
+        rb->sleepSpeed = kPartSleepSpeed;
         rb->isKinematic = true;
         rb->useGravity = false;
         bodies.push_back(rb);

@@ -76,6 +76,7 @@ class Collider : public Component {
     BulletPtr<btCollisionShape> shape_;
     BulletPtr<btCollisionObject> object_;  // when standing alone (no body_)
     int listIndex_ = -1;
+    int liveIndex_ = -1;  // place in the world's list of live colliders
 };
 
 class BoxCollider : public Collider {

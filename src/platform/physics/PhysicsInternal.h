@@ -11,6 +11,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/CapsuleBoxAlgorithm.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 
@@ -137,6 +138,15 @@ class HfDynamicsWorld : public btDiscreteDynamicsWorld {
   public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // A body of an inactive object leaves the list of bodies that Bullet walks several times a
+    // step (pools keep many of them), and comes back when its object does. It stays in the world
+    // and the broadphase, so neither allocates.
+    void Suspend(btRigidBody* b) { m_nonStaticRigidBodies.remove(b); }
+    void Resume(btRigidBody* b) {
+        if (m_nonStaticRigidBodies.findLinearSearch(b) == m_nonStaticRigidBodies.size())
+            m_nonStaticRigidBodies.push_back(b);
+    }
+
   protected:
     void createPredictiveContacts(btScalar timeStep) override;
     void saveKinematicState(btScalar timeStep) override;
@@ -215,6 +225,8 @@ class PhysicsWorldImpl {
     void Refilter(btCollisionObject* o);
     // Takes the object out of the broadphase's way (pairs dropped, bounds far away).
     void Park(btCollisionObject* o);
+    // Wakes the sleeping bodies whose bounds meet the proxy's.
+    void WakeNeighbours(btBroadphaseProxy* proxy);
     // Whether a query or sweep may report this collider.
     bool QueryAccepts(const Collider* c, int layerMask, bool hitTriggers) const;
     // Whether the sweep of `self` may stop at `other`.
@@ -231,16 +243,36 @@ class PhysicsWorldImpl {
     void ApplyMode(Rigidbody& rb);
     void ApplyMassProperties(Rigidbody& rb);
     void Sweep(Rigidbody& rb, float dt);
-    void WriteBack();
+    void WriteBack(float dt);
+    // Counts the time a sleeping-allowed body has spent slow; true once it may sleep.
+    bool RestedLongEnough(Rigidbody& rb, float dt) const;
     void CollectContacts();
     void Deliver();
     btCollisionObject* ObjectOf(Collider& c) const;
+    // Adds to or takes from a list of live items that remember their place in it.
+    template <class T>
+    static void JoinLive(std::vector<T*>& list, T* item) {
+        if (item->liveIndex_ >= 0) return;
+        item->liveIndex_ = static_cast<int>(list.size());
+        list.push_back(item);
+    }
+    template <class T>
+    static void LeaveLive(std::vector<T*>& list, T* item) {
+        const int i = item->liveIndex_;
+        if (i < 0) return;
+        list[static_cast<std::size_t>(i)] = list.back();
+        list[static_cast<std::size_t>(i)]->liveIndex_ = i;
+        list.pop_back();
+        item->liveIndex_ = -1;
+    }
 
     btDefaultCollisionConfiguration* config = nullptr;
     HfDispatcher* dispatcher = nullptr;
     btDbvtBroadphase* broadphase = nullptr;
     btSequentialImpulseConstraintSolver* solver = nullptr;
     HfDynamicsWorld* world = nullptr;
+    CapsuleBoxAlgorithm::CreateFunc capsuleBox;
+    CapsuleBoxAlgorithm::CreateFunc boxCapsule;
     PairFilter filter{*this};
     btVector3 gravity{0, -9.81f, 0};
     // A loose part that slipped through the floor would fall (and be simulated) for ever.
@@ -249,6 +281,9 @@ class PhysicsWorldImpl {
     std::uint32_t ignore[32] = {};
     std::vector<Collider*> colliders;  // registered standalone and body colliders
     std::vector<Rigidbody*> bodies;
+    // The live ones, which each step visits (pools hold many more that wait).
+    std::vector<Collider*> liveColliders;
+    std::vector<Rigidbody*> liveBodies;
     std::vector<Rigidbody*> writeOrder;
     std::vector<std::pair<int, Rigidbody*>> depthScratch;
     std::vector<ContactEvent> current;

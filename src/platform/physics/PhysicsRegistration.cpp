@@ -16,9 +16,25 @@ btCollisionObject* PhysicsWorldImpl::ObjectOf(Collider& c) const {
     return c.object_.get();
 }
 
+void PhysicsWorldImpl::WakeNeighbours(btBroadphaseProxy* proxy) {
+    btOverlappingPairCache* cache = broadphase->getOverlappingPairCache();
+    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    for (int i = 0; i < cache->getNumOverlappingPairs(); ++i) {
+        btBroadphaseProxy* other = pairs[i].m_pProxy0 == proxy   ? pairs[i].m_pProxy1
+                                   : pairs[i].m_pProxy1 == proxy ? pairs[i].m_pProxy0
+                                                                 : nullptr;
+        if (!other) continue;
+        auto* o = static_cast<btCollisionObject*>(other->m_clientObject);
+        if (o->getActivationState() == ISLAND_SLEEPING && !o->isStaticOrKinematicObject())
+            o->activate(true);
+    }
+}
+
 void PhysicsWorldImpl::Park(btCollisionObject* o) {
     btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (!proxy) return;
+    // A body asleep on it would hang in the air.
+    WakeNeighbours(proxy);
     broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher);
     // Each parked object gets a place of its own, far away: parked in one spot, they all
     // overlapped one another, and the broadphase tested every pair of them on every step.
@@ -131,6 +147,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
 void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     if (!rb->registered_) return;
     PhysicsWorldImpl& w = *impl_;
+    PhysicsWorldImpl::LeaveLive(w.liveBodies, rb);
     if (rb->inDynamics_) w.world->removeRigidBody(rb->body_.get());
     if (rb->inCollision_) w.world->removeCollisionObject(rb->body_.get());
     rb->inDynamics_ = rb->inCollision_ = false;
@@ -157,6 +174,11 @@ void PhysicsWorld::ColliderLive(Collider* c, bool live) {
     if (c->live_ == live) return;
     c->live_ = live;
     btCollisionObject* o = w.ObjectOf(*c);
+    if (live) {
+        PhysicsWorldImpl::JoinLive(w.liveColliders, c);
+    } else {
+        PhysicsWorldImpl::LeaveLive(w.liveColliders, c);
+    }
     if (!live) {
         // Forget its contacts, so that an object reused from a pool reports its next touch.
         const std::uint32_t id = c->id_;
@@ -180,13 +202,22 @@ void PhysicsWorld::BodyLive(Rigidbody* rb, bool live) {
     if (rb->live_ == live) return;
     rb->live_ = live;
     btRigidBody* b = rb->body_.get();
+    if (live) {
+        PhysicsWorldImpl::JoinLive(w.liveBodies, rb);
+    } else {
+        PhysicsWorldImpl::LeaveLive(w.liveBodies, rb);
+    }
     if (!live) {
-        if (rb->inDynamics_) b->forceActivationState(DISABLE_SIMULATION);
+        if (rb->inDynamics_) {
+            b->forceActivationState(DISABLE_SIMULATION);
+            w.world->Suspend(b);
+        }
         if (rb->inDynamics_ || rb->inCollision_) w.Park(b);
         return;
     }
     rb->syncedVersion_ = kUnsynced;
     rb->lastSweptHit_ = 0;
+    if (rb->inDynamics_) w.world->Resume(b);
     if (rb->mode_ == Rigidbody::Mode::Dynamic) b->forceActivationState(ACTIVE_TAG);
     if (rb->mode_ == Rigidbody::Mode::Kinematic) b->forceActivationState(DISABLE_DEACTIVATION);
     if (rb->primary_ && rb->primary_->live_) {

@@ -98,13 +98,16 @@ void PhysicsWorldImpl::ApplyMode(Rigidbody& rb) {
             b->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | triggerFlag);
             b->forceActivationState(rb.live_ ? DISABLE_DEACTIVATION : DISABLE_SIMULATION);
             world->addRigidBody(b, 1, -1);
+            if (!rb.live_) world->Suspend(b);
             rb.inDynamics_ = true;
             break;
         case Rigidbody::Mode::Dynamic:
+            rb.slowFor_ = 0;  // a new start: time spent slow before does not count
             b->setCollisionFlags(triggerFlag);
             b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
             b->forceActivationState(rb.live_ ? ACTIVE_TAG : DISABLE_SIMULATION);
             world->addRigidBody(b, 1, -1);
+            if (!rb.live_) world->Suspend(b);
             b->setGravity(rb.useGravity ? gravity : btVector3(0, 0, 0));
             rb.lastGravity_ = rb.useGravity;
             rb.inDynamics_ = true;

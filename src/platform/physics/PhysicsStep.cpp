@@ -223,15 +223,33 @@ void PhysicsWorldImpl::Sweep(Rigidbody& rb, float dt) {
     rb.syncedVersion_ = t.version();
 }
 
-void PhysicsWorldImpl::WriteBack() {
+bool PhysicsWorldImpl::RestedLongEnough(Rigidbody& rb, float dt) const {
+    if (!(rb.sleepSpeed > 0) || !(dt > 0)) return false;
+    const btRigidBody& b = *rb.body_;
+    btVector3 centre;
+    btScalar radius = 0;
+    b.getCollisionShape()->getBoundingSphere(centre, radius);
+    const float fastest = b.getLinearVelocity().length() + b.getAngularVelocity().length() * radius;
+    if (fastest >= rb.sleepSpeed) {
+        rb.slowFor_ = 0;
+        return false;
+    }
+    rb.slowFor_ += dt;
+    return rb.slowFor_ >= Rigidbody::kSleepDelay;
+}
+
+void PhysicsWorldImpl::WriteBack(float dt) {
     depthScratch.clear();
-    for (Rigidbody* rb : bodies) {
+    for (Rigidbody* rb : liveBodies) {
         if (rb->live_ && rb->mode_ == Rigidbody::Mode::Dynamic && rb->body_->isActive()) {
-            if (rb->body_->getWorldTransform().getOrigin().y() < fallLimit) {
-                // Out of the world: it stops where it is, at rest, and costs nothing more.
-                rb->body_->setLinearVelocity(btVector3(0, 0, 0));
-                rb->body_->setAngularVelocity(btVector3(0, 0, 0));
-                rb->body_->forceActivationState(ISLAND_SLEEPING);
+            btRigidBody* b = rb->body_.get();
+            if (b->getWorldTransform().getOrigin().y() < fallLimit || RestedLongEnough(*rb, dt)) {
+                // Out of the world, or lying still: it stops where it is, at rest, and costs
+                // nothing more.
+                b->setLinearVelocity(btVector3(0, 0, 0));
+                b->setAngularVelocity(btVector3(0, 0, 0));
+                b->forceActivationState(ISLAND_SLEEPING);
+                rb->slowFor_ = 0;
             }
             depthScratch.emplace_back(Depth(rb->transform) * 65536 + rb->listIndex_, rb);
         }
@@ -346,21 +364,17 @@ void PhysicsWorld::Step(float dt) {
     PhysicsWorldImpl& w = *impl_;
     ++steps_;
     w.current.clear();
-    for (std::size_t i = 0; i < w.colliders.size(); ++i) {
-        if (w.colliders[i]->live_) w.SyncCollider(*w.colliders[i]);
-    }
-    for (std::size_t i = 0; i < w.bodies.size(); ++i) {
-        if (w.bodies[i]->live_) w.SyncBody(*w.bodies[i], dt);
-    }
-    for (std::size_t i = 0; i < w.bodies.size(); ++i) {
-        Rigidbody& rb = *w.bodies[i];
+    for (std::size_t i = 0; i < w.liveColliders.size(); ++i) w.SyncCollider(*w.liveColliders[i]);
+    for (std::size_t i = 0; i < w.liveBodies.size(); ++i) w.SyncBody(*w.liveBodies[i], dt);
+    for (std::size_t i = 0; i < w.liveBodies.size(); ++i) {
+        Rigidbody& rb = *w.liveBodies[i];
         if (rb.live_ && rb.mode_ == Rigidbody::Mode::Swept) w.Sweep(rb, dt);
     }
     if (dt > 0) {
         w.world->stepSimulation(dt, 0, dt);
         ++w.dispatcher->run;
     }
-    w.WriteBack();
+    w.WriteBack(dt);
     w.CollectContacts();
     w.Deliver();
 }

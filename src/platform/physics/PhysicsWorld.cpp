@@ -13,6 +13,11 @@
 
 namespace hf {
 
+namespace {
+constexpr int kSolverIterations = 4;
+constexpr float kBroadphasePrediction = 2.0f;
+}  // namespace
+
 // ---- Bullet overrides ----
 
 void HfDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
@@ -32,20 +37,23 @@ void HfDynamicsWorld::saveKinematicState(btScalar timeStep) {
     const int run = static_cast<HfDispatcher*>(m_dispatcher1)->run;
     const bool sameStep = timeStep == lastKinematicStep_;
     lastKinematicStep_ = timeStep;
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+    // Kinematic bodies are rigid bodies that are not static: the short list, not every object.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
         // Parked bodies (their objects are inactive) are not simulated at all.
-        if (!body || body->getActivationState() == ISLAND_SLEEPING ||
+        if (body->getActivationState() == ISLAND_SLEEPING ||
             body->getActivationState() == DISABLE_SIMULATION || !body->isKinematicObject())
             continue;
-        const bool still = std::memcmp(&body->getInterpolationWorldTransform(),
-                                       &body->getWorldTransform(), sizeof(btTransform)) == 0;
-        if (still && sameStep && body->getUserIndex3() == run - 1 &&
+        // Still through the last step, and not placed since (a placement clears user index 3):
+        // the same pose as then.
+        if (sameStep && body->getUserIndex3() == run - 1 &&
             body->getLinearVelocity() == body->getInterpolationLinearVelocity() &&
             body->getAngularVelocity() == body->getInterpolationAngularVelocity()) {
             body->setUserIndex3(run);  // the same inputs as last step: the same velocities
             continue;
         }
+        const bool still = std::memcmp(&body->getInterpolationWorldTransform(),
+                                       &body->getWorldTransform(), sizeof(btTransform)) == 0;
         body->saveKinematicState(timeStep);
         body->setUserIndex3(still && timeStep != 0 ? run : -1);
     }
@@ -106,11 +114,23 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     info.m_defaultMaxCollisionAlgorithmPoolSize = 4096;
     config = new btDefaultCollisionConfiguration(info);
     dispatcher = new HfDispatcher(config);
+    boxCapsule.m_swapped = true;
+    dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                            &capsuleBox);
+    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
+                                            &boxCapsule);
     broadphase = new btDbvtBroadphase();
     solver = new btSequentialImpulseConstraintSolver();
     world = new HfDynamicsWorld(dispatcher, broadphase, solver, config);
     world->setGravity(gravity);
     world->setForceUpdateAllAabbs(false);
+    // The game's dynamic bodies are loose ragdoll parts touching only the scenery, one body to
+    // an island: a few passes settle a body on a static surface as well as the stock ten.
+    world->getSolverInfo().m_numIterations = kSolverIterations;
+    // A moving object's tree leaf is made larger than its bounds, ahead in the way it moves, so
+    // that limbs swinging a little do not rebuild the tree every step. Queries and contacts still
+    // test the exact shapes.
+    broadphase->m_prediction = kBroadphasePrediction;
 
     // Grow the pair cache's tables once, so that a spike of pairs in play does not.
     btOverlappingPairCache* cache = broadphase->getOverlappingPairCache();
@@ -132,6 +152,8 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
 
     colliders.reserve(1024);
     bodies.reserve(256);
+    liveColliders.reserve(1024);
+    liveBodies.reserve(256);
     writeOrder.reserve(256);
     depthScratch.reserve(256);
     current.reserve(4096);
@@ -196,10 +218,12 @@ PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : impl_->colliders) {
         c->registered_ = false;
         c->listIndex_ = -1;
+        c->liveIndex_ = -1;
     }
     for (Rigidbody* rb : impl_->bodies) {
         rb->registered_ = false;
         rb->listIndex_ = -1;
+        rb->liveIndex_ = -1;
     }
 }
 

@@ -60,6 +60,12 @@ class Rigidbody : public Component {
     // A swept body that other swept bodies may hit (a projectile that can be shot down). Other
     // swept bodies pass through each other.
     bool sweepTarget = false;
+    // A dynamic body whose fastest point (travel plus spin at its bounds) stays below this speed,
+    // in metres per second, for kSleepDelay seconds falls asleep: it keeps its place, blocks and
+    // can be hit, costs nothing per step, and wakes when pushed, given a velocity, moved, or met
+    // by a moving body. 0 keeps it awake while it moves at all.
+    float sleepSpeed = 0;
+    static constexpr float kSleepDelay = 0.2f;
 
     Vec3 velocity() const;
     void SetVelocity(const Vec3& v);
@@ -127,7 +133,9 @@ class Rigidbody : public Component {
     Vec3 pendingForce_{0, 0, 0};      // Force/Acceleration as acceleration, for swept bodies
     std::uint32_t lastSweptHit_ = 0;  // collider id passed through on the previous step
     bool sweptPlaced_ = true;         // placed anew since its last sweep
+    float slowFor_ = 0;               // seconds below sleepSpeed while awake
     int listIndex_ = -1;
+    int liveIndex_ = -1;  // place in the world's list of live bodies
 };
 
 }  // namespace hf

@@ -360,5 +360,26 @@ TEST_F(PhysicsTest, APlatformMovedAfterStandingStillCatchesABall) {
     EXPECT_EQ(Rec(ball)->collisions, 1);
 }
 
+// A pooled object's body waits while the object is inactive, many times over, and falls again
+// from where it was once it is back; other bodies are not disturbed meanwhile.
+TEST_F(PhysicsTest, ABodyOfAnInactiveObjectWaitsAndCarriesOnWhenBack) {
+    auto* floor = Solid("floor", {0, -0.5f, 0});
+    floor->size = {20, 1, 20};
+    Rigidbody* pooled = Ball({0, 5, 0});
+    Rigidbody* other = Ball({3, 5, 0});
+    Steps(10);
+    const float paused = pooled->transform->position().y;
+    for (int round = 0; round < 3; ++round) {
+        pooled->gameObject->SetActive(false);
+        Steps(20);
+        EXPECT_EQ(pooled->transform->position().y, paused);
+        pooled->gameObject->SetActive(true);
+    }
+    EXPECT_NEAR(other->transform->position().y, 0.5f, 0.05f);
+    Steps(100);
+    EXPECT_NEAR(pooled->transform->position().y, 0.5f, 0.05f);
+    EXPECT_EQ(Rec(pooled)->collisions, 1);
+}
+
 }  // namespace
 }  // namespace hf::test
