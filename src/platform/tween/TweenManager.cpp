@@ -106,8 +106,8 @@ TweenHandle TweenManager::Allocate(Kind kind) {
     Hot& h = hot_.emplace_back();
     h.kind = kind;
     h.flags = kPlaying;
+    h.slot = slot;
     Meta& m = meta_.emplace_back();
-    m.slot = slot;
     m.serial = serial;
     slots_[slot] = {dense, serial};
     ++liveCount_;
@@ -132,7 +132,10 @@ TweenHandle TweenManager::Create(Kind kind, Transform* object, const Vec4& endVa
     h.duration = m.durationArg;
     m.target = object;
     m.link = link;
-    if (link) ++link->tweens;
+    if (link) {
+        ++link->tweens;
+        h.flags |= kOwnLink;
+    }
     return t;
 }
 
@@ -172,12 +175,12 @@ bool TweenManager::Controllable(int dense) const {
 }
 
 TweenManager::Hooks* TweenManager::HooksOf(std::uint32_t dense) {
-    Meta& m = meta_[dense];
-    if (m.hooks == kNone) {
-        m.hooks = hooks_.Acquire();
-        hot_[dense].flags |= kHasHooks;
+    Hot& h = hot_[dense];
+    if (h.hooks == kNone) {
+        h.hooks = hooks_.Acquire();
+        h.flags |= kHasHooks;
     }
-    return &hooks_[m.hooks];
+    return &hooks_[h.hooks];
 }
 
 bool TweenManager::Fire(std::uint32_t slot, Hook hook) {
@@ -186,7 +189,7 @@ bool TweenManager::Fire(std::uint32_t slot, Hook hook) {
     // Most tweens set one hook or none: the mask spares a visit to a cold hooks block.
     const auto bit = static_cast<std::uint8_t>(1u << static_cast<int>(hook));
     if (!(hot_[dense].hookMask & bit)) return Alive(slot, serial);
-    const std::uint32_t block = meta_[dense].hooks;
+    const std::uint32_t block = hot_[dense].hooks;
     if (block != kNone) {
         Action& stored = hooks_[block].fn[static_cast<int>(hook)];
         if (stored) {
@@ -194,7 +197,7 @@ bool TweenManager::Fire(std::uint32_t slot, Hook hook) {
             Action local = std::move(stored);
             local();
             const Slot& s = slots_[slot];
-            if (s.serial == serial && meta_[s.dense].hooks == block) {
+            if (s.serial == serial && hot_[s.dense].hooks == block) {
                 Action& again = hooks_[block].fn[static_cast<int>(hook)];
                 if (!again) {
                     again = std::move(local);
@@ -209,12 +212,12 @@ bool TweenManager::Fire(std::uint32_t slot, Hook hook) {
 bool TweenManager::FireWaypoint(std::uint32_t slot, int index) {
     const std::uint32_t serial = slots_[slot].serial;
     if (!(hot_[slots_[slot].dense].hookMask & kWaypointBit)) return Alive(slot, serial);
-    const std::uint32_t block = meta_[slots_[slot].dense].hooks;
+    const std::uint32_t block = hot_[slots_[slot].dense].hooks;
     if (block != kNone && hooks_[block].waypoint) {
         WaypointCallback local = std::move(hooks_[block].waypoint);
         local(index);
         const Slot& s = slots_[slot];
-        if (s.serial == serial && meta_[s.dense].hooks == block && !hooks_[block].waypoint) {
+        if (s.serial == serial && hot_[s.dense].hooks == block && !hooks_[block].waypoint) {
             hooks_[block].waypoint = std::move(local);
         }
     }
@@ -234,16 +237,29 @@ void TweenManager::Tick(FramePhase /*phase*/) {
     const float unscaled = Time::unscaledDeltaTime();
     // Tweens made during this update start on the next one.
     const std::size_t count = hot_.size();
-    // Tweens made and finished in play leave the array in no particular order of their objects,
-    // so each write would wait on memory: ask for the objects a few tweens ahead.
-    constexpr std::size_t kAhead = 8;
+    // Tweens are kept roughly in the order their objects were first tweened (see Refill), but
+    // objects live all over the heap: ask for them well ahead so that the writes do not wait on
+    // memory. A tween about to end also reads its Meta line, its slot and its OnComplete; fetch
+    // those too, so that the waits overlap with the updates of the tweens in between.
+    constexpr std::size_t kAhead = 16;
+    // Tweens with none of these flags take the inline path below.
+    constexpr std::uint32_t kFastMask = kPlaying | kStarted | kChild | kDead | kBackwards |
+                                        kHasUpdate | kSnapping | kDelaying | kMasked;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) __builtin_prefetch(hot_[i + kAhead].object, 1);
+        if (i + kAhead < count) {
+            const Hot& next = hot_[i + kAhead];
+            __builtin_prefetch(next.object, 1);
+            if (next.elapsed + scaled >= next.duration) {
+                __builtin_prefetch(&meta_[i + kAhead], 1);
+                __builtin_prefetch(&slots_[next.slot]);
+                if (next.hooks != kNone) {
+                    __builtin_prefetch(&hooks_[next.hooks].fn[static_cast<int>(Hook::Complete)]);
+                }
+            }
+        }
         Hot& h = hot_[i];
         const std::uint32_t f = h.flags;
         const float dt = (f & kIndependent) ? unscaled : scaled;
-        constexpr std::uint32_t kFastMask = kPlaying | kStarted | kChild | kDead | kBackwards |
-                                            kHasUpdate | kSnapping | kDelaying | kMasked;
         if ((f & kFastMask) == (kPlaying | kStarted)) {
             const float e = h.elapsed + dt;
             if (e < h.duration) {
@@ -273,23 +289,28 @@ void TweenManager::Tick(FramePhase /*phase*/) {
             }
         }
         if ((f & (kPlaying | kChild | kDead)) != kPlaying) continue;
-        Advance(meta_[i].slot, dt);
+        Advance(static_cast<std::uint32_t>(i), dt);
     }
 }
 
-void TweenManager::Advance(std::uint32_t slot, float dt) {
-    const std::uint32_t serial = slots_[slot].serial;
+void TweenManager::Advance(std::uint32_t dense, float dt) {
+    // Read from the tween itself (fetched ahead by Tick); after any callback, through the slot.
+    const std::uint32_t slot = hot_[dense].slot;
+    const std::uint32_t serial = meta_[dense].serial;
+    // Ending writes the link's count; starting the next tween of a chain does too.
+    __builtin_prefetch(meta_[dense].link, 1);
     {
-        Hot& h = hot_[slots_[slot].dense];
+        Hot& h = hot_[dense];
         if (h.flags & kDelaying) {
-            h.delay -= dt;
-            if (h.delay > 0.0f) return;
-            dt = -h.delay;
-            h.delay = 0.0f;
+            Meta& m = meta_[dense];
+            m.delay -= dt;
+            if (m.delay > 0.0f) return;
+            dt = -m.delay;
+            m.delay = 0.0f;
             h.flags &= ~kDelaying;
         }
     }
-    if (!(hot_[slots_[slot].dense].flags & kStarted)) {
+    if (!(hot_[dense].flags & kStarted)) {
         if (!Startup(slot)) return;
         if (!(hot_[slots_[slot].dense].flags & kPlaying)) return;
     }
@@ -328,7 +349,7 @@ void TweenManager::OnLoop(std::uint32_t dense) {
     Hot& h = hot_[dense];
     Meta& m = meta_[dense];
     if (h.kind == Kind::Sequence) {
-        RewindChildren(m.slot, m.loopType == LoopType::Incremental);
+        RewindChildren(h.slot, m.loopType == LoopType::Incremental);
         return;
     }
     switch (m.loopType) {
@@ -371,9 +392,10 @@ void TweenManager::Render(std::uint32_t dense) {
 void TweenManager::CompleteNow(std::uint32_t slot) {
     const std::uint32_t serial = slots_[slot].serial;
     {
-        Hot& h = hot_[slots_[slot].dense];
+        const std::uint32_t d = slots_[slot].dense;
+        Hot& h = hot_[d];
         if (h.flags & kDelaying) {
-            h.delay = 0.0f;
+            meta_[d].delay = 0.0f;
             h.flags &= ~kDelaying;
         }
     }
@@ -402,6 +424,10 @@ void TweenManager::CompleteNow(std::uint32_t slot) {
     if ((hot_[slots_[slot].dense].flags & kHasUpdate) && !Fire(slot, Hook::Update)) return;
     ++meta_[slots_[slot].dense].loopsDone;
     if (!Fire(slot, Hook::StepComplete)) return;
+    {
+        const std::uint32_t d = slots_[slot].dense;
+        if (hot_[d].flags & kOwnLink) finishing_ = {hot_[d].object->gameObject, meta_[d].link};
+    }
     if (!Fire(slot, Hook::Complete)) return;
     KillNow(slot, true);
 }
@@ -417,6 +443,7 @@ void TweenManager::KillNow(std::uint32_t slot, bool withCallbacks) {
     if (m.link) {
         --m.link->tweens;
         m.link = nullptr;
+        h.flags &= ~kOwnLink;
     }
     // Nested tweens go with their sequence, quietly.
     for (std::uint32_t c = m.firstChild; c != kNone;) {
@@ -433,7 +460,9 @@ void TweenManager::Flush() {
     scratch_.clear();
     for (std::uint32_t slot : dead_) scratch_.push_back(slots_[slot].dense);
     dead_.clear();
-    // Descending order: the element swapped into a hole is never one still to be removed.
+    // Descending order: the element swapped into a hole is never one still to be removed. Tweens
+    // started from the callbacks of those that finished were appended in the same order, so each
+    // one lands where its predecessor was and the update keeps walking the objects in one order.
     std::sort(scratch_.begin(), scratch_.end(), std::greater<>());
     for (std::uint32_t dense : scratch_) Remove(dense);
     --depth_;
@@ -441,26 +470,28 @@ void TweenManager::Flush() {
 }
 
 void TweenManager::Remove(std::uint32_t dense) {
-    Meta& m = meta_[dense];
-    if (m.hooks != kNone) {
-        hooks_[m.hooks].Reset(hot_[dense].hookMask);
-        hooks_.Recycle(m.hooks);
+    const Hot& h = hot_[dense];
+    const Meta& m = meta_[dense];
+    if (h.hooks != kNone) {
+        hooks_[h.hooks].Reset(h.hookMask);
+        hooks_.Recycle(h.hooks);
     }
     if (m.accessor != kNone) accessors_.Release(m.accessor);
     if (m.path != kNone) paths_.Release(m.path);
-    slots_[m.slot] = {kNone, 0};
-    freeSlots_.push_back(m.slot);
+    slots_[h.slot] = {kNone, 0};
+    freeSlots_.push_back(h.slot);
     const std::size_t last = hot_.size() - 1;
     if (dense != last) {
         hot_[dense] = hot_[last];
         meta_[dense] = meta_[last];
-        slots_[meta_[dense].slot].dense = dense;
+        slots_[hot_[dense].slot].dense = dense;
     }
     hot_.pop_back();
     meta_.pop_back();
 }
 
 void TweenManager::ForgetLink(const TweenLink* link) {
+    if (finishing_.link == link) finishing_ = {};
     if (link->gameObject) {
         LinkEntry& e = linkCache_[LinkIndex(*link->gameObject)];
         if (e.link == link) e = {};
@@ -477,7 +508,7 @@ void TweenManager::OnLinkDestroyed(TweenLink* link, bool withCallbacks) {
     for (std::size_t i = 0; i < count; ++i) {
         if (meta_[i].link != link || (hot_[i].flags & kDead)) continue;
         // A nested tween cannot run without its object: the whole top-level sequence goes.
-        std::uint32_t slot = meta_[i].slot;
+        std::uint32_t slot = hot_[i].slot;
         while (meta_[slots_[slot].dense].parent != kNone) slot = meta_[slots_[slot].dense].parent;
         KillNow(slot, withCallbacks);
         // Without callbacks no pointer to the dying object may remain.
