@@ -182,11 +182,11 @@ void TweenManager::SetLink(const TweenHandle& h, GameObject* object) {
     if (d2 < 0) return;
     Meta& m = meta_[static_cast<std::size_t>(d2)];
     Hot& t = hot_[static_cast<std::size_t>(d2)];
-    if (m.link) --m.link->tweens;
-    m.link = link;
+    if (m.link != kNone) --linkTweens_[m.link];
+    m.link = link ? link->id : kNone;
+    if (link) ++linkTweens_[link->id];
     const bool own = link && t.object && t.object->gameObject == object;
     t.flags = own ? (t.flags | kOwnLink) : (t.flags & ~kOwnLink);
-    if (link) ++link->tweens;
 }
 
 void TweenManager::SetLookAhead(const TweenHandle& h, float lookAhead) {

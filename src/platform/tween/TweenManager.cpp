@@ -62,8 +62,8 @@ TweenManager::TweenManager() {
 
 TweenManager::~TweenManager() {
     // Links outliving the manager must not call back into it.
-    for (Meta& m : meta_) {
-        if (m.link) m.link->manager = nullptr;
+    for (TweenLink* link : links_) {
+        if (link) link->manager = nullptr;
     }
     if (Engine::exists()) Engine::current().RemoveSystem(this);
     if (instance_ == this) instance_ = nullptr;
@@ -82,6 +82,7 @@ void TweenManager::Reserve(std::size_t count) {
     freeSlots_.reserve(count);
     dead_.reserve(count);
     scratch_.reserve(count);
+    successors_.reserve(count);
     hooks_.Reserve(count / 2);
     accessors_.Reserve(count / 8);
     paths_.Reserve(16);
@@ -116,24 +117,35 @@ TweenHandle TweenManager::Allocate(Kind kind) {
 
 TweenHandle TweenManager::Create(Kind kind, Transform* object, const Vec4& endValue,
                                  float duration) {
-    TweenLink* link = nullptr;
+    std::uint32_t link = kNone;
     if (object) {
-        link = TweenLink::Of(*object->gameObject, *this);
-        // An object already being destroyed gets no new tweens: they would outlive it.
-        if (!link) return {};
+        const GameObject& go = *object->gameObject;
+        if (finishing_.object == &go && !go.isDestroyed()) {
+            link = finishing_.link;
+        } else {
+            const TweenLink* found = TweenLink::Of(*object->gameObject, *this);
+            // An object already being destroyed gets no new tweens: they would outlive it.
+            if (!found) return {};
+            link = found->id;
+        }
     }
     const TweenHandle t = Allocate(kind);
     const int d = Resolve(t);
     Hot& h = hot_[static_cast<std::size_t>(d)];
     Meta& m = meta_[static_cast<std::size_t>(d)];
     h.object = object;
+    if (object && object == chain_.object) {
+        // The next move of a chain: it takes its predecessor's turn (see Flush).
+        successors_.push_back({chain_.dense, static_cast<std::uint32_t>(d)});
+        chain_.object = nullptr;
+    }
     h.to = endValue;
     m.durationArg = SaneSeconds(duration);
     h.duration = m.durationArg;
     m.target = object;
     m.link = link;
-    if (link) {
-        ++link->tweens;
+    if (link != kNone) {
+        ++linkTweens_[link];
         h.flags |= kOwnLink;
     }
     return t;
@@ -237,19 +249,22 @@ void TweenManager::Tick(FramePhase /*phase*/) {
     const float unscaled = Time::unscaledDeltaTime();
     // Tweens made during this update start on the next one.
     const std::size_t count = hot_.size();
-    // Tweens are kept roughly in the order their objects were first tweened (see Refill), but
-    // objects live all over the heap: ask for them well ahead so that the writes do not wait on
-    // memory. A tween about to end also reads its Meta line, its slot and its OnComplete; fetch
-    // those too, so that the waits overlap with the updates of the tweens in between.
-    constexpr std::size_t kAhead = 16;
+    // Objects live all over the heap: ask for them well ahead so that the writes do not wait on
+    // memory. A tween about to end or to start also reads its Meta line, its slot and its
+    // OnComplete: fetch those too, so that the waits overlap with the updates of the tweens in
+    // between.
+    constexpr std::size_t kAhead = 32;
     // Tweens with none of these flags take the inline path below.
     constexpr std::uint32_t kFastMask = kPlaying | kStarted | kChild | kDead | kBackwards |
                                         kHasUpdate | kSnapping | kDelaying | kMasked;
+    const auto turning = [scaled](const Hot& t) {
+        return t.elapsed + scaled >= t.duration || !(t.flags & kStarted);
+    };
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
             const Hot& next = hot_[i + kAhead];
             __builtin_prefetch(next.object, 1);
-            if (next.elapsed + scaled >= next.duration) {
+            if (turning(next)) {
                 __builtin_prefetch(&meta_[i + kAhead], 1);
                 __builtin_prefetch(&slots_[next.slot]);
                 if (next.hooks != kNone) {
@@ -297,8 +312,6 @@ void TweenManager::Advance(std::uint32_t dense, float dt) {
     // Read from the tween itself (fetched ahead by Tick); after any callback, through the slot.
     const std::uint32_t slot = hot_[dense].slot;
     const std::uint32_t serial = meta_[dense].serial;
-    // Ending writes the link's count; starting the next tween of a chain does too.
-    __builtin_prefetch(meta_[dense].link, 1);
     {
         Hot& h = hot_[dense];
         if (h.flags & kDelaying) {
@@ -428,7 +441,11 @@ void TweenManager::CompleteNow(std::uint32_t slot) {
         const std::uint32_t d = slots_[slot].dense;
         if (hot_[d].flags & kOwnLink) finishing_ = {hot_[d].object->gameObject, meta_[d].link};
     }
-    if (!Fire(slot, Hook::Complete)) return;
+    const Chain outer = chain_;
+    chain_ = {slots_[slot].dense, hot_[slots_[slot].dense].object};
+    const bool alive = Fire(slot, Hook::Complete);
+    chain_ = outer;
+    if (!alive) return;
     KillNow(slot, true);
 }
 
@@ -440,9 +457,9 @@ void TweenManager::KillNow(std::uint32_t slot, bool withCallbacks) {
     --liveCount_;
     dead_.push_back(slot);
     Meta& m = meta_[d];
-    if (m.link) {
-        --m.link->tweens;
-        m.link = nullptr;
+    if (m.link != kNone) {
+        --linkTweens_[m.link];
+        m.link = kNone;
         h.flags &= ~kOwnLink;
     }
     // Nested tweens go with their sequence, quietly.
@@ -460,26 +477,53 @@ void TweenManager::Flush() {
     scratch_.clear();
     for (std::uint32_t slot : dead_) scratch_.push_back(slots_[slot].dense);
     dead_.clear();
-    // Descending order: the element swapped into a hole is never one still to be removed. Tweens
-    // started from the callbacks of those that finished were appended in the same order, so each
-    // one lands where its predecessor was and the update keeps walking the objects in one order.
+    for (std::uint32_t dense : scratch_) Release(dense);
+    // A tween started from the OnComplete of one that ended, on the same object, takes its
+    // predecessor's place: chains keep their turn in the update, so a crowd of them is walked in
+    // the order its objects were first tweened instead of an order that every one-off tween
+    // ending in between shuffles a little more (each write would then wait on memory).
+    if (!successors_.empty()) {
+        for (const auto& [hole, next] : successors_) {
+            // Only holes released above: a tween ended while they were released waits for the
+            // next round, and keeps its resources until then.
+            if (hot_[hole].slot != kNone || (hot_[next].flags & (kDead | kChild))) continue;
+            hot_[hole] = hot_[next];
+            meta_[hole] = meta_[next];
+            slots_[hot_[hole].slot].dense = hole;
+            hot_[next].flags = kDead;  // now the vacancy to close
+            hot_[next].slot = kNone;
+            scratch_.push_back(next);
+        }
+        successors_.clear();
+        std::erase_if(scratch_, [this](std::uint32_t d) { return !(hot_[d].flags & kDead); });
+    }
+    // Descending order: the element swapped into a hole is never one still to be removed.
     std::sort(scratch_.begin(), scratch_.end(), std::greater<>());
-    for (std::uint32_t dense : scratch_) Remove(dense);
+    for (std::uint32_t dense : scratch_) Vacate(dense);
     --depth_;
     if (!dead_.empty()) Flush();
 }
 
-void TweenManager::Remove(std::uint32_t dense) {
-    const Hot& h = hot_[dense];
-    const Meta& m = meta_[dense];
-    if (h.hooks != kNone) {
-        hooks_[h.hooks].Reset(h.hookMask);
-        hooks_.Recycle(h.hooks);
+void TweenManager::Release(std::uint32_t dense) {
+    // Copies: destructors of captured state may make tweens, which may grow the arrays.
+    const std::uint32_t slot = hot_[dense].slot;
+    const std::uint32_t hooks = hot_[dense].hooks;
+    const std::uint8_t hookMask = hot_[dense].hookMask;
+    const std::uint32_t accessor = meta_[dense].accessor;
+    const std::uint32_t path = meta_[dense].path;
+    slots_[slot] = {kNone, 0};
+    freeSlots_.push_back(slot);
+    hot_[dense].slot = kNone;  // released
+    if (hooks != kNone) {
+        hooks_[hooks].Reset(hookMask);
+        hooks_.Recycle(hooks);
     }
-    if (m.accessor != kNone) accessors_.Release(m.accessor);
-    if (m.path != kNone) paths_.Release(m.path);
-    slots_[h.slot] = {kNone, 0};
-    freeSlots_.push_back(h.slot);
+    if (accessor != kNone) accessors_.Release(accessor);
+    if (path != kNone) paths_.Release(path);
+}
+
+// Closes the vacancy at `dense` (its tween released, or moved to its predecessor's place).
+void TweenManager::Vacate(std::uint32_t dense) {
     const std::size_t last = hot_.size() - 1;
     if (dense != last) {
         hot_[dense] = hot_[last];
@@ -491,7 +535,7 @@ void TweenManager::Remove(std::uint32_t dense) {
 }
 
 void TweenManager::ForgetLink(const TweenLink* link) {
-    if (finishing_.link == link) finishing_ = {};
+    if (finishing_.link == link->id) finishing_ = {};
     if (link->gameObject) {
         LinkEntry& e = linkCache_[LinkIndex(*link->gameObject)];
         if (e.link == link) e = {};
@@ -506,7 +550,7 @@ void TweenManager::OnLinkDestroyed(TweenLink* link, bool withCallbacks) {
     Scope scope(*this);
     const std::size_t count = hot_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (meta_[i].link != link || (hot_[i].flags & kDead)) continue;
+        if (meta_[i].link != link->id || (hot_[i].flags & kDead)) continue;
         // A nested tween cannot run without its object: the whole top-level sequence goes.
         std::uint32_t slot = hot_[i].slot;
         while (meta_[slots_[slot].dense].parent != kNone) slot = meta_[slots_[slot].dense].parent;
@@ -514,7 +558,28 @@ void TweenManager::OnLinkDestroyed(TweenLink* link, bool withCallbacks) {
         // Without callbacks no pointer to the dying object may remain.
         hot_[i].object = nullptr;
     }
-    link->tweens = 0;
+    linkTweens_[link->id] = 0;
+}
+
+std::uint32_t TweenManager::AddLink(TweenLink* link) {
+    std::uint32_t id;
+    if (!freeLinks_.empty()) {
+        id = freeLinks_.back();
+        freeLinks_.pop_back();
+        links_[id] = link;
+        linkTweens_[id] = 0;
+    } else {
+        id = static_cast<std::uint32_t>(links_.size());
+        links_.push_back(link);
+        linkTweens_.push_back(0);
+    }
+    return id;
+}
+
+void TweenManager::DropLink(const TweenLink* link) {
+    links_[link->id] = nullptr;
+    linkTweens_[link->id] = 0;
+    freeLinks_.push_back(link->id);
 }
 
 }  // namespace hf

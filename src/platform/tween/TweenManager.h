@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -113,10 +114,8 @@ class TweenManager final : public EngineSystem {
     // Called by TweenLink when its object goes away.
     void OnLinkDestroyed(TweenLink* link, bool withCallbacks);
     // A small direct-mapped cache of the links of recently tweened objects; a link leaves it
-    // before it is destroyed, so an entry never outlives its link. In front of it sits the link of
-    // the tween finishing right now: a chain started from OnComplete tweens the same object.
+    // before it is destroyed, so an entry never outlives its link.
     TweenLink* CachedLink(const GameObject& object) const {
-        if (finishing_.object == &object) return finishing_.link;
         const LinkEntry& e = linkCache_[LinkIndex(object)];
         return e.object == &object ? e.link : nullptr;
     }
@@ -124,6 +123,10 @@ class TweenManager final : public EngineSystem {
         linkCache_[LinkIndex(object)] = {&object, link};
     }
     void ForgetLink(const TweenLink* link);
+    // Every link of this manager has an id naming its count of live tweens.
+    std::uint32_t AddLink(TweenLink* link);
+    void DropLink(const TweenLink* link);
+    int LinkedTweens(std::uint32_t id) const { return linkTweens_[id]; }
 
     enum Flag : std::uint32_t {
         kPlaying = 1u << 0,
@@ -179,8 +182,8 @@ class TweenManager final : public EngineSystem {
         std::uint32_t serial = 0;
         int loops = 1;
         int loopsDone = 0;
-        float delay = 0;  // seconds of delay left
-        TweenLink* link = nullptr;
+        float delay = 0;             // seconds of delay left
+        std::uint32_t link = kNone;  // id of the TweenLink that kills it with its object
         const void* target = nullptr;
         // Sequence links, as slots.
         std::uint32_t parent = kNone;
@@ -225,7 +228,7 @@ class TweenManager final : public EngineSystem {
 
     static constexpr std::uint8_t kWaypointBit = 1u << 7;
     static_assert(static_cast<int>(tween_detail::Hook::Count) <= 7, "hooks fit the mask");
-    struct Hooks {
+    struct alignas(64) Hooks {
         Action fn[static_cast<int>(tween_detail::Hook::Count)];
         WaypointCallback waypoint;
         // Empties the slots named by `mask` (each slot is a cache line of its own).
@@ -316,7 +319,8 @@ class TweenManager final : public EngineSystem {
     void CompleteNow(std::uint32_t slot);
     void KillNow(std::uint32_t slot, bool withCallbacks);
     void Flush();
-    void Remove(std::uint32_t dense);
+    void Release(std::uint32_t dense);
+    void Vacate(std::uint32_t dense);
     float TotalDuration(std::uint32_t dense) const;
     bool Controllable(int dense) const;
 
@@ -336,11 +340,28 @@ class TweenManager final : public EngineSystem {
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::uint32_t> dead_;
     std::vector<std::uint32_t> scratch_;
+    // The tween whose OnComplete runs right now, and the tweens such callbacks started on the same
+    // object since the last flush, as (ended, next) dense indices.
+    struct Chain {
+        std::uint32_t dense = kNone;
+        const Transform* object = nullptr;
+    } chain_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> successors_;
     Pool<Hooks> hooks_;
     Pool<Accessor> accessors_;
     Pool<PathData> paths_;
     std::unique_ptr<LinkEntry[]> linkCache_ = std::make_unique<LinkEntry[]>(kLinkCache);
-    LinkEntry finishing_;
+    // Live tweens of each link, by link id: a small array that stays in cache, so that ending a
+    // tween and starting the next one on the same object never wait on the link itself.
+    std::vector<int> linkTweens_;
+    std::vector<TweenLink*> links_;
+    std::vector<std::uint32_t> freeLinks_;
+    // The object and link id of the tween finishing right now: a chain started from OnComplete
+    // tweens the same object, and finds its link here without a lookup.
+    struct Finishing {
+        const GameObject* object = nullptr;
+        std::uint32_t link = kNone;
+    } finishing_;
     int depth_ = 0;
     int liveCount_ = 0;
     bool silent_ = false;  // rewinding: restore values without waypoint callbacks
