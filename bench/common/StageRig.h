@@ -50,6 +50,11 @@ inline constexpr double kWarmSeconds = 60;
 // Game time run before every measurement with unchanged counts (the harness calls a benchmark
 // several times while it picks an iteration count).
 inline constexpr double kSettleSeconds = 1;
+// Even so, random fire now and then puts more decals (and flashes, puffs, shots) out at once than
+// ever before, and a pool that is all busy grows by the rule. After the warm-up the effect and
+// bullet pools are made this much larger than the peak it reached, as a game pre-warms for a
+// fight it knows.
+inline constexpr int kEffectHeadroomPercent = 25;
 
 // The booted game with a stage held at a chosen number of enemies and bullets in flight.
 class StageRig {
@@ -70,6 +75,7 @@ class StageRig {
         bulletTarget_ = bullets;
         SetEnemyCount(enemies);
         Run(changed ? kWarmSeconds : kSettleSeconds);
+        if (changed) GrowPoolsAbovePeak();
         if (!Steady()) error_ = "the stage did not stay in play during warm-up: " + WhyNotSteady();
     }
 
@@ -159,6 +165,19 @@ class StageRig {
         PlayerController::instance->Health(kUnkillableSoldier);
         for (Enemy* e : EnemyManager::instance->activeEnemies) MakeUnkillable(e);
         authored_ = static_cast<int>(EnemyManager::instance->activeEnemies.size());
+    }
+
+    // Shots in flight (the rig's and the enemies' own) peak at random as well.
+    static void GrowPoolsAbovePeak() {
+        BulletManager* m = BulletManager::instance;
+        m->WarmEffectsAbovePeak(kEffectHeadroomPercent);
+        int straight = 0;
+        for (const BulletManager::BulletCartridge& c : m->allBullet) {
+            if (c.bulletType == static_cast<std::int32_t>(BulletType::Bullet_0)) {
+                straight = static_cast<int>(c.bulletPool.size());
+            }
+        }
+        m->WarmPools(straight + (straight * kEffectHeadroomPercent + 99) / 100, 0, 0);
     }
 
     static void MakeUnkillable(Enemy* e) {

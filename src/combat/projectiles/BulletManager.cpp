@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "services/effects/TimedObjectDisabler.h"
 
 namespace hf::game {
 
@@ -130,6 +131,38 @@ void BulletManager::WarmPools(int straightBullets, int otherBullets, int explosi
     }
 }
 
+void BulletManager::Grow(std::vector<GameObject*>& pool, const std::string& prefab,
+                         Transform* parent, int percent) {
+    if (pool.empty() || percent <= 0) return;
+    const std::size_t want =
+        pool.size() + (pool.size() * static_cast<std::size_t>(percent) + 99) / 100;
+    while (pool.size() < want) {
+        GameObject* copy = MakeInactive(prefab, parent);
+        if (copy == nullptr) break;
+        pool.push_back(copy);
+        copy->transform.SetLocalEulerAngles({0, 0, 0});
+    }
+}
+
+void BulletManager::WarmEffectsAbovePeak(int percent) {
+    std::size_t effects = 0;
+    for (Muzzle& m : allMuzzle) {
+        Grow(m.muzzlePool, m.muzzlePrefab, muzzlePoolPoint, percent);
+        effects += m.muzzlePool.size();
+    }
+    for (Decal& d : allDecal) {
+        Grow(d.decalPool, d.decalPrefab, decalPoolPoint, percent);
+        effects += d.decalPool.size();
+    }
+    for (EffectPool& e : hitEffects) {
+        Grow(e.pool, e.prefab, decalPoolPoint, percent);
+        effects += e.pool.size();
+    }
+    // Timer frames share their pool with every other routine of their size, whose numbers rise
+    // and fall with the fight: one frame in reserve for every pooled effect keeps clear of that.
+    TimedObjectDisabler::ReserveTimers(static_cast<int>(effects));
+}
+
 GameObject* BulletManager::TakeOrMake(std::vector<GameObject*>& pool, const std::string& prefab,
                                       Transform* parent) {
     for (GameObject* object : pool) {
@@ -162,7 +195,7 @@ GameObject* BulletManager::SpawnDecal(int decalType, Transform* spawnPos) {
     return decal;
 }
 
-GameObject* BulletManager::SpawnHitEffect(std::string_view prefab, Transform* spawnPos) {
+BulletManager::EffectPool* BulletManager::HitEffectPool(std::string_view prefab) {
     EffectPool* entry = nullptr;
     for (EffectPool& e : hitEffects) {
         if (e.prefab == prefab) entry = &e;
@@ -172,6 +205,12 @@ GameObject* BulletManager::SpawnHitEffect(std::string_view prefab, Transform* sp
         hitEffects.push_back({std::string(prefab), {}});
         entry = &hitEffects.back();
     }
+    return entry;
+}
+
+GameObject* BulletManager::SpawnHitEffect(std::string_view prefab, Transform* spawnPos) {
+    EffectPool* entry = HitEffectPool(prefab);
+    if (entry == nullptr) return nullptr;
     GameObject* effect = TakeOrMake(entry->pool, entry->prefab, decalPoolPoint);
     if (effect == nullptr) return nullptr;
     PlaceAt(effect, spawnPos);

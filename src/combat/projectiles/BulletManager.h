@@ -94,6 +94,11 @@ class BulletManager : public Component {
     // Makes bullets and explosions ahead of time, up to the counts (the soldier's and the enemies'
     // straight kind, every other kind, each explosion kind); they wait inactive in the pools.
     void WarmPools(int straightBullets, int otherBullets, int explosionsPerKind);
+    // Grows every muzzle, decal and hit-effect pool `percent` above the most it has needed so far
+    // (a kind never shown stays empty), with a timer frame in reserve for each pooled effect. A
+    // fight whose impacts peak higher than ever before would otherwise grow these pools, and the
+    // timers' frames, in mid-play.
+    void WarmEffectsAbovePeak(int percent);
     Explosion* SpawnExplosion(const std::string& shotBy, int explosionType, Vec3 spawnPos,
                               float detonateIn, float damage);
     Crosshair* SpawnCrosshair(Transform* target, Vec3 spawnPos, bool follow);
@@ -107,6 +112,10 @@ class BulletManager : public Component {
     std::size_t PooledCount() const;
 
   private:
+    EffectPool* HitEffectPool(std::string_view prefab);
+    // Appends inactive copies of `prefab` to a used pool, `percent` of its size (at least one).
+    void Grow(std::vector<GameObject*>& pool, const std::string& prefab, Transform* parent,
+              int percent);
     GameObject* TakeOrMake(std::vector<GameObject*>& pool, const std::string& prefab,
                            Transform* parent);
     Bullet* MakeBullet(BulletCartridge& cartridge);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderWorld.h"
 
@@ -52,6 +53,7 @@ void ParticleSystem::Pause(bool withChildren) {
 }
 
 void ParticleSystem::PlaySelf() {
+    List();
     if (paused_) {  // a paused system resumes where it was
         paused_ = false;
         playing_ = true;
@@ -70,12 +72,17 @@ void ParticleSystem::StopSelf(ParticleStopBehavior behavior) {
     if (!playing_ && !paused_) return;
     paused_ = false;
     emitting_ = false;
-    if (behavior == ParticleStopBehavior::StopEmittingAndClear) count_ = 0;
+    if (behavior == ParticleStopBehavior::StopEmittingAndClear) DropParticles();
     // Finishing is reported from the tick, so the stop action never runs inside the caller.
 }
 
 void ParticleSystem::ClearSelf() {
+    DropParticles();
+}
+
+void ParticleSystem::DropParticles() {
     count_ = 0;
+    cohorts_ = 0;
 }
 
 int ParticleSystem::ScaledBurst() const {
@@ -87,6 +94,7 @@ int ParticleSystem::ScaledBurst() const {
 }
 
 void ParticleSystem::Emit(int count) {
+    if (count > 0) List();
     for (int i = 0; i < count; ++i) SpawnOne();
 }
 
@@ -100,8 +108,8 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
-    RenderWorld::Get().Add(this);
     if (playOnAwake) PlaySelf();
+    if (playing_ || paused_ || count_ > 0) List();
 }
 
 void ParticleSystem::OnDisable() {
@@ -109,18 +117,58 @@ void ParticleSystem::OnDisable() {
     playing_ = false;
     emitting_ = false;
     paused_ = false;
-    count_ = 0;
+    DropParticles();
+    Unlist();
+}
+
+// The render world lists only systems with something to tick or draw: a finished one (a decal's
+// puff long after it settled) costs nothing until it plays again.
+void ParticleSystem::List() {
+    if (listed_ || !isActiveAndEnabled()) return;
+    RenderWorld::Get().Add(this);
+    listed_ = true;
+}
+
+void ParticleSystem::Unlist() {
+    if (!listed_) return;
+    listed_ = false;
     if (auto* w = RenderWorld::Find()) w->Remove(this);
 }
 
 void ParticleSystem::Tick(float unscaledDelta, float scaledDelta) {
-    if (!playing_) return;
+    if (!playing_) {
+        if (!paused_ && count_ == 0) Unlist();
+        return;
+    }
     Advance(useUnscaledTime ? unscaledDelta : scaledDelta);
 }
 
 void ParticleSystem::SpawnOne() {
     const int cap = std::clamp(maxParticles, 0, kMaxParticles);
     if (count_ >= cap) return;
+    const float lifetime = startLifetime > 0 ? startLifetime : 0.0001f;
+    // The way particles are kept is chosen while none is alive, so the live ones never mix both.
+    if (count_ == 0) {
+        moving_ = !Application::isHeadless();
+        cohorts_ = 0;
+    }
+    if (!moving_) {
+        ++count_;
+        // Born in the same tick with the same lifetime: the same age from now on.
+        if (cohorts_ > 0) {
+            Particle& last = particles_[static_cast<std::size_t>(cohorts_ - 1)];
+            if (last.age == 0 && last.lifetime == lifetime) {
+                ++cohortSize_[static_cast<std::size_t>(cohorts_ - 1)];
+                return;
+            }
+        }
+        Particle& c = particles_[static_cast<std::size_t>(cohorts_)];
+        cohortSize_[static_cast<std::size_t>(cohorts_)] = 1;
+        ++cohorts_;
+        c.age = 0;
+        c.lifetime = lifetime;
+        return;
+    }
     Particle& p = particles_[static_cast<std::size_t>(count_++)];
     Vec3 local;
     if (coneAngle >= 90.0f) {
@@ -139,14 +187,28 @@ void ParticleSystem::SpawnOne() {
     p.color = startColor;
     p.size = size;
     p.age = 0;
-    p.lifetime = startLifetime > 0 ? startLifetime : 0.0001f;
+    p.lifetime = lifetime;
 }
 
 void ParticleSystem::Advance(float dt) {
     if (dt < 0) dt = 0;
-    // Age and move, dropping the dead by swapping the last live one in.
+    // Age (and move), dropping the dead by swapping the last live one in. A cohort ages by the
+    // same sum as each of its particles would, so it dies on the same tick.
+    for (int i = 0; i < cohorts_ && !moving_;) {
+        Particle& c = particles_[static_cast<std::size_t>(i)];
+        c.age += dt;
+        if (c.age >= c.lifetime) {
+            count_ -= cohortSize_[static_cast<std::size_t>(i)];
+            --cohorts_;
+            c = particles_[static_cast<std::size_t>(cohorts_)];
+            cohortSize_[static_cast<std::size_t>(i)] =
+                cohortSize_[static_cast<std::size_t>(cohorts_)];
+            continue;
+        }
+        ++i;
+    }
     const Vec3 gravity = Vec3(0, -9.81f, 0) * gravityModifier;
-    for (int i = 0; i < count_;) {
+    for (int i = 0; i < count_ && moving_;) {
         Particle& p = particles_[static_cast<std::size_t>(i)];
         p.age += dt;
         if (p.age >= p.lifetime) {

@@ -1,7 +1,9 @@
 #pragma once
 // A particle emitter as an engine object: play, stop, duration, looping and a stopped
 // notification. Particles are simulated on the CPU in a fixed array (no allocation while playing)
-// so the windowed renderer can draw them; headless runs keep the same timing.
+// so the windowed renderer can draw them. Headless nothing draws them, so only what decides when
+// a system finishes is kept: particles born in the same tick age alike and die together, and are
+// kept as one cohort (count, age, lifetime) without positions. Both keep the same timing.
 #include <array>
 #include <cstdint>
 
@@ -83,7 +85,9 @@ class ParticleSystem : public Component {
     // Seconds into the current cycle.
     float time() const { return time_; }
     int particleCount() const { return count_; }
-    // Live particles, [0, particleCount()), in world space.
+    // Whether the live particles are moved (a window draws them); headless they are only counted.
+    bool simulatesMotion() const { return moving_; }
+    // Live particles, [0, particleCount()), in world space; only while simulatesMotion().
     const Particle* particles() const { return particles_.data(); }
     // Emit `count` particles at once, even while stopped.
     void Emit(int count);
@@ -104,9 +108,18 @@ class ParticleSystem : public Component {
     void SpawnOne();
     int ScaledBurst() const;
     void Finish();
+    void DropParticles();
+    void List();
+    void Unlist();
 
+    // Moving: one entry per live particle. Counted only: one entry per cohort, its size in
+    // cohortSize_ (position and velocity unused).
     std::array<Particle, kMaxParticles> particles_{};
+    std::array<std::uint16_t, kMaxParticles> cohortSize_{};
     int count_ = 0;
+    int cohorts_ = 0;
+    bool moving_ = true;
+    bool listed_ = false;  // in the render world's list
     float time_ = 0;
     float delayLeft_ = 0;
     float emitCarry_ = 0;

@@ -60,11 +60,22 @@ void RenderWorld::Add(Camera* c) {
 void RenderWorld::Remove(Camera* c) {
     RemoveFrom(cameras_, c, false);
 }
+const std::vector<MeshRenderer*>& RenderWorld::renderers() const {
+    if (renderersHoles_) {
+        std::erase(renderers_, nullptr);
+        renderersHoles_ = false;
+    }
+    return renderers_;
+}
 void RenderWorld::Add(MeshRenderer* r) {
-    AddOnce(renderers_, r);
+    // A renderer is added as it is enabled and removed as it is disabled, never twice in a row.
+    renderers_.push_back(r);
 }
 void RenderWorld::Remove(MeshRenderer* r) {
-    RemoveFrom(renderers_, r, false);
+    auto it = std::find(renderers_.begin(), renderers_.end(), r);
+    if (it == renderers_.end()) return;
+    *it = nullptr;
+    renderersHoles_ = true;
 }
 void RenderWorld::Add(ParticleSystem* p) {
     AddOnce(particles_, p);
@@ -98,6 +109,7 @@ void RenderWorld::Tick(FramePhase phase) {
     ticking_ = false;
     std::erase(particles_, nullptr);
     std::erase(trails_, nullptr);
+    renderers();  // closes the holes left by hidden renderers
 }
 
 }  // namespace hf

@@ -29,7 +29,7 @@ class RenderWorld : public EngineSystem {
 
     // Cameras in draw order (increasing depth, then registration order).
     const std::vector<Camera*>& cameras();
-    const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+    const std::vector<MeshRenderer*>& renderers() const;
     const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
     const std::vector<TrailRenderer*>& trails() const { return trails_; }
 
@@ -53,7 +53,11 @@ class RenderWorld : public EngineSystem {
 
   private:
     std::vector<Camera*> cameras_;
-    std::vector<MeshRenderer*> renderers_;
+    // A busy stage shows and hides pooled decals and shots by the dozen every frame among
+    // thousands of renderers: a hidden one leaves a hole that is closed up, in order, the next
+    // time the list is read, instead of shifting the whole list each time.
+    mutable std::vector<MeshRenderer*> renderers_;
+    mutable bool renderersHoles_ = false;
     std::vector<ParticleSystem*> particles_;
     std::vector<TrailRenderer*> trails_;
     bool camerasSorted_ = true;

@@ -1,5 +1,6 @@
 #include "platform/render/TrailRenderer.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/Transform.h"
 #include "platform/render/RenderWorld.h"
 
@@ -16,10 +17,14 @@ float TrailRenderer::GetAge(int i) const {
 void TrailRenderer::OnEnable() {
     // A pooled bullet re-enabled elsewhere must not draw a streak from its old position.
     Clear();
+    if (Application::isHeadless()) return;
     RenderWorld::Get().Add(this);
+    listed_ = true;
 }
 
 void TrailRenderer::OnDisable() {
+    if (!listed_) return;
+    listed_ = false;
     if (auto* w = RenderWorld::Find()) w->Remove(this);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The fading streak behind a moving object (bullet tracers). It records its object's world
-// position into a fixed ring every frame and drops points older than `time`.
+// position into a fixed ring every frame and drops points older than `time`. Headless nothing
+// draws it and nothing else reads it, so it records nothing there.
 #include <array>
 
 #include "platform/core/Color.h"
@@ -41,6 +42,7 @@ class TrailRenderer : public Component {
     std::array<Point, kMaxPoints> points_{};
     int head_ = 0;  // index of the oldest point
     int count_ = 0;
+    bool listed_ = false;  // in the render world's list
 };
 
 }  // namespace hf

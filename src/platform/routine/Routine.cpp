@@ -179,6 +179,8 @@ void RoutineScheduler::Free(std::uint32_t index) {
     Slot& s = slots_[index];
     Routine::Handle root = s.root;
     Component* owner = s.owner;
+    // A routine asked to stop while it ran was no longer counted as its owner's.
+    const bool counted = !s.stopRequested;
     s.root = s.current = {};
     s.owner = nullptr;
     s.active = false;
@@ -187,7 +189,7 @@ void RoutineScheduler::Free(std::uint32_t index) {
     ++s.generation;
     if (s.generation == 0) s.generation = 1;
     freeSlots_.push_back(index);
-    if (owner) --owner->runningRoutines;
+    if (owner && counted) --owner->runningRoutines;
     --running_;
     // Destroying the root frame destroys any nested frames it is waiting on. Done last: a frame's
     // locals may stop other routines as they are destroyed.
@@ -200,6 +202,9 @@ void RoutineScheduler::Stop(RoutineHandle& handle) {
         Slot& s = slots_[handle.index];
         if (s.resuming) {
             s.stopRequested = true;  // it is running right now; freed when it yields
+            // Its owner has one routine fewer to stop now: a routine that hides its own object
+            // then costs no search through every slot for a routine already stopping.
+            if (s.owner) --s.owner->runningRoutines;
         } else {
             Free(handle.index);
         }

@@ -14,6 +14,10 @@ class TimedObjectDisabler : public Component {
     bool log = false;
     RoutineHandle disableRoutine;
 
+    // Puts frames for `count` timers into the routines' frame pool, so that showing that many
+    // more effects at once than ever before takes nothing from the heap.
+    static void ReserveTimers(int count);
+
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;

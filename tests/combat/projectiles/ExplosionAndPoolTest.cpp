@@ -200,6 +200,35 @@ TEST_F(ProjectileTest, PooledEffectsReturnToTheirPoolsByThemselves) {
     EXPECT_EQ(manager->allDecal[0].decalPool.size(), 1u);
 }
 
+// Warming above the peak grows only the kinds a fight used, by the share asked for; the extra
+// copies serve a higher peak without the pools growing, and past them the pool grows as before.
+TEST_F(ProjectileTest, EffectPoolsWarmedAboveTheirPeakServeAHigherOneWithoutGrowing) {
+    Transform* at = Muzzle({0, 0, 0});
+    for (int i = 0; i < 4; ++i) manager->SpawnDecal(DecalType::Decal_0, at);
+    ASSERT_NE(manager->SpawnHitEffect("fx_blood", at), nullptr);
+    manager->WarmEffectsAbovePeak(50);
+    EXPECT_EQ(manager->allDecal[0].decalPool.size(), 6u);
+    for (std::size_t k = 1; k < manager->allDecal.size(); ++k) {
+        EXPECT_TRUE(manager->allDecal[k].decalPool.empty()) << k;
+    }
+    for (const auto& m : manager->allMuzzle) EXPECT_TRUE(m.muzzlePool.empty());
+    ASSERT_EQ(manager->hitEffects.size(), 1u);
+    EXPECT_EQ(manager->hitEffects[0].pool.size(), 2u);
+    int inactive = 0;
+    for (const GameObject* g : manager->allDecal[0].decalPool) inactive += g->activeSelf() ? 0 : 1;
+    EXPECT_EQ(inactive, 2);
+
+    const std::size_t made = manager->PooledCount();
+    for (int i = 0; i < 2; ++i) manager->SpawnDecal(DecalType::Decal_0, at);
+    EXPECT_NE(manager->SpawnHitEffect("fx_blood", at), nullptr);
+    EXPECT_EQ(manager->PooledCount(), made);
+    manager->SpawnDecal(DecalType::Decal_0, at);  // a seventh at once
+    EXPECT_EQ(manager->allDecal[0].decalPool.size(), 7u);
+    // The warmed copies put themselves away on their timers like any other.
+    RunSeconds(content.decals[0].timer + 0.1);
+    for (const GameObject* g : manager->allDecal[0].decalPool) EXPECT_FALSE(g->activeSelf());
+}
+
 TEST_F(ProjectileTest, SecondBulletManagerDestroysItself) {
     BulletManager* first = BulletManager::instance;
     BuildBulletManager(content);

@@ -161,6 +161,51 @@ TEST_F(RoutineTest, ARoutineCanStopItself) {
     EXPECT_EQ(Routines().runningCount(), 0u);
 }
 
+// Stops its timer when hidden, as pooled effects do; the timer is what hides the object.
+class SelfHider : public Component {
+  public:
+    RoutineHandle timer;
+    void OnDisable() override { timer.Stop(); }
+};
+
+Routine HideOwnObject(Component* self, int* ran) {
+    co_await NextFrame();
+    ++*ran;
+    self->gameObject->SetActive(false);
+    ++*ran;  // it finishes this step; its next wait never ends
+    co_await NextFrame();
+    ++*ran;
+}
+
+// A routine that hides its own object is already stopping when the deactivation stops the rest;
+// the component's other routines must stop all the same, and its count must stay right for the
+// next showing.
+TEST_F(RoutineTest, ARoutineHidingItsOwnObjectStopsItsSiblingsToo) {
+    auto* hider = GameObject::Create("fx")->AddComponent<SelfHider>();
+    int ran = 0;
+    std::vector<double> marks;
+    hider->timer = StartRoutine(hider, HideOwnObject(hider, &ran));
+    RoutineHandle sibling = StartRoutine(hider, Waiter(&marks, 0.5f, 1));
+    EXPECT_EQ(hider->runningRoutines, 2);
+    engine.RunFrames(3);
+    EXPECT_EQ(ran, 2);
+    EXPECT_FALSE(hider->gameObject->activeSelf());
+    EXPECT_FALSE(sibling.IsRunning());
+    EXPECT_EQ(hider->runningRoutines, 0);
+    EXPECT_EQ(Routines().runningCount(), 0u);
+
+    hider->gameObject->SetActive(true);
+    hider->timer = StartRoutine(hider, HideOwnObject(hider, &ran));
+    RoutineHandle again = StartRoutine(hider, Waiter(&marks, 0.1f, 1));
+    EXPECT_EQ(hider->runningRoutines, 2);
+    hider->gameObject->SetActive(false);
+    EXPECT_FALSE(again.IsRunning());
+    EXPECT_EQ(hider->runningRoutines, 0);
+    engine.RunFor(0.6);
+    EXPECT_TRUE(marks.empty());
+    EXPECT_EQ(ran, 2);
+}
+
 TEST_F(RoutineTest, StaleHandleDoesNotStopARoutineThatReusedItsSlot) {
     std::vector<double> first, second;
     RoutineHandle a = StartRoutine(owner, Waiter(&first, 0.0f, 1));

@@ -20,6 +20,8 @@ namespace {
 
 class RenderTest : public ::testing::Test {
   protected:
+    // Tests that need a window's behaviour switch headless off; the next test starts headless.
+    void TearDown() override { Application::SetHeadless(true); }
     Engine engine;
 };
 
@@ -83,6 +85,36 @@ TEST_F(RenderTest, InstanceMaterialLeavesTheSharedOneAlone) {
     EXPECT_EQ(RenderWorld::Get().renderers().size(), 1u);
 }
 
+// Draw order is enabling order: a renderer shown again goes last, the others keep their places,
+// however many come and go between two reads of the list and across frames.
+TEST_F(RenderTest, RenderersComeAndGoInEnablingOrder) {
+    std::vector<MeshRenderer*> r;
+    for (int i = 0; i < 5; ++i) {
+        r.push_back(GameObject::Create("r")->AddComponent<MeshRenderer>());
+    }
+    using List = std::vector<MeshRenderer*>;
+    r[1]->gameObject->SetActive(false);
+    r[3]->SetEnabled(false);
+    EXPECT_EQ(RenderWorld::Get().renderers(), (List{r[0], r[2], r[4]}));
+    r[1]->gameObject->SetActive(true);
+    r[0]->gameObject->SetActive(false);
+    engine.RunFrames(1);
+    r[3]->SetEnabled(true);
+    r[0]->gameObject->SetActive(true);
+    r[2]->gameObject->SetActive(false);
+    EXPECT_EQ(RenderWorld::Get().renderers(), (List{r[4], r[1], r[3], r[0]}));
+    for (int i = 0; i < 200; ++i) {
+        r[4]->gameObject->SetActive(false);
+        r[4]->gameObject->SetActive(true);
+        if (i % 50 == 0) engine.RunFrames(1);
+    }
+    engine.RunFrames(1);
+    EXPECT_EQ(RenderWorld::Get().renderers(), (List{r[1], r[3], r[0], r[4]}));
+    GameObject::Destroy(r[1]->gameObject);
+    engine.RunFrames(1);
+    EXPECT_EQ(RenderWorld::Get().renderers(), (List{r[3], r[0], r[4]}));
+}
+
 TEST_F(RenderTest, ParticleSystemReportsStopOnceAndAppliesItsStopAction) {
     struct Case {
         bool loop;
@@ -111,7 +143,65 @@ TEST_F(RenderTest, ParticleSystemReportsStopOnceAndAppliesItsStopAction) {
     }
 }
 
+// Headless a system only counts its particles; a window moves them too. Both must report the
+// same count and finish on the same frame, whatever the emission, caps and frame times.
+TEST_F(RenderTest, CountedParticlesLiveAndFinishExactlyAsMovedOnes) {
+    struct Case {
+        const char* name;
+        int burst;
+        float rate;
+        float duration;
+        float lifetime;
+        bool loop;
+        int cap;
+        float delay;
+    } cases[] = {
+        {"burst", 12, 0, 0.05f, 0.3f, false, 100, 0},
+        {"burst and rate", 5, 40, 0.4f, 0.25f, false, 100, 0},
+        {"capped rate", 0, 200, 0.6f, 0.5f, false, 16, 0},
+        {"delayed loop stopped later", 3, 25, 0.2f, 0.15f, true, 64, 0.1f},
+        {"lifetime under a frame", 4, 90, 0.3f, 0.005f, false, 100, 0},
+    };
+    // Uneven frames, a paused world (no scaled time) and a long hitch among them.
+    const float frames[] = {1 / 60.f, 1 / 60.f, 0.0f, 1 / 30.f, 0.013f, 1 / 60.f, 0.2f, 1 / 60.f};
+    auto run = [&](const Case& c, bool headless, bool& moving) {
+        Application::SetHeadless(headless);
+        GameObject* g = GameObject::Create(c.name);
+        auto* ps = g->AddComponent<ParticleSystem>();
+        ps->burstCount = c.burst;
+        ps->rateOverTime = c.rate;
+        ps->duration = c.duration;
+        ps->startLifetime = c.lifetime;
+        ps->loop = c.loop;
+        ps->maxParticles = c.cap;
+        ps->startDelay = c.delay;
+        ps->Stop();
+        ps->Clear();
+        ps->Play();
+        std::vector<int> seen;
+        for (int i = 0; i < 120; ++i) {
+            if (c.loop && i == 70) ps->Stop();
+            engine.Step(frames[static_cast<std::size_t>(i) % std::size(frames)]);
+            seen.push_back(ps->isPlaying() ? ps->particleCount() : -1 - ps->particleCount());
+            if (ps->particleCount() > 0) moving = ps->simulatesMotion();
+        }
+        GameObject::Destroy(g);
+        return seen;
+    };
+    for (const Case& c : cases) {
+        bool counted = true, moved = false;
+        const std::vector<int> headless = run(c, true, counted);
+        const std::vector<int> windowed = run(c, false, moved);
+        EXPECT_EQ(headless, windowed) << c.name;
+        EXPECT_FALSE(counted) << c.name;
+        EXPECT_TRUE(moved) << c.name;
+        EXPECT_EQ(windowed.back(), -1) << c.name << ": finished";
+    }
+}
+
 TEST_F(RenderTest, ABlastSpreadsEveryWayAndASlowMachineGetsFewerParticles) {
+    // Directions exist only where a window draws the particles.
+    Application::SetHeadless(false);
     struct Case {
         float cone;
         float effectAmount;
@@ -143,6 +233,7 @@ TEST_F(RenderTest, ABlastSpreadsEveryWayAndASlowMachineGetsFewerParticles) {
 }
 
 TEST_F(RenderTest, DragSlowsParticlesAndTheLowSettingTurnsShadowsOff) {
+    Application::SetHeadless(false);
     GameObject* g = GameObject::Create("smoke");
     auto* ps = g->AddComponent<ParticleSystem>();
     ps->loop = false;
