@@ -263,7 +263,13 @@ void TweenManager::Tick(FramePhase /*phase*/) {
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
             const Hot& next = hot_[i + kAhead];
-            __builtin_prefetch(next.object, 1);
+            // A position write reads and writes fields all over the Transform (its pose, parent,
+            // children, dirty flag and version), which spans up to three cache lines.
+            // (Integer arithmetic: value tweens have no object, and prefetching nothing is fine.)
+            const auto object = reinterpret_cast<std::uintptr_t>(next.object);
+            __builtin_prefetch(reinterpret_cast<const void*>(object), 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(object + 64), 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(object + sizeof(Transform) - 1), 1);
             if (turning(next)) {
                 __builtin_prefetch(&meta_[i + kAhead], 1);
                 __builtin_prefetch(&slots_[next.slot]);

@@ -7,7 +7,10 @@
 // swap-and-pop removal behind a slot table whose serials make stale handles harmless. Callbacks,
 // accessors and path tables live in pools of blocks that keep their capacity, so once warm,
 // creating and finishing tweens (from callbacks too) never reaches the heap. Removal is deferred to
-// the end of the outermost operation, so callbacks can kill anything, themselves included.
+// the end of the outermost operation, so callbacks can kill anything, themselves included; a tween
+// started from the OnComplete of one on the same object then takes its place in the array, so
+// chains keep the update walking their objects in one order. Each link's count of tweens lives
+// in a small array here, so ending a tween and chaining the next never touch the link itself.
 #include <cmath>
 #include <cstdint>
 #include <memory>
