@@ -1,7 +1,9 @@
 // How fast the whole game simulates while the autopilot plays it headless: game seconds per wall
 // second on one core, from launch through the first levels (fights, result and upgrade screens,
-// scene loads). Also the heap allocations of the engine's frames once the run is warm; the
-// autopilot's own reading of the state dump is not counted, since a player costs nothing.
+// scene loads). Also the heap allocations of the engine's frames once the run is warm (see
+// common/WarmFrames.h for which frames those are); the autopilot's own reading of the state dump
+// is not counted, since a player costs nothing. With HF_ALLOC_SITES set, the call stacks of the
+// counted allocations are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,6 +16,7 @@
 
 #include "app/Autopilot.h"
 #include "common/AllocCounter.h"
+#include "common/WarmFrames.h"
 #include "lifecycle/GameBoot.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -30,6 +33,7 @@ void BM_AutopilotPlaythrough(benchmark::State& state) {
     const double gameSeconds = static_cast<double>(state.range(0));
     double simulated = 0, wall = 0;
     std::uint64_t allocs = 0, counted = 0;
+    const bool sites = bench::AllocationSitesRequested();
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path dir =
@@ -47,16 +51,20 @@ void BM_AutopilotPlaythrough(benchmark::State& state) {
             game::StartGame();
             std::ostringstream out;
             app::Autopilot pilot(10, out);
+            bench::WarmFrames warm;
             state.ResumeTiming();
             const auto start = std::chrono::steady_clock::now();
             const int frames = static_cast<int>(gameSeconds / kFrame);
             for (int f = 0; f < frames; ++f) {
                 if (pilot.Advance(kFrame) != app::Autopilot::Status::Running) break;
+                const bool met = warm.Before();
+                if (sites) bench::RecordAllocationSites(met);
                 const std::uint64_t before = bench::AllocationCount();
                 engine.Step(kFrame);
-                // Warm after the first minute: every pool has met the fights it will meet.
-                if (Time::time() > 60.0) {
-                    allocs += bench::AllocationCount() - before;
+                const std::uint64_t made = bench::AllocationCount() - before;
+                if (sites) bench::RecordAllocationSites(false);
+                if (met && warm.SteadyAfter()) {
+                    allocs += made;
                     ++counted;
                 }
             }
@@ -68,9 +76,14 @@ void BM_AutopilotPlaythrough(benchmark::State& state) {
         fs::remove_all(dir);
         state.ResumeTiming();
     }
+    if (sites) bench::PrintAllocationSites(stderr);
     state.counters["game_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
     state.counters["allocs_per_frame"] =
         counted ? static_cast<double>(allocs) / static_cast<double>(counted) : 0;
+    // Per run, so that a single allocation shows as one rather than as a small fraction.
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["warm_allocs"] = static_cast<double>(allocs) / runs;
+    state.counters["warm_frames"] = static_cast<double>(counted) / runs;
 }
 // Five runs, as one run swings by a tenth on a shared machine; the median is the figure.
 BENCHMARK(BM_AutopilotPlaythrough)

@@ -1,7 +1,10 @@
 #pragma once
 // Counts heap allocations made through operator new, so a benchmark can report how many
-// allocations a steady frame makes (the goal is zero).
+// allocations a steady frame makes (the goal is zero). When a count is not zero, the recorder
+// says where they come from: while recording, every allocation's call stack is kept, and
+// PrintAllocationSites lists the distinct stacks, most frequent first.
 #include <cstdint>
+#include <cstdio>
 
 namespace bench {
 std::uint64_t AllocationCount();
@@ -12,4 +15,15 @@ std::uint64_t CountAllocations(Fn&& fn) {
     fn();
     return AllocationCount() - before;
 }
+
+// Starts or stops keeping the call stack of each allocation (on any thread). Recording costs a
+// stack walk per allocation, so it is only for finding the sites, not for timed runs.
+void RecordAllocationSites(bool on);
+// True when the environment variable HF_ALLOC_SITES is set: benchmarks then record the
+// allocations they count and print the sites at the end.
+bool AllocationSitesRequested();
+// Writes each recorded stack with its count, then forgets them (so each benchmark repetition
+// lists its own): one frame per line as "module+0xoffset" (feed them to
+// `addr2line -Cfipe module`), the symbol when the module exports it.
+void PrintAllocationSites(std::FILE* out);
 }  // namespace bench

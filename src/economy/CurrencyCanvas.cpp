@@ -54,11 +54,14 @@ void CurrencyCanvas::Initialize() {
 }
 
 void CurrencyCanvas::Instance_onGemChanged(std::int32_t gem) {
-    if (gemText) gemText->SetText("Gem: " + std::to_string(gem) + " <sprite=0>");
+    if (gemText) gemText->SetTextFormat("Gem: %d <sprite=0>", static_cast<int>(gem));
 }
 
 void CurrencyCanvas::Instance_onGoldChanged(float gold) {
-    if (goldText) goldText->SetText("Gold: " + Util::ChangeBigNumberToString(gold) + " <sprite=1>");
+    // Formatted in place: gold changes with every coin picked up in a fight.
+    if (goldText) {
+        goldText->SetTextFormat("Gold: %s <sprite=1>", Util::ChangeBigNumberToString(gold).c_str());
+    }
 }
 
 }  // namespace hf::game

@@ -320,12 +320,20 @@ void UpgradeCanvas::Instance_onGameStartEvent() {
 }
 
 void UpgradeCanvas::Instance_onGoldChanged(float gold) {
-    if (goldText)
-        goldText->SetText(Util::ChangeBigNumberToString(gold) + std::string(Const::GOLD_SPRITE));
+    // Formatted in place: gold changes with every coin picked up in a fight.
+    if (goldText) {
+        goldText->SetTextFormat("%s%.*s", Util::ChangeBigNumberToString(gold).c_str(),
+                                static_cast<int>(Const::GOLD_SPRITE.size()),
+                                Const::GOLD_SPRITE.data());
+    }
 }
 
 void UpgradeCanvas::Instance_onGemChanged(std::int32_t gem) {
-    if (gemText) gemText->SetText(std::to_string(gem) + std::string(Const::GEM_SPRITE));
+    if (gemText) {
+        gemText->SetTextFormat("%d%.*s", static_cast<int>(gem),
+                               static_cast<int>(Const::GEM_SPRITE.size()),
+                               Const::GEM_SPRITE.data());
+    }
 }
 
 void UpgradeCanvas::WriteWalletLabels() {

@@ -28,7 +28,8 @@ void LevelManager::UpdateLevelName() {
     const LevelProgress* record = CurrentLevelRecord();
     if (!record) return;
     if (Player::instance && Player::instance->EndGame()) {
-        currentLevelText->SetText(record->name + " " + std::to_string(currentChallengeLevel + 1));
+        currentLevelText->SetTextFormat("%s %d", record->name.c_str(),
+                                        static_cast<int>(currentChallengeLevel + 1));
     } else {
         currentLevelText->SetText(record->name);
     }
@@ -91,7 +92,8 @@ void LevelManager::UpdatePlayerHealthBar(int /*health*/, bool heal) {
     const int current = PlayerController::instance ? PlayerController::instance->Health() : 0;
     const int maximum = PlayerMaxHealth();
     if (playerHealthText) {
-        playerHealthText->SetText(std::to_string(current) + "/" + std::to_string(maximum));
+        // Formatted in place: the soldier is hit many times a fight.
+        playerHealthText->SetTextFormat("%d/%d", current, maximum);
     }
     if (playerHealthFill) {
         const float fill =

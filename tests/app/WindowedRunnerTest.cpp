@@ -78,7 +78,7 @@ TEST(WindowedRunner, AScriptEndingBeforeTheFrameLimitStillWritesTheScreenshot) {
     ASSERT_GT(backend::testing::XServer::pid_, 0) << "could not start Xvfb";
     for (const char* text : {"wait 0.05\n", "wait 0.05\nquit\n"}) {
         SCOPED_TRACE(text);
-        const std::string file = ::testing::TempDir() + "holdfire-early-shot.png";
+        const std::string file = hf::test::TempPath("holdfire-early-shot").string() + ".png";
         std::filesystem::remove(file);
         ScriptRunner script;
         std::vector<std::string> errors;

@@ -77,6 +77,9 @@ void HealthBarManager::PoolEnemyHealthBar(HealthBarUI* bar, Enemy* enemy) {
     }
     bar->assigned = false;
     bar->gameObject->SetActive(false);
+    // Back under the manager: left under the enemy's anchor, free bars would pile up there as the
+    // enemy is handed other ones, and each pile growing would allocate in the middle of a stage.
+    bar->transform->SetParent(transform, false);
 }
 
 void HealthBarManager::ShowPlayerHealth(Transform* canvasParent) {

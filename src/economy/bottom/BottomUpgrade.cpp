@@ -29,9 +29,6 @@ constexpr std::string_view kTag = "upgrades";
 void Show(GameObject* go, bool on) {
     if (go) go->SetActive(on);
 }
-void SetText(ui::Text* label, const std::string& text) {
-    if (label) label->SetText(text);
-}
 void SetAffordable(ui::Button* button, bool affordable) {
     if (button) button->SetInteractable(affordable);
     if (button) cards::SuppressPress(button->gameObject, !affordable);
@@ -45,12 +42,21 @@ std::int32_t Gem() {
 bool CanAfford(float gold, float price) {
     return gold >= std::ceil(price);
 }
+// The labels are refreshed with every change of gold, in the middle of fights, so they are
+// formatted in place rather than built as strings.
 // "+30 %": the bonus of `count` purchases of `step`, in whole percent.
-std::string BonusText(float step, std::int32_t count) {
-    return "+" + Util::FixedText(step * static_cast<float>(count) * 100.0f) + " %";
+void SetBonusText(ui::Text* label, float step, std::int32_t count) {
+    if (label) {
+        label->SetTextFormat("+%s %%",
+                             Util::FixedText(step * static_cast<float>(count) * 100.0f).c_str());
+    }
 }
-std::string GoldPriceText(float price) {
-    return Util::ChangeBigNumberToString(price) + std::string(Const::GOLD_SPRITE);
+void SetGoldPriceText(ui::Text* label, float price) {
+    if (label) {
+        label->SetTextFormat("%s%.*s", Util::ChangeBigNumberToString(price).c_str(),
+                             static_cast<int>(Const::GOLD_SPRITE.size()),
+                             Const::GOLD_SPRITE.data());
+    }
 }
 std::int32_t Truncate(float v) {
     if (!(v > -2147483648.0f && v < 2147483648.0f)) return 0;
@@ -128,27 +134,36 @@ void BottomUpgrade::UpdateButton() {
     const float gold = player->Gold();
 
     SetAffordable(goldBonusDropButton, currentGoldUpgradeCost <= gold);
-    SetText(goldBonusDropDesc, BonusText(game->goldBonusPerUpgrade, player->goldDropUpgradeCount));
-    SetText(goldBonusDropButtonDesc, GoldPriceText(currentGoldUpgradeCost));
+    SetBonusText(goldBonusDropDesc, game->goldBonusPerUpgrade, player->goldDropUpgradeCount);
+    SetGoldPriceText(goldBonusDropButtonDesc, currentGoldUpgradeCost);
 
     SetAffordable(offlineIncomeBonusButton, currentOfflineUpgradeCost <= gold);
-    SetText(offlineIncomeBonusDesc,
-            BonusText(game->offlineBonusPerUpgrade, player->offlineIncomeUpgradeCount));
-    SetText(offlineIncomeBonusButtonDesc, GoldPriceText(currentOfflineUpgradeCost));
+    SetBonusText(offlineIncomeBonusDesc, game->offlineBonusPerUpgrade,
+                 player->offlineIncomeUpgradeCount);
+    SetGoldPriceText(offlineIncomeBonusButtonDesc, currentOfflineUpgradeCost);
 
-    SetText(hpContainer,
-            std::string(Const::HEART_SPRITE) + std::to_string(LevelManager::PlayerMaxHealth()));
+    if (hpContainer) {
+        hpContainer->SetTextFormat("%.*s%d", static_cast<int>(Const::HEART_SPRITE.size()),
+                                   Const::HEART_SPRITE.data(),
+                                   static_cast<int>(LevelManager::PlayerMaxHealth()));
+    }
 
     SetAffordable(hpBonusButton, player->Gem() >= currentHPUpgradeCost && !HpMaxedOut());
-    SetText(hpBonusDesc,
-            "+" + std::to_string(Truncate(HpStep())) + "<color=white> Health </color>");
+    if (hpBonusDesc) {
+        hpBonusDesc->SetTextFormat("+%d<color=white> Health </color>",
+                                   static_cast<int>(Truncate(HpStep())));
+    }
 
     RefreshShineAnimation();
 
-    SetText(hpBonusButtonDesc,
-            HpMaxedOut() ? std::string("MAX")
-                         : Util::ChangeBigNumberToString(static_cast<float>(currentHPUpgradeCost)) +
-                               std::string(Const::GEM_SPRITE));
+    if (hpBonusButtonDesc && HpMaxedOut()) {
+        hpBonusButtonDesc->SetText("MAX");
+    } else if (hpBonusButtonDesc) {
+        hpBonusButtonDesc->SetTextFormat(
+            "%s%.*s",
+            Util::ChangeBigNumberToString(static_cast<float>(currentHPUpgradeCost)).c_str(),
+            static_cast<int>(Const::GEM_SPRITE.size()), Const::GEM_SPRITE.data());
+    }
 }
 
 void BottomUpgrade::OnPlayerPrestige() {

@@ -53,11 +53,12 @@ void Show(T* component, bool on) {
     if (component) component->gameObject->SetActive(on);
 }
 
-std::string GoldLabel(float amount) {
-    return Util::ChangeBigNumberToString(amount) + std::string(Const::GOLD_SPRITE);
+// Joined in place, as the cards refresh when gold changes in play.
+void SetGoldLabel(ui::Text* label, float amount) {
+    if (label) label->SetTextParts({Util::ChangeBigNumberToString(amount), Const::GOLD_SPRITE});
 }
-std::string DamageLabel(float amount) {
-    return std::string(Const::DMG_SPRITE) + Util::FixedText(amount);
+void SetDamageLabel(ui::Text* label, float amount) {
+    if (label) label->SetTextParts({Const::DMG_SPRITE, Util::FixedText(amount)});
 }
 
 }  // namespace
@@ -103,8 +104,8 @@ void WeaponUI::PopulateData(const WeaponData& data, bool isUnlocked, std::int32_
     RefreshBuyLabel();
     const float upgradeLabel =
         upgradeCount <= 0 ? data.upgradePrice * Discount() : currentUpgradeGoldAmt;
-    if (upgradePriceText) upgradePriceText->SetText(GoldLabel(upgradeLabel));
-    if (damageText) damageText->SetText(DamageLabel(data.damage * DamageMultiplier()));
+    SetGoldLabel(upgradePriceText, upgradeLabel);
+    SetDamageLabel(damageText, data.damage * DamageMultiplier());
 
     if (!wired_) {
         if (buyButton) buyButton->onClick.AddListener(this, &WeaponUI::BuyWeapon);
@@ -208,12 +209,12 @@ float WeaponUI::UpgradeCalculation(std::int32_t count) {
 
 void WeaponUI::UpdateDamage() {
     DamageCalculation(upgradeCount);
-    if (damageText) damageText->SetText(DamageLabel(currentDamageAmt));
+    SetDamageLabel(damageText, currentDamageAmt);
 }
 
 void WeaponUI::UpdateUpgradePrice() {
     UpgradeCalculation(upgradeCount);
-    if (upgradePriceText) upgradePriceText->SetText(GoldLabel(currentUpgradeGoldAmt));
+    SetGoldLabel(upgradePriceText, currentUpgradeGoldAmt);
     SetButtonAffordable(upgradeButton, CanAfford(Gold(), currentUpgradeGoldAmt));
 }
 
@@ -315,7 +316,7 @@ void WeaponUI::EquipWeapon() {
 }
 
 void WeaponUI::RefreshBuyLabel() {
-    if (buyPriceText) buyPriceText->SetText(GoldLabel(UnlockPrice()));
+    SetGoldLabel(buyPriceText, UnlockPrice());
 }
 
 void WeaponUI::SetButtonAffordable(ui::Button* button, bool affordable) {

@@ -54,10 +54,9 @@ float AccumulatedGold() {
 void SetAccumulatedGold(float gold) {
     if (LevelManager::instance) LevelManager::instance->SetCurrentAccumulatedGold(gold);
 }
-std::string GoldText(float gold) {
-    std::string text = Util::ChangeBigNumberToString(gold);
-    text += Const::GOLD_SPRITE;
-    return text;
+// Joined in place: the amounts are written while the result screen animates.
+void SetGoldText(ui::Text* label, float gold) {
+    if (label) label->SetTextParts({Util::ChangeBigNumberToString(gold), Const::GOLD_SPRITE});
 }
 AudioManager* Audio() {
     return AudioManager::instance;
@@ -112,12 +111,10 @@ void ResultCanvas::ToggleResultUI(bool state, float delay) {
         SetInteractable(doubleAccumulatedGoldButton, true);
         ReplaceListeners(winClaimAccumulatedGoldButton, this, &ResultCanvas::WinClaim);
         ReplaceListeners(doubleAccumulatedGoldButton, this, &ResultCanvas::DoubleReward);
-        if (resultDoubleGoldAmountText) resultDoubleGoldAmountText->SetText(GoldText(gold * 2));
+        SetGoldText(resultDoubleGoldAmountText, gold * 2);
         SetShown(doubleAccumulatedGoldButton, false);
     } else {
-        if (loseResultAccumulatedGoldAmountText) {
-            loseResultAccumulatedGoldAmountText->SetText(GoldText(gold));
-        }
+        SetGoldText(loseResultAccumulatedGoldAmountText, gold);
         SetInteractable(loseClaimAccumulatedGoldButton, true);
         ReplaceListeners(loseClaimAccumulatedGoldButton, this, &ResultCanvas::DefeatClaim);
         SetShown(doubleAccumulatedGoldButton, false);
@@ -165,9 +162,8 @@ Routine ResultCanvas::WinSequence() {
 }
 
 void ResultCanvas::SetAmountTexts(float gold) {
-    const std::string text = GoldText(gold);
-    if (winResultAccumulatedGoldAmountText) winResultAccumulatedGoldAmountText->SetText(text);
-    if (loseResultAccumulatedGoldAmountText) loseResultAccumulatedGoldAmountText->SetText(text);
+    SetGoldText(winResultAccumulatedGoldAmountText, gold);
+    SetGoldText(loseResultAccumulatedGoldAmountText, gold);
 }
 
 void ResultCanvas::HideChestAndEffects() {

@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 
 namespace hf {
@@ -77,6 +78,16 @@ void Log::Write(LogLevel level, std::string_view tag, std::string_view text) {
         std::fprintf(stderr, "[%s] %.*s: %.*s\n", LogLevelName(level), static_cast<int>(tag.size()),
                      tag.data(), static_cast<int>(text.size()), text.data());
     }
+}
+
+void Log::Format(LogLevel level, std::string_view tag, const char* format, ...) {
+    char buf[kFormatRoom];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buf, sizeof buf, format, args);
+    va_end(args);
+    if (n < 0) return;
+    Write(level, tag, std::string_view(buf, std::min(static_cast<std::size_t>(n), sizeof buf - 1)));
 }
 
 const LogLines& Log::Lines() {

@@ -73,6 +73,11 @@ class Log {
     static void Warning(std::string_view tag, std::string_view text);
     static void Error(std::string_view tag, std::string_view text);
     static void Write(LogLevel level, std::string_view tag, std::string_view text);
+    // A line formatted printf-style into a fixed buffer, so that a line made of numbers and
+    // names allocates nothing; text past kFormatRoom - 1 bytes is cut.
+    static void Format(LogLevel level, std::string_view tag, const char* format, ...)
+        __attribute__((format(printf, 3, 4)));
+    static constexpr std::size_t kFormatRoom = 512;
 
     // Lines kept in memory (the newest `Capacity()`), oldest first.
     static const LogLines& Lines();

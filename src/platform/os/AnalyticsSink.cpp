@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -14,19 +17,91 @@
 namespace hf {
 
 namespace {
-std::string IsoTime(const DateTime& t) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.Year(), t.Month(), t.Day(),
-                  t.Hour(), t.Minute(), t.Second());
-    return buf;
+constexpr std::string_view kTag = "analytics";
+// Room kept for the text of an event up front, so that events of the game's sizes never grow it.
+constexpr std::size_t kNameRoom = 64;
+constexpr std::size_t kParamsRoom = 128;
+constexpr std::size_t kLineRoom = 512;
+
+void ReserveEvent(AnalyticsEvent& e) {
+    e.kind.reserve(8);
+    e.name.reserve(kNameRoom);
+    e.paramsText.reserve(kParamsRoom);
 }
 
-Json ToJson(const AnalyticsValue& v) {
-    if (const int* i = std::get_if<int>(&v)) return *i;
-    if (const float* f = std::get_if<float>(&v)) return FloatToJson(*f);
-    return std::get<std::string>(v);
+void AppendIsoTime(std::string& out, const DateTime& t) {
+    char buf[32];
+    const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.Year(),
+                                t.Month(), t.Day(), t.Hour(), t.Minute(), t.Second());
+    out.push_back('"');
+    out.append(buf, static_cast<std::size_t>(std::max(n, 0)));
+    out.push_back('"');
+}
+
+// Length of the well-formed UTF-8 sequence at the start of `s`, or 0 when it is not one
+// (overlong forms, surrogates and code points past U+10FFFF included).
+std::size_t Utf8Length(std::string_view s) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = b(0);
+    if (c < 0x80) return 1;
+    std::size_t n;
+    unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (s.size() < n || b(1) < lo || b(1) > hi) return 0;
+    for (std::size_t i = 2; i < n; ++i) {
+        if (b(i) < 0x80 || b(i) > 0xBF) return 0;
+    }
+    return n;
+}
+
+void AppendValue(std::string& out, const AnalyticsValue& v) {
+    char buf[32];
+    if (const int* i = std::get_if<int>(&v)) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, *i);
+        out.append(buf, r.ptr);
+    } else if (const float* f = std::get_if<float>(&v)) {
+        // The shortest text that reads back as the same float; JSON has no infinities.
+        const auto r = std::to_chars(buf, buf + sizeof buf, *f);
+        if (!std::isfinite(*f) || r.ec != std::errc{}) {
+            out.append("null");
+            return;
+        }
+        const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
+        out.append(text);
+        // A whole number still reads back as a floating value ("3.0"), as the file has always had.
+        if (text.find_first_of(".e") == std::string_view::npos) out.append(".0");
+    } else {
+        AnalyticsSink::AppendJsonString(out, std::get<std::string_view>(v));
+    }
 }
 }  // namespace
+
+Json AnalyticsEvent::params() const {
+    return ParseJson(paramsText, "analytics event").value_or(Json::object());
+}
+
+AnalyticsRecent::AnalyticsRecent(std::size_t capacity) : ring_(capacity) {
+    for (AnalyticsEvent& e : ring_) ReserveEvent(e);
+}
+
+AnalyticsEvent& AnalyticsRecent::Next() {
+    if (count_ < ring_.size()) return ring_[(head_ + count_++) % ring_.size()];
+    AnalyticsEvent& oldest = ring_[head_];
+    head_ = (head_ + 1) % ring_.size();
+    return oldest;
+}
 
 const char* AnalyticsDependencyStatusName(AnalyticsDependencyStatus status) {
     switch (status) {
@@ -40,12 +115,17 @@ const char* AnalyticsDependencyStatusName(AnalyticsDependencyStatus status) {
     return "unknown";
 }
 
-AnalyticsSink::AnalyticsSink(AnalyticsSinkDef def) : def_(std::move(def)) {}
+AnalyticsSink::AnalyticsSink(AnalyticsSinkDef def)
+    : def_(std::move(def)), recent_(def_.recentCapacity) {
+    ReserveEvent(scratch_);
+    line_.reserve(kLineRoom);
+}
 
 AnalyticsSink::~AnalyticsSink() {
     // The worker touches only its own copies of the paths; waiting here keeps it from outliving
     // the sink.
     if (check_.valid()) check_.wait();
+    Close();
 }
 
 AnalyticsDependencyStatus AnalyticsSink::CheckWritable(const std::filesystem::path& folder,
@@ -84,88 +164,198 @@ std::optional<AnalyticsDependencyStatus> AnalyticsSink::PollDependencies() {
 }
 
 bool AnalyticsSink::LogEvent(std::string_view name) {
-    return Send("log", name, Json::object());
+    return Send("log", name, {});
 }
 
 bool AnalyticsSink::LogEvent(std::string_view name, std::string_view parameter, int value) {
-    Json params = Json::object();
-    params[std::string(parameter)] = value;
-    return Send("log", name, std::move(params));
+    const AnalyticsParam param{parameter, value};
+    return Send("log", name, AnalyticsParams(&param, 1));
 }
 
 bool AnalyticsSink::RecordEvent(std::string_view name) {
-    return Send("record", name, Json::object());
+    return Send("record", name, {});
 }
 
-bool AnalyticsSink::RecordEvent(std::string_view name, const AnalyticsParams& values) {
-    Json params = Json::object();
-    for (const auto& [key, value] : values) params[key] = ToJson(value);
-    return Send("record", name, std::move(params));
+bool AnalyticsSink::RecordEvent(std::string_view name, AnalyticsParams values) {
+    return Send("record", name, values);
 }
 
 bool AnalyticsSink::ReportAppLaunch() {
-    return Send("app", "app_launch", Json::object());
+    return Send("app", "app_launch", {});
 }
 
-std::string AnalyticsSink::Line(const AnalyticsEvent& event) {
-    Json j = Json::object();
-    j["kind"] = event.kind;
-    j["event"] = event.name;
-    j["params"] = event.params;
-    j["time"] = IsoTime(event.time);
-    return DumpJson(j);
+void AnalyticsSink::AppendJsonString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.push_back('"');
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+            case '"':
+                out.append("\\\"");
+                break;
+            case '\\':
+                out.append("\\\\");
+                break;
+            case '\b':
+                out.append("\\b");
+                break;
+            case '\f':
+                out.append("\\f");
+                break;
+            case '\n':
+                out.append("\\n");
+                break;
+            case '\r':
+                out.append("\\r");
+                break;
+            case '\t':
+                out.append("\\t");
+                break;
+            default:
+                if (c < 0x20) {
+                    const char esc[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+                    out.append(esc, sizeof esc);
+                } else if (c >= 0x80) {
+                    const std::size_t n = Utf8Length(text.substr(i));
+                    if (n == 0) {
+                        out.append("\xEF\xBF\xBD");  // U+FFFD, the replacement character
+                        ++i;
+                    } else {
+                        out.append(text.substr(i, n));
+                        i += n;
+                    }
+                    continue;
+                } else {
+                    out.push_back(static_cast<char>(c));
+                }
+        }
+        ++i;
+    }
+    out.push_back('"');
 }
 
-bool AnalyticsSink::Send(std::string_view kind, std::string_view name, Json params) {
+void AnalyticsSink::AppendParams(std::string& out, AnalyticsParams values) {
+    out.push_back('{');
+    bool first = true;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        bool seenBefore = false;
+        for (std::size_t j = 0; j < i && !seenBefore; ++j) {
+            seenBefore = values[j].key == values[i].key;
+        }
+        if (seenBefore) continue;
+        const AnalyticsValue* value = &values[i].value;
+        for (std::size_t j = i + 1; j < values.size(); ++j) {
+            if (values[j].key == values[i].key) value = &values[j].value;
+        }
+        if (!first) out.push_back(',');
+        first = false;
+        AppendJsonString(out, values[i].key);
+        out.push_back(':');
+        AppendValue(out, *value);
+    }
+    out.push_back('}');
+}
+
+void AnalyticsSink::AppendLine(std::string& out, const AnalyticsEvent& event) {
+    out.append("{\"kind\":");
+    AppendJsonString(out, event.kind);
+    out.append(",\"event\":");
+    AppendJsonString(out, event.name);
+    out.append(",\"params\":");
+    out.append(event.paramsText.empty() ? std::string_view("{}") : event.paramsText);
+    out.append(",\"time\":");
+    AppendIsoTime(out, event.time);
+    out.push_back('}');
+}
+
+bool AnalyticsSink::Send(std::string_view kind, std::string_view name, AnalyticsParams params) {
     if (name.empty()) {
-        Log::Info("analytics", "Refused an analytics event without a name");
+        Log::Info(kTag, "Refused an analytics event without a name");
         return false;
     }
-    AnalyticsEvent event{std::string(kind), std::string(name), std::move(params), Clock::Now()};
-    bool written = true;
-    if (def_.writeFile) written = Append(Line(event) + "\n");
-    if (def_.recentCapacity > 0) {
-        if (recent_.size() >= def_.recentCapacity) recent_.pop_front();
-        recent_.push_back(std::move(event));
-    }
-    return written;
+    AnalyticsEvent& event = def_.recentCapacity > 0 ? recent_.Next() : scratch_;
+    event.kind.assign(kind);
+    event.name.assign(name);
+    event.paramsText.clear();
+    AppendParams(event.paramsText, params);
+    event.time = Clock::Now();
+    if (!def_.writeFile) return true;
+    line_.clear();
+    AppendLine(line_, event);
+    line_.push_back('\n');
+    return Append(line_);
 }
 
-bool AnalyticsSink::Append(const std::string& line) {
-    auto fail = [&](std::string_view what, int err) {
-        ++failedWrites_;
-        Log::Warning("analytics",
-                     def_.fileName + ": " + std::string(what) + ": " + std::strerror(err));
-        return false;
-    };
-    auto path = DataFolder::Resolve(def_.fileName);
-    if (!path) return fail("refused file name", EINVAL);
-    if (!DataFolder::Ensure()) return fail("no data folder", ENOENT);
-    struct stat st {};
-    if (def_.maxFileBytes > 0 && ::stat(path->c_str(), &st) == 0 &&
-        static_cast<std::size_t>(st.st_size) + line.size() > def_.maxFileBytes) {
-        auto older = DataFolder::Resolve(def_.fileName + ".1");
-        if (!older || std::rename(path->c_str(), older->c_str()) != 0) {
-            return fail("cannot start a new file", errno);
+bool AnalyticsSink::Fail(const char* what, int err) {
+    ++failedWrites_;
+    Log::Format(LogLevel::Warning, kTag, "%s: %s: %s", def_.fileName.c_str(), what,
+                std::strerror(err));
+    return false;
+}
+
+void AnalyticsSink::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+bool AnalyticsSink::Open() {
+    const std::uint64_t generation = DataFolder::Generation();
+    if (fd_ >= 0 && pathGeneration_ == generation) return true;
+    Close();
+    if (!pathResolved_ || pathGeneration_ != generation) {
+        auto path = DataFolder::Resolve(def_.fileName);
+        if (!path) return Fail("refused file name", EINVAL);
+        path_ = path->string();
+        olderPath_ = path_ + ".1";
+        pathGeneration_ = generation;
+        pathResolved_ = true;
+    }
+    if (!DataFolder::Ensure()) return Fail("no data folder", ENOENT);
+    // O_APPEND puts each line at the end in one write, so lines never interleave or overwrite,
+    // even with another writer on the same file.
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) return Fail("cannot open", errno);
+    return true;
+}
+
+bool AnalyticsSink::Append(std::string_view line) {
+    if (!Open()) return false;
+    struct stat open {};
+    struct stat named {};
+    // The name may point elsewhere since the file was opened (another sink turned it over, or
+    // someone removed it): the line belongs in the file the name points to now.
+    if (::stat(path_.c_str(), &named) != 0 || ::fstat(fd_, &open) != 0 ||
+        named.st_ino != open.st_ino || named.st_dev != open.st_dev) {
+        Close();
+        if (!Open()) return false;
+        if (::fstat(fd_, &open) != 0) {
+            const int err = errno;
+            Close();
+            return Fail("cannot read the size", err);
         }
     }
-    // O_APPEND puts each line at the end in one write, so lines never interleave or overwrite.
-    const int fd = ::open(path->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return fail("cannot open", errno);
+    if (def_.maxFileBytes > 0 && open.st_size > 0 &&
+        static_cast<std::size_t>(open.st_size) + line.size() > def_.maxFileBytes) {
+        Close();
+        if (std::rename(path_.c_str(), olderPath_.c_str()) != 0) {
+            return Fail("cannot start a new file", errno);
+        }
+        if (!Open()) return false;
+    }
     const char* p = line.data();
     std::size_t left = line.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
+        const ssize_t n = ::write(fd_, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             const int err = errno;
-            ::close(fd);
-            return fail("cannot append", err);
+            // Opened afresh for the next line, in case the trouble was with this descriptor.
+            Close();
+            return Fail("cannot append", err);
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    ::close(fd);
     return true;
 }
 

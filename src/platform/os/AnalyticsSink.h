@@ -2,18 +2,24 @@
 // One analytics back end standing in for the three kinds of service a game reports to: an event
 // logger (a name with at most one named integer parameter), an event recorder (a name with a
 // dictionary of values) and an app-events reporter (launches). Each event is appended as one JSON
-// line to a file of the data folder; the file is never rewritten, so a crash loses at most the
-// line being written. When the next line would take the file past its size bound, the file is
-// renamed to "<name>.1" (replacing the older one) and a new file begins, so the log stays bounded.
-// Nothing is sent anywhere.
+// line to a file of the data folder; the file is never rewritten, and each line reaches the file
+// in one write as it is sent, so a crash loses at most the line being written. When the next line
+// would take the file past its size bound, the file is renamed to "<name>.1" (replacing the older
+// one) and a new file begins, so the log stays bounded. Nothing is sent anywhere.
+//
+// Events are raised in the middle of play (a level won), so sending one allocates nothing once
+// the sink is warm: the file stays open, lines are formatted into a buffer that keeps its room,
+// and the events kept in memory live in a ring whose slots keep theirs.
 #include <cstddef>
-#include <deque>
+#include <cstdint>
 #include <filesystem>
 #include <future>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <variant>
 #include <vector>
 
@@ -22,15 +28,73 @@
 
 namespace hf {
 
-using AnalyticsValue = std::variant<int, float, std::string>;
-// Kept in the order given, as it is written.
-using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsValue>>;
+using AnalyticsValue = std::variant<int, float, std::string_view>;
+// A named value of an event; the parameters are written in the order given.
+struct AnalyticsParam {
+    std::string_view key;
+    AnalyticsValue value;
+};
+using AnalyticsParams = std::span<const AnalyticsParam>;
 
 struct AnalyticsEvent {
     std::string kind;  // "log", "record" or "app"
     std::string name;
-    Json params;  // an object, empty when the event has none
+    std::string paramsText;  // the parameters as a JSON object, "{}" when the event has none
     DateTime time;
+    // The parameters as JSON (for tests and tools; parsing allocates).
+    Json params() const;
+};
+
+// The newest events, oldest first, in a ring of fixed slots.
+class AnalyticsRecent {
+  public:
+    class Iterator {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = AnalyticsEvent;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const AnalyticsEvent*;
+        using reference = const AnalyticsEvent&;
+        Iterator() = default;
+        Iterator(const AnalyticsRecent* recent, std::size_t index)
+            : recent_(recent), index_(index) {}
+        reference operator*() const { return (*recent_)[index_]; }
+        pointer operator->() const { return &(*recent_)[index_]; }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator old = *this;
+            ++index_;
+            return old;
+        }
+        bool operator==(const Iterator& o) const { return index_ == o.index_; }
+
+      private:
+        const AnalyticsRecent* recent_ = nullptr;
+        std::size_t index_ = 0;
+    };
+
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, count_}; }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const AnalyticsEvent& operator[](std::size_t i) const {
+        return ring_[(head_ + i) % ring_.size()];
+    }
+    const AnalyticsEvent& back() const { return (*this)[count_ - 1]; }
+
+  private:
+    friend class AnalyticsSink;
+    explicit AnalyticsRecent(std::size_t capacity);
+    // The slot the next event is written into, taking the oldest one's place when full.
+    AnalyticsEvent& Next();
+    void Clear() { head_ = count_ = 0; }
+
+    std::vector<AnalyticsEvent> ring_;
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
 };
 
 struct AnalyticsSinkDef {
@@ -50,12 +114,16 @@ class AnalyticsSink {
   public:
     explicit AnalyticsSink(AnalyticsSinkDef def = {});
 
-    // Event logger.
+    // Event logger. Each returns false when the event was refused or its line could not be
+    // written (the reason is logged and counted in failedWrites()).
     bool LogEvent(std::string_view name);
     bool LogEvent(std::string_view name, std::string_view parameter, int value);
     // Event recorder.
     bool RecordEvent(std::string_view name);
-    bool RecordEvent(std::string_view name, const AnalyticsParams& values);
+    bool RecordEvent(std::string_view name, AnalyticsParams values);
+    bool RecordEvent(std::string_view name, std::initializer_list<AnalyticsParam> values) {
+        return RecordEvent(name, AnalyticsParams(values.begin(), values.size()));
+    }
     // App-events reporter.
     bool ReportAppLaunch();
 
@@ -68,14 +136,20 @@ class AnalyticsSink {
     bool checkingDependencies() const { return check_.valid(); }
 
     // Newest last.
-    const std::deque<AnalyticsEvent>& recent() const { return recent_; }
-    void ClearRecent() { recent_.clear(); }
+    const AnalyticsRecent& recent() const { return recent_; }
+    void ClearRecent() { recent_.Clear(); }
     // How many lines could not be written (the reason is logged).
     std::size_t failedWrites() const { return failedWrites_; }
     const AnalyticsSinkDef& def() const { return def_; }
 
+    // Appends the line of `event` to `out`, without its line break:
     // {"kind":..., "event":..., "params":{...}, "time":"2024-05-01T12:00:00"}
-    static std::string Line(const AnalyticsEvent& event);
+    static void AppendLine(std::string& out, const AnalyticsEvent& event);
+    // Appends `values` to `out` as a JSON object. A name given twice keeps its first place and
+    // its last value, as a JSON object would.
+    static void AppendParams(std::string& out, AnalyticsParams values);
+    // Appends `text` to `out` as a quoted JSON string; bytes that are not UTF-8 become U+FFFD.
+    static void AppendJsonString(std::string& out, std::string_view text);
 
     ~AnalyticsSink();
     AnalyticsSink(const AnalyticsSink&) = delete;
@@ -86,13 +160,26 @@ class AnalyticsSink {
                                                    const std::filesystem::path& file);
 
   private:
-    bool Send(std::string_view kind, std::string_view name, Json params);
-    bool Append(const std::string& line);
+    bool Send(std::string_view kind, std::string_view name, AnalyticsParams params);
+    bool Append(std::string_view line);
+    // Opens the file, resolving its path when the data folder changed. False (counted, logged)
+    // when it cannot.
+    bool Open();
+    void Close();
+    bool Fail(const char* what, int err);
 
     AnalyticsSinkDef def_;
-    std::deque<AnalyticsEvent> recent_;
+    AnalyticsRecent recent_;
+    AnalyticsEvent scratch_;  // the event being sent when none are kept in memory
+    std::string line_;
     std::size_t failedWrites_ = 0;
     std::future<AnalyticsDependencyStatus> check_;
+
+    int fd_ = -1;
+    std::string path_;       // resolved once per data folder
+    std::string olderPath_;  // path_ + ".1"
+    std::uint64_t pathGeneration_ = 0;
+    bool pathResolved_ = false;
 };
 
 }  // namespace hf

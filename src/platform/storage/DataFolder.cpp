@@ -22,6 +22,11 @@ fs::path& Override() {
     return p;
 }
 
+std::uint64_t& GenerationCounter() {
+    static std::uint64_t n = 0;
+    return n;
+}
+
 const char* NonEmptyEnv(const char* name) {
     const char* v = std::getenv(name);
     return v && *v ? v : nullptr;
@@ -48,11 +53,16 @@ fs::path HomeFolder() {
 }  // namespace
 
 void DataFolder::SetOverride(const fs::path& folder) {
+    ++GenerationCounter();
     if (folder.empty()) {
         Override().clear();
         return;
     }
     Override() = Absolute(folder);
+}
+
+std::uint64_t DataFolder::Generation() {
+    return GenerationCounter();
 }
 
 fs::path DataFolder::Path() {

@@ -3,6 +3,7 @@
 // HOLDFIRE_DATA_DIR environment variable, which wins over $XDG_DATA_HOME/holdfire, which falls
 // back to ~/.local/share/holdfire. Files inside it are addressed by a name relative to it; the
 // game's own form with a leading slash ("/PlayerSave") is accepted.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ class DataFolder {
 
     // The folder the rules above choose; empty only when no home folder can be found at all.
     static std::filesystem::path Path();
+    // Changes whenever the override does, so that a holder of a resolved path (an open log file)
+    // knows when to resolve it again without building the path on every use.
+    static std::uint64_t Generation();
     // Creates the folder (and its parents) when missing. False, with an error line, when it cannot.
     static bool Ensure();
 

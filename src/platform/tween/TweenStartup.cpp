@@ -175,6 +175,14 @@ void TweenManager::SetPath(const TweenHandle& h, std::span<const Vec3> waypoints
     Meta& m = meta_[static_cast<std::size_t>(d)];
     if (m.path == kNone) m.path = paths_.Acquire();
     PathData& p = paths_[m.path];
+    // A slot serves paths of many lengths; room for a typical patrol up front keeps a longer path
+    // met later in play from growing the slot's buffers mid-fight.
+    constexpr std::size_t kPathRoom = 16;
+    if (p.points.capacity() < kPathRoom) {
+        p.input.reserve(kPathRoom);
+        p.points.reserve(kPathRoom + 1);
+        p.waypointDistance.reserve(kPathRoom + 1);
+    }
     p.input.assign(waypoints.begin(), waypoints.end());
     m.pathType = type;
     m.pathMode = mode;

@@ -1,6 +1,8 @@
 #include "platform/ui/Text.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 
 #include "platform/ui/DrawContext.h"
 #include "platform/ui/Font.h"
@@ -13,16 +15,46 @@ namespace {
 enum PieceKind : std::uint8_t { kWord, kSpace, kSprite, kNewline };
 // Inline icons are one em wide with a little air on each side.
 constexpr float kSpriteEm = 1.1f;
+// Room given to a label up front: labels change in play (gold, prices, timers), and a text that
+// outgrows its buffer mid-level would allocate in the frame it changes.
+constexpr std::size_t kTextRoom = 64;
+constexpr std::size_t kRunRoom = 4;
+constexpr std::size_t kLineRoom = 4;
 }  // namespace
 
 Text::Text() {
     raycastTarget = false;
+    text_.reserve(kTextRoom);
+    plain_.reserve(kTextRoom);
+    runs_.reserve(kRunRoom);
+    lines_.reserve(kLineRoom);
+}
+
+void Text::SetTextFormat(const char* format, ...) {
+    char buf[kFormatRoom];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buf, sizeof buf, format, args);
+    va_end(args);
+    if (n < 0) return;
+    SetText(std::string_view(buf, std::min(static_cast<std::size_t>(n), sizeof buf - 1)));
 }
 
 void Text::SetText(std::string_view text) {
     if (text == text_) return;
     text_.assign(text);
     Reparse();
+}
+
+void Text::SetTextParts(std::initializer_list<std::string_view> parts) {
+    char buf[kFormatRoom];
+    std::size_t n = 0;
+    for (std::string_view part : parts) {
+        const std::size_t take = std::min(part.size(), sizeof buf - 1 - n);
+        std::copy_n(part.data(), take, buf + n);
+        n += take;
+    }
+    SetText(std::string_view(buf, n));
 }
 
 void Text::Reparse() {

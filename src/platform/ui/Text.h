@@ -2,6 +2,7 @@
 // A rich-text label. Markup is parsed when the text is set; lines wrap at spaces to the
 // rectangle's width (unless wrapping is off) and honour '\n'. Inline sprites are square icons of
 // the font size drawn from the current sprite sheet.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,12 @@ class Text : public Graphic {
 
     const std::string& text() const { return text_; }
     void SetText(std::string_view text);
+    // Sets the text formatted printf-style in a fixed buffer, so that a label showing numbers
+    // (gold, prices) allocates nothing when they change; text past kFormatRoom - 1 bytes is cut.
+    void SetTextFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Sets the text joined from `parts` (a number and its icon) in the same fixed buffer.
+    void SetTextParts(std::initializer_list<std::string_view> parts);
+    static constexpr std::size_t kFormatRoom = 256;
     // The text as shown, markup removed.
     const std::string& plainText() const { return plain_; }
     const std::vector<RichRun>& runs() const { return runs_; }

@@ -1,5 +1,9 @@
 #include "services/analytics/AnalyticsManager.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
 #include "economy/Player.h"
 #include "level/LevelManager.h"
 #include "platform/core/Application.h"
@@ -13,7 +17,33 @@ namespace hf::game {
 
 namespace {
 constexpr std::string_view kTag = "analytics";
-}
+
+// An event name made of a fixed prefix and a part, built on the stack: events are raised in the
+// middle of play, where nothing is to be allocated.
+class EventName {
+  public:
+    EventName(std::string_view prefix, std::string_view part) {
+        Append(prefix);
+        Append(part);
+    }
+    EventName(std::string_view prefix, std::int32_t number) {
+        Append(prefix);
+        const auto r = std::to_chars(buf_ + size_, buf_ + sizeof buf_, number);
+        if (r.ec == std::errc{}) size_ = static_cast<std::size_t>(r.ptr - buf_);
+    }
+    std::string_view view() const { return {buf_, size_}; }
+
+  private:
+    void Append(std::string_view s) {
+        const std::size_t n = std::min(s.size(), sizeof buf_ - size_);
+        std::memcpy(buf_ + size_, s.data(), n);
+        size_ += n;
+    }
+    // Longer than any name the content gives; a longer one is cut rather than refused.
+    char buf_[256];
+    std::size_t size_ = 0;
+};
+}  // namespace
 
 AnalyticsSink& AnalyticsManager::Sink() {
     return Engine::current().Service<AnalyticsSink>();
@@ -54,8 +84,8 @@ void AnalyticsManager::Update() {
     if (*status == AnalyticsDependencyStatus::Available) {
         Log::Info(kTag, "Event log ready");
     } else {
-        Log::Error(kTag, std::string("Could not resolve all analytics dependencies: ") +
-                             AnalyticsDependencyStatusName(*status));
+        Log::Format(LogLevel::Error, kTag, "Could not resolve all analytics dependencies: %s",
+                    AnalyticsDependencyStatusName(*status));
     }
 }
 
@@ -71,9 +101,9 @@ void AnalyticsManager::Prestige() {
 
 void AnalyticsManager::NewHighLevel() {
     const std::int32_t level = Player::instance ? Player::instance->playerHighestLevel : 0;
-    const std::string name = "LEVEL_REACHED_" + std::to_string(level);
-    Sink().LogEvent(name);
-    Sink().RecordEvent(name, {{name, level}});
+    const EventName name("LEVEL_REACHED_", level);
+    Sink().LogEvent(name.view());
+    Sink().RecordEvent(name.view(), {{name.view(), level}});
 }
 
 void AnalyticsManager::NewChallengeHighLevel() {
@@ -85,12 +115,12 @@ void AnalyticsManager::NewChallengeHighLevel() {
 
 void AnalyticsManager::UnlockSoldier(std::string_view soldierName) {
     Sink().LogEvent("SOLDIER_UNLOCKED_", soldierName, 1);
-    Sink().RecordEvent("SOLDIER_UNLOCKED_" + std::string(soldierName));
+    Sink().RecordEvent(EventName("SOLDIER_UNLOCKED_", soldierName).view());
 }
 
 void AnalyticsManager::UnlockGun(std::string_view gunName) {
     Sink().LogEvent("GUN_UNLOCKED_", gunName, 1);
-    Sink().RecordEvent("GUN_UNLOCKED_" + std::string(gunName));
+    Sink().RecordEvent(EventName("GUN_UNLOCKED_", gunName).view());
 }
 
 void AnalyticsManager::JumpTwoTutorialCompleted() {
@@ -98,11 +128,11 @@ void AnalyticsManager::JumpTwoTutorialCompleted() {
 }
 
 void AnalyticsManager::AppRated(bool state) {
-    Sink().RecordEvent(std::string("APP_RATED_") + (state ? "YES" : "NO"));
+    Sink().RecordEvent(state ? "APP_RATED_YES" : "APP_RATED_NO");
 }
 
 void AnalyticsManager::ItemBoughtWithGem(std::string_view itemId) {
-    Sink().RecordEvent("GEM_BOUGHT_" + std::string(itemId));
+    Sink().RecordEvent(EventName("GEM_BOUGHT_", itemId).view());
 }
 
 }  // namespace hf::game

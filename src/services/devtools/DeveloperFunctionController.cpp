@@ -65,7 +65,7 @@ Routine DeveloperFunctionController::FpsRoutine() {
     GameObject* counter = fpsText->gameObject;
     counter->SetActive(!counter->activeSelf());
     while (true) {
-        fpsText->SetText(std::to_string(fps) + " FPS");
+        fpsText->SetTextFormat("%d FPS", static_cast<int>(fps));
         co_await SecondsRealtime{kFpsPeriod};
     }
 }

@@ -32,11 +32,13 @@ constexpr std::string_view kDumpSection = "store";
 AudioManager* Audio() {
     return AudioManager::instance;
 }
-std::string GoldText(float gold) {
-    return Util::ChangeBigNumberToString(gold) + std::string(Const::GOLD_SPRITE);
+// The wallet labels follow every coin picked up and count up frame by frame, so they are joined
+// in place rather than built as strings.
+void SetGoldText(ui::Text* label, float gold) {
+    if (label) label->SetTextParts({Util::ChangeBigNumberToString(gold), Const::GOLD_SPRITE});
 }
-std::string GemText(std::int32_t gems) {
-    return std::to_string(gems) + std::string(Const::GEM_SPRITE);
+void SetGemText(ui::Text* label, std::int32_t gems) {
+    if (label) label->SetTextParts({std::to_string(gems), Const::GEM_SPRITE});
 }
 
 // The four packs, cheapest first: gold received, gems paid.
@@ -168,12 +170,12 @@ void StorePanel::Instance_onGoldChanged(float goldAmt) {
         return;
     }
     oldGoldNumber = goldAmt;
-    if (storeCoinText) storeCoinText->SetText(GoldText(goldAmt));
+    SetGoldText(storeCoinText, goldAmt);
 }
 
 void StorePanel::Instance_onGemChanged(std::int32_t gemAmt) {
     oldGemNumber = static_cast<float>(gemAmt);
-    if (storeGemText) storeGemText->SetText(GemText(gemAmt));
+    SetGemText(storeGemText, gemAmt);
 }
 
 Routine StorePanel::CoinCountDown(float goal) {
@@ -182,12 +184,12 @@ Routine StorePanel::CoinCountDown(float goal) {
         t += Time::deltaTime();
         if (t >= kCountUpSeconds) break;
         oldGoldNumber = t / kCountUpSeconds * goal;
-        if (storeCoinText) storeCoinText->SetText(GoldText(oldGoldNumber));
+        SetGoldText(storeCoinText, oldGoldNumber);
         co_await NextFrame();
     }
     coinDelay = false;
     oldGoldNumber = goal;
-    if (storeCoinText) storeCoinText->SetText(GoldText(goal));
+    SetGoldText(storeCoinText, goal);
 }
 
 void StorePanel::ShowGetMoreGem() {

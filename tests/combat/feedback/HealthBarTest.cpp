@@ -45,6 +45,8 @@ TEST_F(HealthBarTest, EnemyBarFollowsTheDamageAndReturnsToThePoolAtDeath) {
     EXPECT_FALSE(bar->gameObject->activeSelf());
     EXPECT_FALSE(bar->assigned);
     EXPECT_EQ(bars->ActiveEnemyBarCount(), 0);
+    EXPECT_EQ(bar->transform->parent(), bars->transform) << "a free bar waits under the manager";
+    EXPECT_EQ(enemyCanvas->childCount(), 0);
 
     Transform* next = Holder("NextEnemyCanvas");
     HealthBarUI* again = bars->SpawnEnemyHealthBarUI(40, next);

@@ -75,6 +75,17 @@ TEST_F(LogCaptureTest, ALongLineIsKeptWhole) {
     EXPECT_EQ(Texts(), (std::vector<std::string>{longLine, "after"}));
 }
 
+TEST_F(LogCaptureTest, AFormattedLineIsCapturedWithItsLevelAndCutAtItsRoom) {
+    Log::SetCapacity(4);
+    Log::Format(LogLevel::Warning, "analytics", "%s: %s: %d", "analytics.jsonl", "cannot append",
+                28);
+    EXPECT_TRUE(Log::Contains("analytics.jsonl: cannot append: 28", "analytics"));
+    EXPECT_EQ(Log::Lines().back().level, LogLevel::Warning);
+    const std::string longer(Log::kFormatRoom + 10, 'y');
+    Log::Format(LogLevel::Info, "test", "%s", longer.c_str());
+    EXPECT_EQ(Log::Lines().back().text, std::string(Log::kFormatRoom - 1, 'y'));
+}
+
 TEST_F(LogCaptureTest, ZeroCapacityKeepsNothing) {
     Log::SetCapacity(0);
     Log::Info("test", "gone");

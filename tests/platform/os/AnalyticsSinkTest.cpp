@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/core/Log.h"
 #include "platform/storage/TempDataFolder.h"
 
 namespace hf {
@@ -121,6 +122,120 @@ TEST(AnalyticsSink, TheLogStaysWithinItsBoundKeepingTheFileBefore) {
         return std::stoi(line.substr(at));
     };
     EXPECT_EQ(number(before.back()) + 1, number(now.front()));
+}
+
+TEST(AnalyticsSink, TheFileKeptOpenStillTurnsOverWhenAnotherWriterMovesIt) {
+    testing::TempDataFolder folder;
+    AnalyticsSinkDef def;
+    def.maxFileBytes = 300;
+    AnalyticsSink first(def);
+    AnalyticsSink second(def);
+    ASSERT_TRUE(second.RecordEvent("SECOND_BEFORE"));
+    // The first sink turns the file over while the second holds it open.
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(first.RecordEvent("FIRST_" + std::to_string(i)));
+    const auto current = folder.path() / "analytics.jsonl";
+    const auto older = folder.path() / "analytics.jsonl.1";
+    ASSERT_TRUE(std::filesystem::exists(older));
+    ASSERT_TRUE(second.RecordEvent("SECOND_AFTER"));
+    const auto now = Lines(current);
+    ASSERT_FALSE(now.empty());
+    EXPECT_NE(now.back().find("\"SECOND_AFTER\""), std::string::npos)
+        << "the line goes to the file the name points to, not to the one moved away";
+    for (const std::string& l : Lines(older)) EXPECT_EQ(l.find("SECOND_AFTER"), std::string::npos);
+
+    // A file removed while open is made again rather than written into the void.
+    std::filesystem::remove(current);
+    ASSERT_TRUE(second.RecordEvent("AFTER_REMOVAL"));
+    ASSERT_EQ(Lines(current).size(), 1u);
+    EXPECT_NE(Lines(current)[0].find("\"AFTER_REMOVAL\""), std::string::npos);
+
+    // A new data folder takes the next line.
+    testing::TempDataFolder other;
+    ASSERT_TRUE(second.RecordEvent("ELSEWHERE"));
+    ASSERT_EQ(Lines(other.path() / "analytics.jsonl").size(), 1u);
+    EXPECT_EQ(Lines(current).size(), 1u);
+}
+
+TEST(AnalyticsSink, OddCharactersAreEscapedAndBrokenTextIsReplaced) {
+    testing::TempDataFolder folder;
+    const std::string kReplacement = "\xEF\xBF\xBD";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected;  // the text as read back
+    };
+    const Case cases[] = {
+        {"quotes and backslashes", R"(say "hi" \ C:\path\)", R"(say "hi" \ C:\path\)"},
+        {"short escapes", "tab\tnew\nret\rbs\bff\f", "tab\tnew\nret\rbs\bff\f"},
+        {"other control bytes", std::string("nul\x01\x1f\x7f", 7) + std::string(1, '\0') + "end",
+         std::string("nul\x01\x1f\x7f", 7) + std::string(1, '\0') + "end"},
+        {"UTF-8 kept as it is", "\xC3\xA9t\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x8E\xAF",
+         "\xC3\xA9t\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x8E\xAF"},
+        {"a stray byte", "a\xFFz", "a" + kReplacement + "z"},
+        {"a cut sequence at the end", "euro\xE2\x82", "euro" + kReplacement + kReplacement},
+        {"an overlong slash", "\xC0\xAF", kReplacement + kReplacement},
+        {"a surrogate", "\xED\xA0\x80", kReplacement + kReplacement + kReplacement},
+    };
+    AnalyticsSink sink;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sink.RecordEvent(c.text, {{c.text, c.text}, {"n", -7}, {"f", 2.5f}})) << c.what;
+    }
+    const auto lines = Lines(folder.path() / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Case& c = cases[i];
+        auto j = ParseJson(lines[i], "analytics.jsonl");
+        ASSERT_TRUE(j) << c.what << ": " << lines[i];
+        EXPECT_EQ((*j)["event"], c.expected) << c.what;
+        EXPECT_EQ((*j)["params"][c.expected], c.expected) << c.what;
+        // Byte for byte what the JSON library writes for the same event.
+        Json params = Json::object();
+        params[c.expected] = c.expected;
+        params["n"] = -7;
+        params["f"] = 2.5;
+        Json whole = Json::object();
+        whole["kind"] = "record";
+        whole["event"] = c.expected;
+        whole["params"] = params;
+        whole["time"] = (*j)["time"];
+        EXPECT_EQ(lines[i], DumpJson(whole)) << c.what;
+    }
+}
+
+TEST(AnalyticsSink, ValuesKeepTheirTypesAndARepeatedNameKeepsItsLastValue) {
+    AnalyticsSinkDef def;
+    def.writeFile = false;
+    AnalyticsSink sink(def);
+    ASSERT_TRUE(sink.RecordEvent(
+        "values", {{"whole", 3.0f}, {"i", 1}, {"whole", 4.0f}, {"inf", 1.0f / 0.0f}, {"t", ""}}));
+    EXPECT_EQ(sink.recent().back().paramsText, R"({"whole":4.0,"i":1,"inf":null,"t":""})");
+    const Json params = sink.recent().back().params();
+    EXPECT_TRUE(params["whole"].is_number_float());
+    EXPECT_TRUE(params["i"].is_number_integer());
+}
+
+TEST(AnalyticsSink, AFailingWriteIsReportedAndTheNextLineTriesAgain) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+    testing::TempDataFolder folder;
+    const auto file = folder.path() / "analytics.jsonl";
+    // A file whose every write fails for want of room, as on a full disk.
+    std::filesystem::create_symlink("/dev/full", file);
+    Log::ClearCapture();
+    AnalyticsSink sink;
+    EXPECT_FALSE(sink.RecordEvent("LOST"));
+    EXPECT_EQ(sink.failedWrites(), 1u);
+    ASSERT_FALSE(Log::Lines().empty());
+    EXPECT_EQ(Log::Lines().back().level, LogLevel::Warning);
+    EXPECT_NE(Log::Lines().back().text.find("analytics.jsonl: cannot append"), std::string::npos)
+        << Log::Lines().back().text;
+
+    // Room again: the next line is written to a plain file.
+    std::filesystem::remove(file);
+    EXPECT_TRUE(sink.RecordEvent("KEPT"));
+    EXPECT_EQ(sink.failedWrites(), 1u);
+    const auto lines = Lines(file);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"KEPT\""), std::string::npos);
 }
 
 TEST(AnalyticsSink, TheDependencyCheckAnswersOnceFromItsWorker) {

@@ -96,6 +96,26 @@ TEST_F(LabelTest, LabelDrawsItsTextWithIconsAndMeasuresWithTheFont) {
     SpriteSheet::SetCurrent(nullptr);
 }
 
+TEST_F(LabelTest, AFormattedOrJoinedTextIsParsedLikeASetOneAndCutAtItsRoom) {
+    auto* label = Make("price", canvasObject, {0, 0}, {400, 60})->AddComponent<Text>();
+    label->SetTextFormat("%s%d <color=red>%.1f %%</color>", "+", 12, 2.5);
+    EXPECT_EQ(label->text(), "+12 <color=red>2.5 %</color>");
+    EXPECT_EQ(label->plainText(), "+12 2.5 %");
+    ASSERT_EQ(label->runs().size(), 2u);
+    EXPECT_TRUE(label->runs()[1].hasColor);
+
+    const std::string longer(Text::kFormatRoom + 40, 'x');
+    label->SetTextFormat("%s!", longer.c_str());
+    EXPECT_EQ(label->text(), std::string(Text::kFormatRoom - 1, 'x'));
+
+    label->SetTextParts({"1.2K", " <sprite=1>"});
+    EXPECT_EQ(label->plainText(), "1.2K ");
+    ASSERT_EQ(label->runs().size(), 2u);
+    EXPECT_EQ(label->runs()[1].sprite, 1);
+    label->SetTextParts({longer, "!"});
+    EXPECT_EQ(label->text(), std::string(Text::kFormatRoom - 1, 'x'));
+}
+
 TEST_F(LabelTest, LongTextWrapsToTheRectangleWidth) {
     auto* label = Make("para", canvasObject, {0, 0}, {120, 300})->AddComponent<Text>();
     label->SetFontSize(20);

@@ -99,11 +99,11 @@ TEST_F(AnalyticsManagerTest, EveryEventHasItsNamesAndParameters) {
         if (logged) {
             EXPECT_EQ(events[0].kind, "log") << c.what;
             EXPECT_EQ(events[0].name, c.logName) << c.what;
-            EXPECT_EQ(events[0].params, Json::parse(c.logParams)) << c.what;
+            EXPECT_EQ(events[0].params(), Json::parse(c.logParams)) << c.what;
         }
         EXPECT_EQ(events.back().kind, "record") << c.what;
         EXPECT_EQ(events.back().name, c.recordName) << c.what;
-        EXPECT_EQ(events.back().params, Json::parse(c.recordParams)) << c.what;
+        EXPECT_EQ(events.back().params(), Json::parse(c.recordParams)) << c.what;
     }
 }
 
@@ -115,8 +115,8 @@ TEST_F(AnalyticsManagerTest, ANewChallengeHighIsLoggedWithTheLevel) {
     const auto& events = Sink().recent();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].name, "CHALLENGED_LEVEL_REACHED");
-    EXPECT_EQ(events[0].params, Json::parse(R"({"LEVEL":4})"));
-    EXPECT_EQ(events[1].params, Json::parse(R"({"CHALLENGED_LEVEL_REACHED":4})"));
+    EXPECT_EQ(events[0].params(), Json::parse(R"({"LEVEL":4})"));
+    EXPECT_EQ(events[1].params(), Json::parse(R"({"CHALLENGED_LEVEL_REACHED":4})"));
 }
 
 TEST_F(AnalyticsManagerTest, StartingChecksTheLogOnAWorkerAndReportsLaunchesAndResumes) {
