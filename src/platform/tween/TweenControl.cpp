@@ -99,8 +99,8 @@ void TweenManager::Restart(const TweenHandle& h) {
     m.loopsDone = 0;
     m.segment = -1;
     if (m.path != kNone) paths_[m.path].nextWaypoint = 0;
-    t.delay = m.delayTotal;
-    if (t.delay > 0.0f) t.flags |= kDelaying;
+    m.delay = m.delayTotal;
+    if (m.delay > 0.0f) t.flags |= kDelaying;
     if (!started) return;
     if (t.kind == Kind::Sequence) {
         RewindChildren(slot, false);
@@ -134,9 +134,10 @@ void TweenManager::SetDelay(const TweenHandle& h, float seconds) {
     if (d < 0) return;
     Hot& t = hot_[static_cast<std::size_t>(d)];
     if (t.flags & (kChild | kStarted)) return;
-    meta_[static_cast<std::size_t>(d)].delayTotal = SaneSeconds(seconds);
-    t.delay = SaneSeconds(seconds);
-    if (t.delay > 0.0f) {
+    Meta& m = meta_[static_cast<std::size_t>(d)];
+    m.delayTotal = SaneSeconds(seconds);
+    m.delay = m.delayTotal;
+    if (m.delay > 0.0f) {
         t.flags |= kDelaying;
     } else {
         t.flags &= ~kDelaying;
@@ -180,9 +181,12 @@ void TweenManager::SetLink(const TweenHandle& h, GameObject* object) {
     const int d2 = Resolve(h);  // adding the link may have woken components that made tweens
     if (d2 < 0) return;
     Meta& m = meta_[static_cast<std::size_t>(d2)];
-    if (m.link) --m.link->tweens;
-    m.link = link;
-    if (link) ++link->tweens;
+    Hot& t = hot_[static_cast<std::size_t>(d2)];
+    if (m.link != kNone) --linkTweens_[m.link];
+    m.link = link ? link->id : kNone;
+    if (link) ++linkTweens_[link->id];
+    const bool own = link && t.object && t.object->gameObject == object;
+    t.flags = own ? (t.flags | kOwnLink) : (t.flags & ~kOwnLink);
 }
 
 void TweenManager::SetLookAhead(const TweenHandle& h, float lookAhead) {
@@ -229,7 +233,7 @@ int TweenManager::ForTarget(const void* target, TargetOp op, bool all) {
     for (std::size_t i = 0; i < count; ++i) {
         if (hot_[i].flags & (kDead | kChild)) continue;
         if (!all && meta_[i].target != target) continue;
-        const TweenHandle h = TweenHandle::FromRaw(meta_[i].slot, meta_[i].serial);
+        const TweenHandle h = TweenHandle::FromRaw(hot_[i].slot, meta_[i].serial);
         ++touched;
         switch (op) {
             case TargetOp::Kill:

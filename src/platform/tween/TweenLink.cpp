@@ -10,11 +10,12 @@ TweenLink::~TweenLink() {
     manager->ForgetLink(this);
     // An object destroyed before it ever woke gets no OnDestroy; its tweens go silently here,
     // since the other components may already be gone.
-    if (tweens > 0) manager->OnLinkDestroyed(this, false);
+    if (manager->LinkedTweens(id) > 0) manager->OnLinkDestroyed(this, false);
+    manager->DropLink(this);
 }
 
 void TweenLink::OnDestroy() {
-    if (manager && tweens > 0) manager->OnLinkDestroyed(this, true);
+    if (manager && manager->LinkedTweens(id) > 0) manager->OnLinkDestroyed(this, true);
 }
 
 TweenLink* TweenLink::Of(GameObject& object, TweenManager& manager) {
@@ -30,6 +31,7 @@ TweenLink* TweenLink::Of(GameObject& object, TweenManager& manager) {
     }
     TweenLink* link = object.AddComponent<TweenLink>();
     link->manager = &manager;
+    link->id = manager.AddLink(link);
     manager.CacheLink(object, link);
     return link;
 }

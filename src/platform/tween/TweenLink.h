@@ -1,6 +1,8 @@
 #pragma once
 // Rides on every GameObject that tweens write to or are linked to, so that destroying the object
 // kills its tweens before any pointer to it can dangle. Added by the tween engine on first use.
+#include <cstdint>
+
 #include "platform/core/Component.h"
 
 namespace hf {
@@ -18,7 +20,7 @@ class TweenLink final : public Component {
     static TweenLink* Of(GameObject& object, TweenManager& manager);
 
     TweenManager* manager = nullptr;
-    int tweens = 0;  // live tweens linked here
+    std::uint32_t id = 0;  // names this link's count of live tweens in the manager
 };
 
 }  // namespace hf

@@ -62,8 +62,8 @@ TweenManager::TweenManager() {
 
 TweenManager::~TweenManager() {
     // Links outliving the manager must not call back into it.
-    for (Meta& m : meta_) {
-        if (m.link) m.link->manager = nullptr;
+    for (TweenLink* link : links_) {
+        if (link) link->manager = nullptr;
     }
     if (Engine::exists()) Engine::current().RemoveSystem(this);
     if (instance_ == this) instance_ = nullptr;
@@ -82,6 +82,7 @@ void TweenManager::Reserve(std::size_t count) {
     freeSlots_.reserve(count);
     dead_.reserve(count);
     scratch_.reserve(count);
+    successors_.reserve(count);
     hooks_.Reserve(count / 2);
     accessors_.Reserve(count / 8);
     paths_.Reserve(16);
@@ -106,8 +107,8 @@ TweenHandle TweenManager::Allocate(Kind kind) {
     Hot& h = hot_.emplace_back();
     h.kind = kind;
     h.flags = kPlaying;
+    h.slot = slot;
     Meta& m = meta_.emplace_back();
-    m.slot = slot;
     m.serial = serial;
     slots_[slot] = {dense, serial};
     ++liveCount_;
@@ -116,23 +117,37 @@ TweenHandle TweenManager::Allocate(Kind kind) {
 
 TweenHandle TweenManager::Create(Kind kind, Transform* object, const Vec4& endValue,
                                  float duration) {
-    TweenLink* link = nullptr;
+    std::uint32_t link = kNone;
     if (object) {
-        link = TweenLink::Of(*object->gameObject, *this);
-        // An object already being destroyed gets no new tweens: they would outlive it.
-        if (!link) return {};
+        const GameObject& go = *object->gameObject;
+        if (finishing_.object == &go && !go.isDestroyed()) {
+            link = finishing_.link;
+        } else {
+            const TweenLink* found = TweenLink::Of(*object->gameObject, *this);
+            // An object already being destroyed gets no new tweens: they would outlive it.
+            if (!found) return {};
+            link = found->id;
+        }
     }
     const TweenHandle t = Allocate(kind);
     const int d = Resolve(t);
     Hot& h = hot_[static_cast<std::size_t>(d)];
     Meta& m = meta_[static_cast<std::size_t>(d)];
     h.object = object;
+    if (object && object == chain_.object) {
+        // The next move of a chain: it takes its predecessor's turn (see Flush).
+        successors_.push_back({chain_.dense, static_cast<std::uint32_t>(d)});
+        chain_.object = nullptr;
+    }
     h.to = endValue;
     m.durationArg = SaneSeconds(duration);
     h.duration = m.durationArg;
     m.target = object;
     m.link = link;
-    if (link) ++link->tweens;
+    if (link != kNone) {
+        ++linkTweens_[link];
+        h.flags |= kOwnLink;
+    }
     return t;
 }
 
@@ -172,12 +187,12 @@ bool TweenManager::Controllable(int dense) const {
 }
 
 TweenManager::Hooks* TweenManager::HooksOf(std::uint32_t dense) {
-    Meta& m = meta_[dense];
-    if (m.hooks == kNone) {
-        m.hooks = hooks_.Acquire();
-        hot_[dense].flags |= kHasHooks;
+    Hot& h = hot_[dense];
+    if (h.hooks == kNone) {
+        h.hooks = hooks_.Acquire();
+        h.flags |= kHasHooks;
     }
-    return &hooks_[m.hooks];
+    return &hooks_[h.hooks];
 }
 
 bool TweenManager::Fire(std::uint32_t slot, Hook hook) {
@@ -186,7 +201,7 @@ bool TweenManager::Fire(std::uint32_t slot, Hook hook) {
     // Most tweens set one hook or none: the mask spares a visit to a cold hooks block.
     const auto bit = static_cast<std::uint8_t>(1u << static_cast<int>(hook));
     if (!(hot_[dense].hookMask & bit)) return Alive(slot, serial);
-    const std::uint32_t block = meta_[dense].hooks;
+    const std::uint32_t block = hot_[dense].hooks;
     if (block != kNone) {
         Action& stored = hooks_[block].fn[static_cast<int>(hook)];
         if (stored) {
@@ -194,7 +209,7 @@ bool TweenManager::Fire(std::uint32_t slot, Hook hook) {
             Action local = std::move(stored);
             local();
             const Slot& s = slots_[slot];
-            if (s.serial == serial && meta_[s.dense].hooks == block) {
+            if (s.serial == serial && hot_[s.dense].hooks == block) {
                 Action& again = hooks_[block].fn[static_cast<int>(hook)];
                 if (!again) {
                     again = std::move(local);
@@ -209,12 +224,12 @@ bool TweenManager::Fire(std::uint32_t slot, Hook hook) {
 bool TweenManager::FireWaypoint(std::uint32_t slot, int index) {
     const std::uint32_t serial = slots_[slot].serial;
     if (!(hot_[slots_[slot].dense].hookMask & kWaypointBit)) return Alive(slot, serial);
-    const std::uint32_t block = meta_[slots_[slot].dense].hooks;
+    const std::uint32_t block = hot_[slots_[slot].dense].hooks;
     if (block != kNone && hooks_[block].waypoint) {
         WaypointCallback local = std::move(hooks_[block].waypoint);
         local(index);
         const Slot& s = slots_[slot];
-        if (s.serial == serial && meta_[s.dense].hooks == block && !hooks_[block].waypoint) {
+        if (s.serial == serial && hot_[s.dense].hooks == block && !hooks_[block].waypoint) {
             hooks_[block].waypoint = std::move(local);
         }
     }
@@ -234,16 +249,38 @@ void TweenManager::Tick(FramePhase /*phase*/) {
     const float unscaled = Time::unscaledDeltaTime();
     // Tweens made during this update start on the next one.
     const std::size_t count = hot_.size();
-    // Tweens made and finished in play leave the array in no particular order of their objects,
-    // so each write would wait on memory: ask for the objects a few tweens ahead.
-    constexpr std::size_t kAhead = 8;
+    // Objects live all over the heap: ask for them well ahead so that the writes do not wait on
+    // memory. A tween about to end or to start also reads its Meta line, its slot and its
+    // OnComplete: fetch those too, so that the waits overlap with the updates of the tweens in
+    // between.
+    constexpr std::size_t kAhead = 32;
+    // Tweens with none of these flags take the inline path below.
+    constexpr std::uint32_t kFastMask = kPlaying | kStarted | kChild | kDead | kBackwards |
+                                        kHasUpdate | kSnapping | kDelaying | kMasked;
+    const auto turning = [scaled](const Hot& t) {
+        return t.elapsed + scaled >= t.duration || !(t.flags & kStarted);
+    };
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) __builtin_prefetch(hot_[i + kAhead].object, 1);
+        if (i + kAhead < count) {
+            const Hot& next = hot_[i + kAhead];
+            // A position write reads and writes fields all over the Transform (its pose, parent,
+            // children, dirty flag and version), which spans up to three cache lines.
+            // (Integer arithmetic: value tweens have no object, and prefetching nothing is fine.)
+            const auto object = reinterpret_cast<std::uintptr_t>(next.object);
+            __builtin_prefetch(reinterpret_cast<const void*>(object), 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(object + 64), 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(object + sizeof(Transform) - 1), 1);
+            if (turning(next)) {
+                __builtin_prefetch(&meta_[i + kAhead], 1);
+                __builtin_prefetch(&slots_[next.slot]);
+                if (next.hooks != kNone) {
+                    __builtin_prefetch(&hooks_[next.hooks].fn[static_cast<int>(Hook::Complete)]);
+                }
+            }
+        }
         Hot& h = hot_[i];
         const std::uint32_t f = h.flags;
         const float dt = (f & kIndependent) ? unscaled : scaled;
-        constexpr std::uint32_t kFastMask = kPlaying | kStarted | kChild | kDead | kBackwards |
-                                            kHasUpdate | kSnapping | kDelaying | kMasked;
         if ((f & kFastMask) == (kPlaying | kStarted)) {
             const float e = h.elapsed + dt;
             if (e < h.duration) {
@@ -273,23 +310,26 @@ void TweenManager::Tick(FramePhase /*phase*/) {
             }
         }
         if ((f & (kPlaying | kChild | kDead)) != kPlaying) continue;
-        Advance(meta_[i].slot, dt);
+        Advance(static_cast<std::uint32_t>(i), dt);
     }
 }
 
-void TweenManager::Advance(std::uint32_t slot, float dt) {
-    const std::uint32_t serial = slots_[slot].serial;
+void TweenManager::Advance(std::uint32_t dense, float dt) {
+    // Read from the tween itself (fetched ahead by Tick); after any callback, through the slot.
+    const std::uint32_t slot = hot_[dense].slot;
+    const std::uint32_t serial = meta_[dense].serial;
     {
-        Hot& h = hot_[slots_[slot].dense];
+        Hot& h = hot_[dense];
         if (h.flags & kDelaying) {
-            h.delay -= dt;
-            if (h.delay > 0.0f) return;
-            dt = -h.delay;
-            h.delay = 0.0f;
+            Meta& m = meta_[dense];
+            m.delay -= dt;
+            if (m.delay > 0.0f) return;
+            dt = -m.delay;
+            m.delay = 0.0f;
             h.flags &= ~kDelaying;
         }
     }
-    if (!(hot_[slots_[slot].dense].flags & kStarted)) {
+    if (!(hot_[dense].flags & kStarted)) {
         if (!Startup(slot)) return;
         if (!(hot_[slots_[slot].dense].flags & kPlaying)) return;
     }
@@ -328,7 +368,7 @@ void TweenManager::OnLoop(std::uint32_t dense) {
     Hot& h = hot_[dense];
     Meta& m = meta_[dense];
     if (h.kind == Kind::Sequence) {
-        RewindChildren(m.slot, m.loopType == LoopType::Incremental);
+        RewindChildren(h.slot, m.loopType == LoopType::Incremental);
         return;
     }
     switch (m.loopType) {
@@ -371,9 +411,10 @@ void TweenManager::Render(std::uint32_t dense) {
 void TweenManager::CompleteNow(std::uint32_t slot) {
     const std::uint32_t serial = slots_[slot].serial;
     {
-        Hot& h = hot_[slots_[slot].dense];
+        const std::uint32_t d = slots_[slot].dense;
+        Hot& h = hot_[d];
         if (h.flags & kDelaying) {
-            h.delay = 0.0f;
+            meta_[d].delay = 0.0f;
             h.flags &= ~kDelaying;
         }
     }
@@ -402,7 +443,15 @@ void TweenManager::CompleteNow(std::uint32_t slot) {
     if ((hot_[slots_[slot].dense].flags & kHasUpdate) && !Fire(slot, Hook::Update)) return;
     ++meta_[slots_[slot].dense].loopsDone;
     if (!Fire(slot, Hook::StepComplete)) return;
-    if (!Fire(slot, Hook::Complete)) return;
+    {
+        const std::uint32_t d = slots_[slot].dense;
+        if (hot_[d].flags & kOwnLink) finishing_ = {hot_[d].object->gameObject, meta_[d].link};
+    }
+    const Chain outer = chain_;
+    chain_ = {slots_[slot].dense, hot_[slots_[slot].dense].object};
+    const bool alive = Fire(slot, Hook::Complete);
+    chain_ = outer;
+    if (!alive) return;
     KillNow(slot, true);
 }
 
@@ -414,9 +463,10 @@ void TweenManager::KillNow(std::uint32_t slot, bool withCallbacks) {
     --liveCount_;
     dead_.push_back(slot);
     Meta& m = meta_[d];
-    if (m.link) {
-        --m.link->tweens;
-        m.link = nullptr;
+    if (m.link != kNone) {
+        --linkTweens_[m.link];
+        m.link = kNone;
+        h.flags &= ~kOwnLink;
     }
     // Nested tweens go with their sequence, quietly.
     for (std::uint32_t c = m.firstChild; c != kNone;) {
@@ -433,34 +483,65 @@ void TweenManager::Flush() {
     scratch_.clear();
     for (std::uint32_t slot : dead_) scratch_.push_back(slots_[slot].dense);
     dead_.clear();
+    for (std::uint32_t dense : scratch_) Release(dense);
+    // A tween started from the OnComplete of one that ended, on the same object, takes its
+    // predecessor's place: chains keep their turn in the update, so a crowd of them is walked in
+    // the order its objects were first tweened instead of an order that every one-off tween
+    // ending in between shuffles a little more (each write would then wait on memory).
+    if (!successors_.empty()) {
+        for (const auto& [hole, next] : successors_) {
+            // Only holes released above: a tween ended while they were released waits for the
+            // next round, and keeps its resources until then.
+            if (hot_[hole].slot != kNone || (hot_[next].flags & (kDead | kChild))) continue;
+            hot_[hole] = hot_[next];
+            meta_[hole] = meta_[next];
+            slots_[hot_[hole].slot].dense = hole;
+            hot_[next].flags = kDead;  // now the vacancy to close
+            hot_[next].slot = kNone;
+            scratch_.push_back(next);
+        }
+        successors_.clear();
+        std::erase_if(scratch_, [this](std::uint32_t d) { return !(hot_[d].flags & kDead); });
+    }
     // Descending order: the element swapped into a hole is never one still to be removed.
     std::sort(scratch_.begin(), scratch_.end(), std::greater<>());
-    for (std::uint32_t dense : scratch_) Remove(dense);
+    for (std::uint32_t dense : scratch_) Vacate(dense);
     --depth_;
     if (!dead_.empty()) Flush();
 }
 
-void TweenManager::Remove(std::uint32_t dense) {
-    Meta& m = meta_[dense];
-    if (m.hooks != kNone) {
-        hooks_[m.hooks].Reset(hot_[dense].hookMask);
-        hooks_.Recycle(m.hooks);
+void TweenManager::Release(std::uint32_t dense) {
+    // Copies: destructors of captured state may make tweens, which may grow the arrays.
+    const std::uint32_t slot = hot_[dense].slot;
+    const std::uint32_t hooks = hot_[dense].hooks;
+    const std::uint8_t hookMask = hot_[dense].hookMask;
+    const std::uint32_t accessor = meta_[dense].accessor;
+    const std::uint32_t path = meta_[dense].path;
+    slots_[slot] = {kNone, 0};
+    freeSlots_.push_back(slot);
+    hot_[dense].slot = kNone;  // released
+    if (hooks != kNone) {
+        hooks_[hooks].Reset(hookMask);
+        hooks_.Recycle(hooks);
     }
-    if (m.accessor != kNone) accessors_.Release(m.accessor);
-    if (m.path != kNone) paths_.Release(m.path);
-    slots_[m.slot] = {kNone, 0};
-    freeSlots_.push_back(m.slot);
+    if (accessor != kNone) accessors_.Release(accessor);
+    if (path != kNone) paths_.Release(path);
+}
+
+// Closes the vacancy at `dense` (its tween released, or moved to its predecessor's place).
+void TweenManager::Vacate(std::uint32_t dense) {
     const std::size_t last = hot_.size() - 1;
     if (dense != last) {
         hot_[dense] = hot_[last];
         meta_[dense] = meta_[last];
-        slots_[meta_[dense].slot].dense = dense;
+        slots_[hot_[dense].slot].dense = dense;
     }
     hot_.pop_back();
     meta_.pop_back();
 }
 
 void TweenManager::ForgetLink(const TweenLink* link) {
+    if (finishing_.link == link->id) finishing_ = {};
     if (link->gameObject) {
         LinkEntry& e = linkCache_[LinkIndex(*link->gameObject)];
         if (e.link == link) e = {};
@@ -475,15 +556,36 @@ void TweenManager::OnLinkDestroyed(TweenLink* link, bool withCallbacks) {
     Scope scope(*this);
     const std::size_t count = hot_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (meta_[i].link != link || (hot_[i].flags & kDead)) continue;
+        if (meta_[i].link != link->id || (hot_[i].flags & kDead)) continue;
         // A nested tween cannot run without its object: the whole top-level sequence goes.
-        std::uint32_t slot = meta_[i].slot;
+        std::uint32_t slot = hot_[i].slot;
         while (meta_[slots_[slot].dense].parent != kNone) slot = meta_[slots_[slot].dense].parent;
         KillNow(slot, withCallbacks);
         // Without callbacks no pointer to the dying object may remain.
         hot_[i].object = nullptr;
     }
-    link->tweens = 0;
+    linkTweens_[link->id] = 0;
+}
+
+std::uint32_t TweenManager::AddLink(TweenLink* link) {
+    std::uint32_t id;
+    if (!freeLinks_.empty()) {
+        id = freeLinks_.back();
+        freeLinks_.pop_back();
+        links_[id] = link;
+        linkTweens_[id] = 0;
+    } else {
+        id = static_cast<std::uint32_t>(links_.size());
+        links_.push_back(link);
+        linkTweens_.push_back(0);
+    }
+    return id;
+}
+
+void TweenManager::DropLink(const TweenLink* link) {
+    links_[link->id] = nullptr;
+    linkTweens_[link->id] = 0;
+    freeLinks_.push_back(link->id);
 }
 
 }  // namespace hf

@@ -7,11 +7,15 @@
 // swap-and-pop removal behind a slot table whose serials make stale handles harmless. Callbacks,
 // accessors and path tables live in pools of blocks that keep their capacity, so once warm,
 // creating and finishing tweens (from callbacks too) never reaches the heap. Removal is deferred to
-// the end of the outermost operation, so callbacks can kill anything, themselves included.
+// the end of the outermost operation, so callbacks can kill anything, themselves included; a tween
+// started from the OnComplete of one on the same object then takes its place in the array, so
+// chains keep the update walking their objects in one order. Each link's count of tweens lives
+// in a small array here, so ending a tween and chaining the next never touch the link itself.
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -122,6 +126,10 @@ class TweenManager final : public EngineSystem {
         linkCache_[LinkIndex(object)] = {&object, link};
     }
     void ForgetLink(const TweenLink* link);
+    // Every link of this manager has an id naming its count of live tweens.
+    std::uint32_t AddLink(TweenLink* link);
+    void DropLink(const TweenLink* link);
+    int LinkedTweens(std::uint32_t id) const { return linkTweens_[id]; }
 
     enum Flag : std::uint32_t {
         kPlaying = 1u << 0,
@@ -140,7 +148,8 @@ class TweenManager final : public EngineSystem {
         kLookAt = 1u << 13,
         kChildDone = 1u << 14,
         kHasHooks = 1u << 15,
-        kMasked = 1u << 16,  // writes only some axes (DOMoveX and friends)
+        kMasked = 1u << 16,   // writes only some axes (DOMoveX and friends)
+        kOwnLink = 1u << 17,  // linked to the object it writes to (not moved by SetLink)
     };
 
   private:
@@ -150,53 +159,58 @@ class TweenManager final : public EngineSystem {
     // Durations and delays: NaN, infinite and negative values mean none.
     static float SaneSeconds(float s) { return std::isfinite(s) && s > 0.0f ? s : 0.0f; }
 
-    // Touched every frame by every tween: one cache line.
-    struct Hot {
+    // Touched every frame by every tween: one cache line. It also names the tween's slot and hooks
+    // block, so that finishing a tween (its callbacks, its removal) starts without a visit to Meta.
+    struct alignas(64) Hot {
         float elapsed = 0;   // seconds into the current loop
         float duration = 0;  // seconds of one loop
-        float delay = 0;     // seconds of delay left
         std::uint32_t flags = 0;
         Ease ease = ease::kDefault;
         Kind kind = Kind::Move;
         // A bit per tween_detail::Hook that may hold a callback, and kWaypointBit; every slot of
         // the hooks block that holds one has its bit set.
         std::uint8_t hookMask = 0;
-        std::uint8_t pad[5] = {};
+        std::uint8_t pad = 0;
+        std::uint32_t slot = kNone;   // the slot its handles name
+        std::uint32_t hooks = kNone;  // block in hooks_, or kNone
         Transform* object = nullptr;
         Vec4 from{0};
         Vec4 to{0};
     };
     static_assert(sizeof(Hot) == 64, "Hot must stay one cache line");
 
-    struct Meta {
-        std::uint32_t slot = kNone;
+    // Touched on events. The first cache line holds everything that finishing, removing and
+    // starting a plain tween reads, so a tween coming to its end costs one line of Meta.
+    struct alignas(64) Meta {
         std::uint32_t serial = 0;
-        const void* target = nullptr;
-        TweenLink* link = nullptr;
         int loops = 1;
         int loopsDone = 0;
-        LoopType loopType = LoopType::Restart;
-        ValueType valueType = ValueType::Float;
-        RotateMode rotateMode = RotateMode::Fast;
-        AxisConstraint constraint = AxisConstraint::None;
-        PathType pathType = PathType::CatmullRom;
-        PathMode pathMode = PathMode::Full3D;
-        std::uint8_t axisMask = 7;
-        float durationArg = 0;  // duration, or speed for speed-based tweens
-        float delayTotal = 0;
-        float overshoot = ease::kDefaultOvershoot;
-        float period = ease::kDefaultPeriod;
+        float delay = 0;             // seconds of delay left
+        std::uint32_t link = kNone;  // id of the TweenLink that kills it with its object
+        const void* target = nullptr;
         // Sequence links, as slots.
         std::uint32_t parent = kNone;
         std::uint32_t firstChild = kNone;
         std::uint32_t lastChild = kNone;
         std::uint32_t nextSibling = kNone;
-        float seqStart = 0;      // child: position in the parent's timeline
-        float seqLastStart = 0;  // sequence: where the last thing added starts (for Join)
         // Pool blocks.
-        std::uint32_t hooks = kNone;
         std::uint32_t accessor = kNone;
         std::uint32_t path = kNone;
+        float durationArg = 0;  // duration, or speed for speed-based tweens
+        LoopType loopType = LoopType::Restart;
+        ValueType valueType = ValueType::Float;
+        std::uint8_t axisMask = 7;
+        RotateMode rotateMode = RotateMode::Fast;
+        // ---- second line on ----
+        AxisConstraint constraint = AxisConstraint::None;
+        PathType pathType = PathType::CatmullRom;
+        PathMode pathMode = PathMode::Full3D;
+        bool fadeOut = true;
+        float delayTotal = 0;
+        float overshoot = ease::kDefaultOvershoot;
+        float period = ease::kDefaultPeriod;
+        float seqStart = 0;      // child: position in the parent's timeline
+        float seqLastStart = 0;  // sequence: where the last thing added starts (for Join)
         // Kind extras.
         Vec3 up{0, 1, 0};
         Vec3 extra{0};  // shake strength; jump: (power, jumps, -)
@@ -206,7 +220,6 @@ class TweenManager final : public EngineSystem {
         float randomness = 90;
         int segments = 0;
         int segment = -1;
-        bool fadeOut = true;
         Vec3 offA{0}, offB{0}, dir{0};
         RandomSource rng;
     };
@@ -218,7 +231,7 @@ class TweenManager final : public EngineSystem {
 
     static constexpr std::uint8_t kWaypointBit = 1u << 7;
     static_assert(static_cast<int>(tween_detail::Hook::Count) <= 7, "hooks fit the mask");
-    struct Hooks {
+    struct alignas(64) Hooks {
         Action fn[static_cast<int>(tween_detail::Hook::Count)];
         WaypointCallback waypoint;
         // Empties the slots named by `mask` (each slot is a cache line of its own).
@@ -290,7 +303,7 @@ class TweenManager final : public EngineSystem {
     bool Fire(std::uint32_t slot, tween_detail::Hook hook);
     bool FireWaypoint(std::uint32_t slot, int index);
 
-    void Advance(std::uint32_t slot, float dt);
+    void Advance(std::uint32_t dense, float dt);
     bool Startup(std::uint32_t slot);
     void Render(std::uint32_t dense);
     // Write the value at normalised time t (progress p after the ease).
@@ -309,7 +322,8 @@ class TweenManager final : public EngineSystem {
     void CompleteNow(std::uint32_t slot);
     void KillNow(std::uint32_t slot, bool withCallbacks);
     void Flush();
-    void Remove(std::uint32_t dense);
+    void Release(std::uint32_t dense);
+    void Vacate(std::uint32_t dense);
     float TotalDuration(std::uint32_t dense) const;
     bool Controllable(int dense) const;
 
@@ -329,10 +343,28 @@ class TweenManager final : public EngineSystem {
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::uint32_t> dead_;
     std::vector<std::uint32_t> scratch_;
+    // The tween whose OnComplete runs right now, and the tweens such callbacks started on the same
+    // object since the last flush, as (ended, next) dense indices.
+    struct Chain {
+        std::uint32_t dense = kNone;
+        const Transform* object = nullptr;
+    } chain_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> successors_;
     Pool<Hooks> hooks_;
     Pool<Accessor> accessors_;
     Pool<PathData> paths_;
     std::unique_ptr<LinkEntry[]> linkCache_ = std::make_unique<LinkEntry[]>(kLinkCache);
+    // Live tweens of each link, by link id: a small array that stays in cache, so that ending a
+    // tween and starting the next one on the same object never wait on the link itself.
+    std::vector<int> linkTweens_;
+    std::vector<TweenLink*> links_;
+    std::vector<std::uint32_t> freeLinks_;
+    // The object and link id of the tween finishing right now: a chain started from OnComplete
+    // tweens the same object, and finds its link here without a lookup.
+    struct Finishing {
+        const GameObject* object = nullptr;
+        std::uint32_t link = kNone;
+    } finishing_;
     int depth_ = 0;
     int liveCount_ = 0;
     bool silent_ = false;  // rewinding: restore values without waypoint callbacks

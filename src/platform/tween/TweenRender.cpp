@@ -105,7 +105,7 @@ void TweenManager::Apply(std::uint32_t dense, float t, float p) {
             break;
         }
         case Kind::Sequence:
-            RenderSequence(meta_[dense].slot, p * h.duration);
+            RenderSequence(h.slot, p * h.duration);
             break;
         case Kind::Callback:
             break;
@@ -234,7 +234,7 @@ void TweenManager::BuildPath(std::uint32_t dense) {
 }
 
 void TweenManager::RenderPath(std::uint32_t dense, float progress) {
-    const std::uint32_t slot = meta_[dense].slot;
+    const std::uint32_t slot = hot_[dense].slot;
     const std::uint32_t serial = meta_[dense].serial;
     float d;
     {

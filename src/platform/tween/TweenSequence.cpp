@@ -138,13 +138,13 @@ void TweenManager::SequenceAdd(const TweenHandle& seq, const TweenHandle& child,
     }
     Hot& ch = hot_[static_cast<std::size_t>(cd)];
     Meta& cm = meta_[static_cast<std::size_t>(cd)];
-    const float delay = ch.delay;
+    const float delay = cm.delay;
     const int loops = cm.loops < 0 ? 1 : cm.loops;
     cm.loops = loops;
     // Inside a timeline, durations are fixed: speed-based settings are ignored.
     ch.duration = cm.durationArg;
     const float length = delay + ch.duration * static_cast<float>(loops);
-    ch.delay = 0.0f;
+    cm.delay = 0.0f;
     ch.flags = (ch.flags & ~kDelaying) | kChild | kPlaying;
     cm.delayTotal = 0.0f;
     cm.parent = seq.slot();

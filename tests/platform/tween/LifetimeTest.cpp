@@ -109,6 +109,45 @@ TEST_F(LifetimeTest, NeverWokenObjectStillCleansUp) {
     EXPECT_FALSE(t.IsActive());
 }
 
+// The next tween of a chain started from OnComplete finds its object's link without a lookup; it
+// must still be the link of the object it writes to, counted, so that destroying that object (and
+// only that one) kills it.
+TEST_F(LifetimeTest, ChainsFromOnCompleteDieWithTheirOwnObjectOnly) {
+    struct Case {
+        const char* name;
+        bool linkElsewhere;  // the finishing tween was SetLink'ed to the other object
+        bool destroyOwn;     // destroy the chained tween's own object (else the other one)
+        bool chainedSurvives;
+    };
+    const Case cases[] = {
+        {"own object destroyed", false, true, false},
+        {"other object destroyed", false, false, true},
+        {"relinked, own object destroyed", true, true, false},
+        {"relinked, other object destroyed", true, false, true},
+    };
+    for (const Case& c : cases) {
+        GameObject* own = GameObject::Create("own");
+        GameObject* other = GameObject::Create("other");
+        Tween chained;
+        Tween first = DOMove(own->transform, {1, 0, 0}, 0.25f).OnComplete([&] {
+            chained = DOMove(own->transform, {2, 0, 0}, 1.0f);
+        });
+        if (c.linkElsewhere) first.SetLink(other);
+        Tween bystander = DOMove(other->transform, {0, 1, 0}, 1.0f);
+        Frames(1);
+        ASSERT_FALSE(first.IsActive()) << c.name;
+        ASSERT_TRUE(chained.IsActive()) << c.name;
+        GameObject::Destroy(c.destroyOwn ? own : other);
+        Frames(1);
+        EXPECT_EQ(chained.IsActive(), c.chainedSurvives) << c.name;
+        EXPECT_EQ(bystander.IsActive(), c.destroyOwn) << c.name;
+        GameObject::Destroy(c.destroyOwn ? other : own);
+        Frames(1);
+        EXPECT_FALSE(chained.IsActive()) << c.name;
+        EXPECT_EQ(tween::TotalCount(), 0) << c.name;
+    }
+}
+
 TEST(TweenWithoutEngine, EverythingIsHarmless) {
     Tween t = tween::DelayedCall(1.0f, [] {});
     EXPECT_FALSE(t.IsActive());

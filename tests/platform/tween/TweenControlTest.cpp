@@ -240,6 +240,75 @@ TEST_F(ControlTest, ReplacingFromOnCompleteKeepsTheCountSteady) {
     EXPECT_NEAR(tr.position().x, 8.0f, 1e-4f);
 }
 
+// A chain reuses the slots of the tweens that ended before it: a handle kept from an earlier link
+// names the slot of a later one, yet never reaches it.
+TEST_F(ControlTest, StaleHandlesOfAChainNeverReachTheTweenInTheirSlot) {
+    std::vector<Tween> links;
+    struct Chain {
+        Transform* tr;
+        std::vector<Tween>* links;
+        void Next() {
+            links->push_back(
+                DOMove(*tr, tr->position() + Vec3(1, 0, 0), 0.25f).OnComplete([this] { Next(); }));
+        }
+    } chain{&tr, &links};
+    links.reserve(16);
+    tr.SetPosition({0, 0, 0});
+    chain.Next();
+    Frames(6);
+    const Tween live = links.back();
+    ASSERT_TRUE(live.IsActive());
+    bool sharesSlot = false;
+    for (std::size_t i = 0; i + 1 < links.size(); ++i) {
+        const Tween& old = links[i];
+        EXPECT_FALSE(old.IsActive()) << i;
+        sharesSlot |= old.slot() == live.slot();
+        old.Kill();
+        old.Pause();
+        old.Complete();
+    }
+    EXPECT_TRUE(sharesSlot);  // otherwise this test shows nothing
+    EXPECT_TRUE(live.IsPlaying());
+    Frames(1);
+    EXPECT_NEAR(tr.position().x, 7.0f, 1e-4f);
+}
+
+// Tweens replaced from their OnComplete keep their turn in the update: a crowd of chained moves
+// is walked in one steady order, frame after frame.
+TEST_F(ControlTest, ChainedTweensKeepTheirTurnInTheUpdate) {
+    GameObject* objects[4] = {GameObject::Create("a"), GameObject::Create("b"),
+                              GameObject::Create("c"), GameObject::Create("d")};
+    struct Chain {
+        Transform* tr;
+        char name;
+        float life;
+        std::string* log;
+        void Next() {
+            DOMove(*tr, tr->position() + Vec3(1, 0, 0), life)
+                .OnUpdate([this] { *log += name; })
+                .OnComplete([this] { Next(); });
+        }
+    };
+    // Different lives, so that the tweens end in different frames and in different orders.
+    Chain chains[4] = {{&objects[0]->transform, 'a', 0.5f, &log},
+                       {&objects[1]->transform, 'b', 0.25f, &log},
+                       {&objects[2]->transform, 'c', 0.75f, &log},
+                       {&objects[3]->transform, 'd', 0.25f, &log}};
+    for (Chain& c : chains) c.Next();
+    Tween stray = DOMove(tr, {1, 0, 0}, 0.5f);  // ends unreplaced, leaving a hole
+    for (int frame = 0; frame < 12; ++frame) {
+        log.clear();
+        Frames(1);
+        // A replacement starts on the frame after its predecessor ended, in its place.
+        std::string seen;
+        for (char ch : log) {
+            if (seen.find(ch) == std::string::npos) seen += ch;
+        }
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << frame << ": " << log;
+    }
+    EXPECT_FALSE(stray.IsActive());
+}
+
 // Hooks set, replaced and cleared: only the ones holding a callback run, and a finished tween's
 // callbacks are released (their captured state destroyed) before their block serves another.
 TEST_F(ControlTest, HooksRunOnlyWhileSetAndAreReleasedWithTheirTween) {
