@@ -26,6 +26,9 @@ constexpr int kAwayScreenFromLevel = 14;
 constexpr int kWarmStraightBullets = 48;
 constexpr int kWarmOtherBullets = 6;
 constexpr int kWarmExplosions = 6;
+// Impact decals last seconds; a long fight on a busy stage keeps up to about 15 of a kind.
+constexpr int kWarmMuzzles = 8;
+constexpr int kWarmDecals = 24;
 
 // Enemies are made for the whole scene when it opens, not in the middle of a fight: a level's
 // fallen stay on the field until it ends, so a set needs every enemy of all its stages at once.
@@ -44,6 +47,7 @@ void WarmEnemyPools(const std::vector<LevelSetData>& sets) {
     // Shots in flight at once in a busy fight, with room to spare.
     if (BulletManager* bullets = BulletManager::instance) {
         bullets->WarmPools(kWarmStraightBullets, kWarmOtherBullets, kWarmExplosions);
+        bullets->WarmEffectPools(kWarmMuzzles, kWarmDecals);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "combat/projectiles/BulletManager.h"
 
+#include <algorithm>
+
 #include "combat/feedback/Crosshair.h"
 #include "combat/projectiles/Bullet.h"
 #include "combat/projectiles/Explosion.h"
@@ -134,14 +136,33 @@ void BulletManager::WarmPools(int straightBullets, int otherBullets, int explosi
 void BulletManager::Grow(std::vector<GameObject*>& pool, const std::string& prefab,
                          Transform* parent, int percent) {
     if (pool.empty() || percent <= 0) return;
-    const std::size_t want =
-        pool.size() + (pool.size() * static_cast<std::size_t>(percent) + 99) / 100;
-    while (pool.size() < want) {
+    GrowTo(pool, prefab, parent,
+           pool.size() + (pool.size() * static_cast<std::size_t>(percent) + 99) / 100);
+}
+
+void BulletManager::GrowTo(std::vector<GameObject*>& pool, const std::string& prefab,
+                           Transform* parent, std::size_t count) {
+    while (pool.size() < count) {
         GameObject* copy = MakeInactive(prefab, parent);
         if (copy == nullptr) break;
         pool.push_back(copy);
         copy->transform.SetLocalEulerAngles({0, 0, 0});
     }
+}
+
+void BulletManager::WarmEffectPools(int muzzlesPerKind, int decalsPerKind) {
+    std::size_t effects = 0;
+    for (Muzzle& m : allMuzzle) {
+        GrowTo(m.muzzlePool, m.muzzlePrefab, muzzlePoolPoint,
+               static_cast<std::size_t>(std::max(0, muzzlesPerKind)));
+        effects += m.muzzlePool.size();
+    }
+    for (Decal& d : allDecal) {
+        GrowTo(d.decalPool, d.decalPrefab, decalPoolPoint,
+               static_cast<std::size_t>(std::max(0, decalsPerKind)));
+        effects += d.decalPool.size();
+    }
+    TimedObjectDisabler::ReserveTimers(static_cast<int>(effects));
 }
 
 void BulletManager::WarmEffectsAbovePeak(int percent) {

@@ -94,6 +94,10 @@ class BulletManager : public Component {
     // Makes bullets and explosions ahead of time, up to the counts (the soldier's and the enemies'
     // straight kind, every other kind, each explosion kind); they wait inactive in the pools.
     void WarmPools(int straightBullets, int otherBullets, int explosionsPerKind);
+    // Makes muzzle flashes and impact decals ahead of time, up to the counts per kind, with a
+    // timer frame in reserve for each. Decals stay on the field for seconds, so a long fight
+    // piles up more of them than its first minute did.
+    void WarmEffectPools(int muzzlesPerKind, int decalsPerKind);
     // Grows every muzzle, decal and hit-effect pool `percent` above the most it has needed so far
     // (a kind never shown stays empty), with a timer frame in reserve for each pooled effect. A
     // fight whose impacts peak higher than ever before would otherwise grow these pools, and the
@@ -116,6 +120,9 @@ class BulletManager : public Component {
     // Appends inactive copies of `prefab` to a used pool, `percent` of its size (at least one).
     void Grow(std::vector<GameObject*>& pool, const std::string& prefab, Transform* parent,
               int percent);
+    // Appends inactive copies of `prefab` until the pool holds `count`.
+    void GrowTo(std::vector<GameObject*>& pool, const std::string& prefab, Transform* parent,
+                std::size_t count);
     GameObject* TakeOrMake(std::vector<GameObject*>& pool, const std::string& prefab,
                            Transform* parent);
     Bullet* MakeBullet(BulletCartridge& cartridge);

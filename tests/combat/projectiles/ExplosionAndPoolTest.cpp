@@ -229,6 +229,24 @@ TEST_F(ProjectileTest, EffectPoolsWarmedAboveTheirPeakServeAHigherOneWithoutGrow
     for (const GameObject* g : manager->allDecal[0].decalPool) EXPECT_FALSE(g->activeSelf());
 }
 
+// Warmed at a scene's opening, every muzzle and decal kind holds its count; that many flashes and
+// impacts at once make nothing, one more grows the pool as before, and a second warm adds nothing.
+TEST_F(ProjectileTest, EffectPoolsWarmedAtOpeningServeThatManyWithoutMaking) {
+    manager->WarmEffectPools(2, 3);
+    for (const auto& m : manager->allMuzzle) EXPECT_EQ(m.muzzlePool.size(), 2u);
+    for (const auto& d : manager->allDecal) EXPECT_EQ(d.decalPool.size(), 3u);
+    const std::size_t made = manager->PooledCount();
+    manager->WarmEffectPools(2, 3);
+    EXPECT_EQ(manager->PooledCount(), made);
+
+    Transform* at = Muzzle({0, 0, 0});
+    for (int i = 0; i < 2; ++i) EXPECT_NE(manager->SpawnMuzzle(MuzzleType::Muzzle_0, at), nullptr);
+    for (int i = 0; i < 3; ++i) EXPECT_NE(manager->SpawnDecal(DecalType::Decal_0, at), nullptr);
+    EXPECT_EQ(manager->PooledCount(), made);
+    manager->SpawnDecal(DecalType::Decal_0, at);  // a fourth at once
+    EXPECT_EQ(manager->allDecal[0].decalPool.size(), 4u);
+}
+
 TEST_F(ProjectileTest, SecondBulletManagerDestroysItself) {
     BulletManager* first = BulletManager::instance;
     BuildBulletManager(content);
