@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/core/FormatInto.h"
+
 namespace hf {
 namespace {
 // Room given to every slot's text up front, so that lines up to this long never allocate.
@@ -57,19 +59,8 @@ void Log::Write(LogLevel level, std::string_view tag, std::string_view text) {
     LogState& s = State();
     if (s.capacity > 0) {
         LogLines& r = s.lines;
-        if (r.ring_.size() != s.capacity) {
-            r.ring_ = NewRing(s.capacity);
-            r.head_ = r.count_ = 0;
-        }
-        std::size_t slot;
-        if (r.count_ < r.ring_.size()) {
-            slot = (r.head_ + r.count_) % r.ring_.size();
-            ++r.count_;
-        } else {
-            slot = r.head_;
-            r.head_ = (r.head_ + 1) % r.ring_.size();
-        }
-        LogLine& line = r.ring_[slot];
+        if (r.capacity() != s.capacity) r.Replace(NewRing(s.capacity));
+        LogLine& line = r.Next();
         line.level = level;
         line.tag.assign(tag);
         line.text.assign(text);
@@ -84,10 +75,9 @@ void Log::Format(LogLevel level, std::string_view tag, const char* format, ...) 
     char buf[kFormatRoom];
     va_list args;
     va_start(args, format);
-    const int n = std::vsnprintf(buf, sizeof buf, format, args);
+    const std::optional<std::string_view> text = FormatInto(buf, format, args);
     va_end(args);
-    if (n < 0) return;
-    Write(level, tag, std::string_view(buf, std::min(static_cast<std::size_t>(n), sizeof buf - 1)));
+    if (text) Write(level, tag, *text);
 }
 
 const LogLines& Log::Lines() {
@@ -98,20 +88,11 @@ std::size_t Log::Capacity() {
 }
 void Log::SetCapacity(std::size_t lines) {
     LogState& s = State();
-    LogLines& r = s.lines;
-    std::vector<LogLine> ring = NewRing(lines);
-    const std::size_t keep = std::min(r.count_, lines);
-    for (std::size_t i = 0; i < keep; ++i) {
-        ring[i] = std::move(r.ring_[(r.head_ + r.count_ - keep + i) % r.ring_.size()]);
-    }
-    r.ring_ = std::move(ring);
-    r.head_ = 0;
-    r.count_ = keep;
+    s.lines.Replace(NewRing(lines));
     s.capacity = lines;
 }
 void Log::ClearCapture() {
-    State().lines.head_ = 0;
-    State().lines.count_ = 0;
+    State().lines.Clear();
 }
 bool Log::Contains(std::string_view text, std::string_view tag) {
     for (const LogLine& l : State().lines) {

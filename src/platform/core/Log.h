@@ -3,10 +3,11 @@
 // capture that tests and the script runner read; lines at or above the echo level also go to
 // standard error.
 #include <cstddef>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/SlotRing.h"
 
 namespace hf {
 
@@ -22,48 +23,9 @@ struct LogLine {
 
 // The captured lines, oldest first. They live in a ring whose slots keep their strings' room, so
 // a steady stream of lines allocates nothing once the ring is warm.
-class LogLines {
-  public:
-    class Iterator {
-      public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = LogLine;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const LogLine*;
-        using reference = const LogLine&;
-        Iterator() = default;
-        Iterator(const LogLines* lines, std::size_t index) : lines_(lines), index_(index) {}
-        reference operator*() const { return lines_->at(index_); }
-        pointer operator->() const { return &lines_->at(index_); }
-        Iterator& operator++() {
-            ++index_;
-            return *this;
-        }
-        Iterator operator++(int) {
-            Iterator old = *this;
-            ++index_;
-            return old;
-        }
-        bool operator==(const Iterator& o) const { return index_ == o.index_; }
-
-      private:
-        const LogLines* lines_ = nullptr;
-        std::size_t index_ = 0;
-    };
-
-    Iterator begin() const { return {this, 0}; }
-    Iterator end() const { return {this, count_}; }
-    std::size_t size() const { return count_; }
-    bool empty() const { return count_ == 0; }
-    // The i-th line, oldest first (i < size()).
-    const LogLine& at(std::size_t i) const { return ring_[(head_ + i) % ring_.size()]; }
-    const LogLine& back() const { return at(count_ - 1); }
-
+class LogLines : public SlotRing<LogLine> {
   private:
     friend class Log;
-    std::vector<LogLine> ring_;
-    std::size_t head_ = 0;
-    std::size_t count_ = 0;
 };
 
 class Log {

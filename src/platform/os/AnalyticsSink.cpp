@@ -92,16 +92,15 @@ Json AnalyticsEvent::params() const {
     return ParseJson(paramsText, "analytics event").value_or(Json::object());
 }
 
-AnalyticsRecent::AnalyticsRecent(std::size_t capacity) : ring_(capacity) {
-    for (AnalyticsEvent& e : ring_) ReserveEvent(e);
+namespace {
+std::vector<AnalyticsEvent> NewSlots(std::size_t capacity) {
+    std::vector<AnalyticsEvent> slots(capacity);
+    for (AnalyticsEvent& e : slots) ReserveEvent(e);
+    return slots;
 }
+}  // namespace
 
-AnalyticsEvent& AnalyticsRecent::Next() {
-    if (count_ < ring_.size()) return ring_[(head_ + count_++) % ring_.size()];
-    AnalyticsEvent& oldest = ring_[head_];
-    head_ = (head_ + 1) % ring_.size();
-    return oldest;
-}
+AnalyticsRecent::AnalyticsRecent(std::size_t capacity) : SlotRing(NewSlots(capacity)) {}
 
 const char* AnalyticsDependencyStatusName(AnalyticsDependencyStatus status) {
     switch (status) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/core/SlotRing.h"
 #include "platform/storage/Json.h"
 
 namespace hf {
@@ -46,55 +47,10 @@ struct AnalyticsEvent {
 };
 
 // The newest events, oldest first, in a ring of fixed slots.
-class AnalyticsRecent {
-  public:
-    class Iterator {
-      public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = AnalyticsEvent;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const AnalyticsEvent*;
-        using reference = const AnalyticsEvent&;
-        Iterator() = default;
-        Iterator(const AnalyticsRecent* recent, std::size_t index)
-            : recent_(recent), index_(index) {}
-        reference operator*() const { return (*recent_)[index_]; }
-        pointer operator->() const { return &(*recent_)[index_]; }
-        Iterator& operator++() {
-            ++index_;
-            return *this;
-        }
-        Iterator operator++(int) {
-            Iterator old = *this;
-            ++index_;
-            return old;
-        }
-        bool operator==(const Iterator& o) const { return index_ == o.index_; }
-
-      private:
-        const AnalyticsRecent* recent_ = nullptr;
-        std::size_t index_ = 0;
-    };
-
-    Iterator begin() const { return {this, 0}; }
-    Iterator end() const { return {this, count_}; }
-    std::size_t size() const { return count_; }
-    bool empty() const { return count_ == 0; }
-    const AnalyticsEvent& operator[](std::size_t i) const {
-        return ring_[(head_ + i) % ring_.size()];
-    }
-    const AnalyticsEvent& back() const { return (*this)[count_ - 1]; }
-
+class AnalyticsRecent : public SlotRing<AnalyticsEvent> {
   private:
     friend class AnalyticsSink;
     explicit AnalyticsRecent(std::size_t capacity);
-    // The slot the next event is written into, taking the oldest one's place when full.
-    AnalyticsEvent& Next();
-    void Clear() { head_ = count_ = 0; }
-
-    std::vector<AnalyticsEvent> ring_;
-    std::size_t head_ = 0;
-    std::size_t count_ = 0;
 };
 
 struct AnalyticsSinkDef {

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/core/FormatInto.h"
 #include "platform/ui/DrawContext.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
@@ -34,10 +35,9 @@ void Text::SetTextFormat(const char* format, ...) {
     char buf[kFormatRoom];
     va_list args;
     va_start(args, format);
-    const int n = std::vsnprintf(buf, sizeof buf, format, args);
+    const std::optional<std::string_view> text = FormatInto(buf, format, args);
     va_end(args);
-    if (n < 0) return;
-    SetText(std::string_view(buf, std::min(static_cast<std::size_t>(n), sizeof buf - 1)));
+    if (text) SetText(*text);
 }
 
 void Text::SetText(std::string_view text) {
