@@ -20,6 +20,7 @@
 #include "combat/projectiles/Bullet.h"
 #include "combat/projectiles/BulletManager.h"
 #include "economy/weapons/WeaponObject.h"
+#include "level/EnemyRecord.h"
 #include "level/LevelManager.h"
 #include "level/soldier/InputController.h"
 #include "level/soldier/PlayerController.h"
@@ -241,23 +242,13 @@ class StageRig {
         enemy->startingHealthMultiplier = 1;
         enemy->Damage(1);
         enemy->Alert(false);
-        enemy->idleIndex = record.idleIndex;
-        enemy->alertIndex = record.alertIndex;
-        enemy->bulletType = record.enemyBulletType;
+        ApplyEnemyRecord(*enemy, record);
         // A bell boy would run for the alarm and a stand-by enemy never fights: both stand and
         // shoot here, which is what the stage's riflemen do.
-        SpawnBehaviour spawn = record.spawnBehaviour;
-        if (spawn == SpawnBehaviour::BellBoy) spawn = SpawnBehaviour::OnSpot;
-        enemy->spawnBehaviourIndex = static_cast<std::int32_t>(spawn);
+        if (record.spawnBehaviour == SpawnBehaviour::BellBoy) {
+            enemy->spawnBehaviourIndex = static_cast<std::int32_t>(SpawnBehaviour::OnSpot);
+        }
         enemy->attackBehaviourIndex = static_cast<std::int32_t>(AttackBehaviour::Shoot);
-        enemy->shotsTillReload = record.enemyShotsTillReload;
-        enemy->preShootDelay = record.enemyPreShootDelay;
-        enemy->shootCooldownTime = record.enemyShootDownTime;
-        enemy->rotateSpeed = record.enemyRotateSpeed;
-        enemy->pathingSpeed = record.enemyPathingSpeed;
-        enemy->pathingInterval = record.enemyPathingInterval;
-        enemy->duckAmount = record.duckAmount;
-        enemy->duckDuration = record.duckDuration;
         enemy->enemySwitch = nullptr;
         enemy->InitializeAI();
         EnemyManager::instance->AddActiveEnemy(enemy);

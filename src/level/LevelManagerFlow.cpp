@@ -7,6 +7,7 @@
 #include "combat/projectiles/BulletManager.h"
 #include "economy/Player.h"
 #include "economy/UpgradeCanvas.h"
+#include "level/EnemyRecord.h"
 #include "level/LevelManager.h"
 #include "level/LevelManagerConnector.h"
 #include "level/result/ResultCanvas.h"
@@ -215,20 +216,7 @@ void LevelManager::SpawnStageEnemy(const LevelSequence& stage, int setIndex, int
 
     enemy->Damage(1);
     enemy->Alert(false);
-    enemy->idleIndex = record.idleIndex;
-    enemy->alertIndex = record.alertIndex;
-    enemy->bulletType = record.enemyBulletType;
-    enemy->spawnBehaviourIndex = static_cast<std::int32_t>(record.spawnBehaviour);
-    enemy->attackBehaviourIndex = static_cast<std::int32_t>(record.attackBehaviour);
-    enemy->shotsTillReload = record.enemyShotsTillReload;
-    enemy->preShootDelay = record.enemyPreShootDelay;
-    enemy->shootCooldownTime = record.enemyShootDownTime;
-    enemy->rotateSpeed = record.enemyRotateSpeed;
-    enemy->pathingSpeed = record.enemyPathingSpeed;
-    enemy->pathingInterval = record.enemyPathingInterval;
-    enemy->duckAmount = record.duckAmount;
-    enemy->duckDuration = record.duckDuration;
-    enemy->enemySwitch = record.enemySwitch;
+    ApplyEnemyRecord(*enemy, record);
 
     enemy->InitializeAI();
     if (record.attackBehaviour == AttackBehaviour::StandBy) {
