@@ -27,6 +27,24 @@ namespace {
 // The atlas keeps one white texel at its origin for plain-colour quads.
 constexpr float kWhiteU = 0.5f / 2048.0f;
 
+// The smaller scene is scaled up by a quad that does nothing but sample it: the driver's own
+// blit does the same through a more general program, about a millisecond a frame slower on a
+// software rasteriser. The coordinates need no perspective divide.
+const char* kPresentVertex = R"(#version 330 core
+noperspective out vec2 vUv;
+void main() {
+    vec2 p = vec2((gl_VertexID & 1) != 0 ? 1.0 : -1.0, (gl_VertexID & 2) != 0 ? 1.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+const char* kPresentFragment = R"(#version 330 core
+noperspective in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = texture(uScene, vUv); }
+)";
+
 Vec2 ToScreen(const Camera* cam, const Vec3& p, bool worldSpace, bool& behind) {
     if (!worldSpace) return {p.x, p.y};
     if (cam == nullptr) {
@@ -42,15 +60,46 @@ Vec2 ToScreen(const Camera* cam, const Vec3& p, bool worldSpace, bool& behind) {
 std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string& error) {
     std::unique_ptr<GlRenderer> r(new GlRenderer(window));
     if (!r->meshes_.Init(error) || !r->sprites_.Init(error) ||
-        !r->glyphs_.Init(HOLDFIRE_FONT_PATH, HOLDFIRE_FONT_BOLD_PATH, error)) {
+        !r->glyphs_.Init(HOLDFIRE_FONT_PATH, HOLDFIRE_FONT_BOLD_PATH, error) ||
+        !r->presentProgram_.Build("present", kPresentVertex, kPresentFragment, error)) {
         return nullptr;
     }
+    r->presentProgram_.Use();
+    glUniform1i(r->presentProgram_.Uniform("uScene"), 0);
+    glGenVertexArrays(1, &r->presentVao_);
+    r->WarmUp();
     Engine::current().AddSystem(FramePhase::Render, r.get());
     return r;
 }
 
+void GlRenderer::WarmUp() {
+    // Sides that are not powers of two, as a window's scene target has: a software driver
+    // builds different code for the two kinds of texture.
+    GlTexture target;
+    target.Upload(90, 160, nullptr);
+    if (!target.MakeRenderTarget()) return;
+    target.BindAsTarget();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    meshes_.WarmUp();
+    const int width = window_.drawableWidth(), height = window_.drawableHeight();
+    Present(target, width, height);
+    sprites_.Begin(width, height);
+    sprites_.SetTexture(&glyphs_.texture());
+    sprites_.Rect(0, 0, 8, 8, kWhiteU, kWhiteU, kWhiteU, kWhiteU, Color::White());
+    sprites_.SetTexture(nullptr);
+    sprites_.Rect(8, 0, 16, 8, 0, 0, 0, 0, Color::White());
+    sprites_.SetClip({0, 0, 4, 4, true});
+    sprites_.Rect(0, 0, 8, 8, 0, 0, 0, 0, Color::White());
+    sprites_.End();
+    glFinish();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 GlRenderer::~GlRenderer() {
     if (Engine::exists()) Engine::current().RemoveSystem(this);
+    if (presentVao_) glDeleteVertexArrays(1, &presentVao_);
 }
 
 void GlRenderer::Tick(FramePhase phase) {
@@ -110,18 +159,32 @@ void GlRenderer::Render() {
         }
     }
     if (clearedScreen && scale < 1.0f && scene_.framebuffer() != 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, scene_.width(), scene_.height(), 0, 0, width, height,
-                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        Present(scene_, width, height);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
     if (!clearedScreen) {
         glClearColor(0.08f, 0.09f, 0.12f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     DrawUi(width, height);
+}
+
+void GlRenderer::Present(const GlTexture& scene, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    presentProgram_.Use();
+    scene.Bind(0);
+    glBindVertexArray(presentVao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ++drawCalls_;
 }
 
 bool GlRenderer::UiCoversScreen(int width, int height) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend/gl/GlMeshPass.h"
+#include "platform/backend/gl/GlProgram.h"
 #include "platform/backend/gl/GlSpriteBatch.h"
 #include "platform/backend/gl/GlTexture.h"
 #include "platform/backend/gl/GlyphAtlas.h"
@@ -42,6 +43,9 @@ class GlRenderer final : public EngineSystem {
 
   private:
     explicit GlRenderer(Window& window) : window_(window) {}
+    // Draws every kind of draw once, off screen, so the driver's shader builds happen at
+    // start-up rather than in the first frames of play.
+    void WarmUp();
     void DrawCamera(const Camera& camera, int width, int height);
     // Whether a plain opaque screen-space quad covers the whole window.
     bool UiCoversScreen(int width, int height) const;
@@ -53,6 +57,8 @@ class GlRenderer final : public EngineSystem {
     GlTexture& TargetFor(const RenderTexture& texture);
     // Where screen cameras draw this frame: the window, or the smaller scene target.
     void BindScreenTarget(int width, int height, float scale);
+    // Scales `scene` up over the whole window.
+    void Present(const GlTexture& scene, int width, int height);
 
     Window& window_;
     GlMeshPass meshes_;
@@ -61,6 +67,8 @@ class GlRenderer final : public EngineSystem {
     GlTexture sheetTexture_;
     // The 3D scene at a fraction of the window's pixels, scaled up before the UI is drawn.
     GlTexture scene_;
+    GlProgram presentProgram_;
+    unsigned presentVao_ = 0;
     const ui::SpriteSheet* uploadedSheet_ = nullptr;
     std::size_t uploadedSheetHash_ = 0;
     std::unordered_map<const RenderTexture*, std::unique_ptr<GlTexture>> targets_;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "platform/backend/RasterThreads.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -96,9 +97,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
         }
     }
     win->UpdateSizes();
+    const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::Info("window", std::string("OpenGL ") +
                             reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-                            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+                            renderer);
+    if (const int pinned = PinSoftwareRasterThreads(renderer); pinned > 0) {
+        Log::Info("window", "software rasteriser: " + std::to_string(pinned) +
+                                " worker threads held one to a core");
+    }
     return win;
 }
 

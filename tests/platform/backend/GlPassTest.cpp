@@ -118,5 +118,37 @@ TEST_F(GlPassTest, GlyphsComeFromTheFontWithCoverageInAlpha) {
     EXPECT_GT(lit, m->width * m->height / 8);  // an M covers a good part of its box
 }
 
+TEST_F(GlPassTest, GlyphsPackedAfterAnUploadReachTheGpuOnTheNextOne) {
+    GlyphAtlas atlas;
+    std::string error;
+    ASSERT_TRUE(atlas.Init(HOLDFIRE_FONT_PATH, HOLDFIRE_FONT_BOLD_PATH, error)) << error;
+    const GlyphAtlas::Glyph* first = atlas.Get('M', 64, true);
+    ASSERT_NE(first, nullptr);
+    atlas.Upload();
+    // Big letters fill more than one row, so the last lands on rows of its own.
+    const GlyphAtlas::Glyph* last = nullptr;
+    for (char c = 'A'; c <= 'Z'; ++c) last = atlas.Get(static_cast<std::uint32_t>(c), 180, true);
+    ASSERT_NE(last, nullptr);
+    ASSERT_GT(last->v0, first->v1) << "the test wants the last glyph on a later row";
+    atlas.Upload();
+    GlSpriteBatch batch;
+    ASSERT_TRUE(batch.Init(error)) << error;
+    batch.Begin(540, 960);
+    batch.SetTexture(&atlas.texture());
+    batch.Rect(10, 10, 10.0f + first->width, 10.0f + first->height, first->u0, first->v0, first->u1,
+               first->v1, Color::White());
+    batch.Rect(200, 300, 200.0f + last->width, 300.0f + last->height, last->u0, last->v0, last->u1,
+               last->v1, Color::White());
+    batch.End();
+    auto covered = [&](int x0, int y0, const GlyphAtlas::Glyph& g) {
+        int lit = 0;
+        for (int y = y0; y < y0 + g.height; ++y)
+            for (int x = x0; x < x0 + g.width; ++x) lit += At(x, y).r > 128;
+        return lit;
+    };
+    EXPECT_GT(covered(10, 10, *first), first->width * first->height / 8);
+    EXPECT_GT(covered(200, 300, *last), last->width * last->height / 16);  // a Z
+}
+
 }  // namespace
 }  // namespace hf::backend

@@ -164,6 +164,35 @@ void GlMeshPass::Begin(const glm::mat4& view, const glm::mat4& projection,
     batch_.Begin(view, projection, cameraPosition, look, quality);
 }
 
+void GlMeshPass::WarmUp() {
+    const SceneLook look;
+    // Facing the sun, so the sky and the sun's disc are in view.
+    const Vec3 ahead = -glm::normalize(look.sunDirection);
+    const Vec3 eye{0, 0, 0};
+    const glm::mat4 view = glm::lookAtLH(eye, ahead, Vec3(0, 1, 0));
+    const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(60.0f), 0.5625f, 0.1f, 100.0f);
+    for (const bool shadows : {true, false}) {
+        RenderQuality quality;
+        quality.shadows = shadows;
+        Begin(view, projection, eye, look, quality, 0);
+        for (int k = 0; k < kPatterns; ++k) {
+            LitDraw d;
+            d.pattern = k;
+            d.moving = k % 2 == 0;  // both the cached casters and the ones drawn each frame
+            d.model = glm::translate(glm::mat4(1.0f), ahead * 6.0f) *
+                      glm::scale(glm::mat4(1.0f), Vec3(0.5f));
+            Draw(d);
+            d.color.a = 0.5f;
+            Draw(d);
+            d.additive = true;
+            Draw(d);
+        }
+        End(true);
+    }
+    // The real scene's casters are not these.
+    stillValid_ = false;
+}
+
 void GlMeshPass::Upload(const std::vector<Instance>& list) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const std::size_t bytes = list.size() * sizeof(Instance);

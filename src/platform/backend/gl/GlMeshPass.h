@@ -35,6 +35,11 @@ class GlMeshPass {
     // Shadow pass, opaque batches, the sky where nothing was drawn, then transparent runs.
     void End(bool drawSky);
     int drawCalls() const { return drawCalls_; }
+    // Draws one of everything the pass can draw (each pattern opaque and blended, with and
+    // without shadows, the sky and the sun) into the bound target. A software driver turns
+    // each program into machine code the first time it draws with it, which takes tens of
+    // milliseconds; done at start-up, the first frames of play do not stall on it.
+    void WarmUp();
 
   private:
     using Instance = MeshBatch::Instance;

@@ -99,7 +99,8 @@ const GlyphAtlas::Glyph* GlyphAtlas::Get(std::uint32_t codepoint, int pixelSize,
             g.v1 = static_cast<float>(penY_ + h) / kSize;
             penX_ += w + 1;
             rowHeight_ = std::max(rowHeight_, h);
-            dirty_ = true;
+            dirtyFrom_ = std::min(dirtyFrom_, penY_);
+            dirtyTo_ = std::max(dirtyTo_, penY_ + h);
         }
         if (surface) SDL_FreeSurface(surface);
     }
@@ -107,9 +108,13 @@ const GlyphAtlas::Glyph* GlyphAtlas::Get(std::uint32_t codepoint, int pixelSize,
 }
 
 void GlyphAtlas::Upload() {
-    if (!dirty_) return;
-    texture_.UploadRegion(0, 0, kSize, kSize, pixels_.data());
-    dirty_ = false;
+    if (dirtyFrom_ >= dirtyTo_) return;
+    // Only the rows new glyphs went into: the whole atlas is 16 MB, a software driver copies
+    // it texel by texel, and a new label's few glyphs would stall that frame for milliseconds.
+    texture_.UploadRegion(0, dirtyFrom_, kSize, dirtyTo_ - dirtyFrom_,
+                          pixels_.data() + static_cast<std::size_t>(dirtyFrom_) * kSize * 4);
+    dirtyFrom_ = kSize;
+    dirtyTo_ = 0;
 }
 
 }  // namespace hf::backend

@@ -42,7 +42,8 @@ class GlyphAtlas {
     std::vector<std::uint8_t> pixels_;  // RGBA, bottom row first
     GlTexture texture_;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
-    bool dirty_ = false;
+    // Texel rows [dirtyFrom_, dirtyTo_) hold glyphs the GPU has not been sent yet.
+    int dirtyFrom_ = kSize, dirtyTo_ = 0;
 };
 
 }  // namespace hf::backend
