@@ -24,12 +24,13 @@ void RegisterSquadDump() {
             const SquadUI* ui = sm->squadPool[i].ui;
             if (!ui) continue;
             const ui::Button* b = ui->squadButton;
-            buttons.push_back(
-                {{"index", i},
-                 {"visible", ui->gameObject->activeInHierarchy()},
-                 {"interactable", b && b->interactable() && b->enabled()},
-                 {"onCooldown", ui->isOnCD},
-                 {"cooldownLeft", ui->isOnCD ? std::max(0.0f, ui->cooldownCountdown) : 0.0f}});
+            // Built key by key: an initializer list copies every pair and regrows the object.
+            nlohmann::ordered_json& button = buttons.emplace_back(StateDump::Object(5));
+            button["index"] = i;
+            button["visible"] = ui->gameObject->activeInHierarchy();
+            button["interactable"] = b && b->interactable() && b->enabled();
+            button["onCooldown"] = ui->isOnCD;
+            button["cooldownLeft"] = ui->isOnCD ? std::max(0.0f, ui->cooldownCountdown) : 0.0f;
         }
         out["buttons"] = std::move(buttons);
         const SquadMember* a = sm->currentAssistingMember;

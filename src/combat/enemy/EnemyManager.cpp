@@ -29,14 +29,20 @@ void EnemyManager::Awake() {
         for (const Enemy* e : m->activeEnemies) {
             if (!e) continue;
             const Vec3 pos = e->transform->position();
-            out.push_back({{"name", e->gameObject->name},
-                           {"template", e->templateId},
-                           {"health", e->Health()},
-                           {"maxHealth", e->MaxHealth()},
-                           {"alert", e->Alert()},
-                           {"engaged", e->isEngaged},
-                           {"dead", e->isDead},
-                           {"position", {pos.x, pos.y, pos.z}}});
+            // Built key by key: an initializer list copies every pair and regrows the object.
+            nlohmann::ordered_json& enemy = out.emplace_back(StateDump::Object(8));
+            enemy["name"] = e->gameObject->name;
+            enemy["template"] = e->templateId;
+            enemy["health"] = e->Health();
+            enemy["maxHealth"] = e->MaxHealth();
+            enemy["alert"] = e->Alert();
+            enemy["engaged"] = e->isEngaged;
+            enemy["dead"] = e->isDead;
+            nlohmann::ordered_json& position = enemy["position"] = nlohmann::ordered_json::array();
+            position.get_ref<nlohmann::ordered_json::array_t&>().reserve(3);
+            position.push_back(pos.x);
+            position.push_back(pos.y);
+            position.push_back(pos.z);
         }
     });
 }

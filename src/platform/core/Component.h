@@ -58,11 +58,16 @@ class Component {
     // Running routines owned by this component (maintained by the routine scheduler).
     int runningRoutines = 0;
 
+    // A small number for the component's concrete type, given when it is attached to an
+    // object (0 before that, and for types past the numbered ones); see ComponentCast.
+    std::uint16_t typeTag() const { return typeTag_; }
+
   private:
     friend class GameObject;
     friend class Engine;
     enum Hook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
     std::uint8_t hooks_ = 0;
+    std::uint16_t typeTag_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -90,7 +90,19 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
     return nullptr;
 }
 
+std::uint16_t ComponentTypeTag(const std::type_info& type) {
+    // Numbered on first attach; there are a few hundred component types at most.
+    static std::vector<const std::type_info*> numbered;
+    for (std::size_t i = 0; i < numbered.size(); ++i) {
+        if (*numbered[i] == type) return static_cast<std::uint16_t>(i + 1);
+    }
+    if (numbered.size() + 1 >= kComponentTypeTags) return 0;
+    numbered.push_back(&type);
+    return static_cast<std::uint16_t>(numbered.size());
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c, std::uint8_t hooks) {
+    c->typeTag_ = ComponentTypeTag(typeid(*c));
     c->gameObject = this;
     c->transform = &transform;
     c->hooks_ = hooks;

@@ -19,13 +19,36 @@ namespace hf {
 
 class Scene;
 
+// The number attached components of this concrete type carry (Component::typeTag), from 1 up;
+// 0 once kComponentTypeTags types are numbered.
+std::uint16_t ComponentTypeTag(const std::type_info& type);
+inline constexpr std::size_t kComponentTypeTags = 512;
+
 // dynamic_cast<T*>(c), remembered per concrete component type. The answer (and the offset of the
 // T inside the object) depends only on the concrete type, while dynamic_cast compares type names
 // along the class tree on every call; component lookups run for every UI node every frame.
-// The memory is not guarded: components are looked up on the engine's one thread only.
+// An attached component's type number indexes the memory directly; others go by a hash of their
+// type. The memory is not guarded: components are looked up on the engine's one thread only.
 template <class T>
 T* ComponentCast(Component* c) {
     if (!c) return nullptr;
+    if (const std::uint16_t tag = c->typeTag(); tag != 0) {
+        struct Tagged {
+            std::int32_t offset = 0;
+            std::uint8_t state = 0;  // 0 not asked yet, 1 a T, 2 not a T
+        };
+        static Tagged tagged[kComponentTypeTags];
+        Tagged& k = tagged[tag];
+        if (k.state == 1) return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + k.offset);
+        if (k.state == 2) return nullptr;
+        T* t = dynamic_cast<T*>(c);
+        k.state = t ? 1 : 2;
+        if (t) {
+            k.offset =
+                static_cast<std::int32_t>(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c));
+        }
+        return t;
+    }
     struct Known {
         const std::type_info* type = nullptr;
         std::ptrdiff_t offset = 0;

@@ -22,6 +22,9 @@ class StateDump {
     // many times a second.
     static nlohmann::ordered_json Collect(std::span<const std::string_view> sections);
     static bool Has(std::string_view section);
+    // An empty object with room for `members` keys, for writers that build many objects a
+    // second: an ordered object deep-copies what it holds each time it grows.
+    static nlohmann::ordered_json Object(std::size_t members);
 };
 
 }  // namespace hf

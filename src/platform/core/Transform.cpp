@@ -36,10 +36,12 @@ std::uint32_t Transform::version() const {
 
 void Transform::SetLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
+    ++localVersion_;
     MarkDirty();
 }
 void Transform::SetLocalScale(const Vec3& s) {
     localScale_ = s;
+    ++localVersion_;
     MarkDirty();
 }
 
@@ -169,6 +171,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localScale_ = ws;
         }
     }
+    ++localVersion_;
     MarkDirty();
     gameObject->OnParentChanged(wasActive);
 }

@@ -28,6 +28,7 @@ class Transform {
     // Inline: tweens and physics write positions of thousands of leaf objects every frame.
     void SetLocalPosition(const Vec3& p) {
         localPosition_ = p;
+        ++localVersion_;
         if (children_.empty()) {
             dirty_ = true;
             ++version_;
@@ -93,6 +94,9 @@ class Transform {
 
     // Increases whenever this transform's world pose may have changed (for caches).
     std::uint32_t version() const;
+    // Increases whenever the local pose was set (not when a parent moved): what a layout that
+    // works in parent space depends on.
+    std::uint32_t localVersion() const { return localVersion_; }
     // Increases whenever the children list or sibling order changed.
     std::uint32_t hierarchyVersion() const { return hierarchyVersion_; }
 
@@ -110,6 +114,7 @@ class Transform {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint32_t hierarchyVersion_ = 0;
+    std::uint32_t localVersion_ = 0;
 
     mutable Vec3 worldPosition_{0, 0, 0};
     mutable Quat worldRotation_{1, 0, 0, 0};

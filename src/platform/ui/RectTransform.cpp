@@ -44,12 +44,22 @@ Canvas* RectTransform::canvas() const {
 }
 
 Rect RectTransform::rect() const {
+    if (!RootOverlayCanvas()) {
+        if (const RectTransform* p = parentRect()) {
+            const Rect pr = p->rect();
+            return RectWithin(&pr);
+        }
+    }
+    return RectWithin(nullptr);
+}
+
+Rect RectTransform::RectWithin(const Rect* parent) const {
     Vec2 size = sizeDelta_;
     if (const Canvas* c = RootOverlayCanvas()) {
         const float s = c->scaleFactor();
         size = Vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) / s;
-    } else if (const RectTransform* p = parentRect()) {
-        size = (anchorMax_ - anchorMin_) * p->rect().size() + sizeDelta_;
+    } else if (parent) {
+        size = (anchorMax_ - anchorMin_) * parent->size() + sizeDelta_;
     }
     const Vec2 lo = -pivot_ * size;
     return {lo.x, lo.y, size.x, size.y};
@@ -59,8 +69,13 @@ Vec2 RectTransform::AnchorReference() const {
     const RectTransform* p = parentRect();
     if (!p) return {0, 0};
     const Rect pr = p->rect();
-    const Vec2 lo = pr.min() + anchorMin_ * pr.size();
-    const Vec2 hi = pr.min() + anchorMax_ * pr.size();
+    return AnchorReference(&pr);
+}
+
+Vec2 RectTransform::AnchorReference(const Rect* parent) const {
+    if (!parent) return {0, 0};
+    const Vec2 lo = parent->min() + anchorMin_ * parent->size();
+    const Vec2 hi = parent->min() + anchorMax_ * parent->size();
     return lo + (hi - lo) * pivot_;
 }
 
@@ -78,6 +93,20 @@ Vec2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::ApplyLocalPosition() {
+    if (RootOverlayCanvas()) {
+        ApplyLocalPositionWithin(nullptr);
+        return;
+    }
+    const RectTransform* p = parentRect();
+    if (!p) {
+        ApplyLocalPositionWithin(nullptr);
+        return;
+    }
+    const Rect pr = p->rect();
+    ApplyLocalPositionWithin(&pr);
+}
+
+void RectTransform::ApplyLocalPositionWithin(const Rect* parent) {
     if (const Canvas* c = RootOverlayCanvas()) {
         const float s = c->scaleFactor();
         const Vec2 screen(static_cast<float>(Screen::width()),
@@ -90,8 +119,13 @@ void RectTransform::ApplyLocalPosition() {
         writtenLocal_ = Vec2(pos);
         return;
     }
-    SyncFromTransform();
-    const Vec2 want = AnchorReference() + anchoredPosition_;
+    const Vec2 reference = AnchorReference(parent);
+    // As SyncFromTransform, against the rectangle given.
+    if (const Vec2 local(transform->localPosition()); local != writtenLocal_) {
+        anchoredPosition_ = local - reference;
+        writtenLocal_ = local;
+    }
+    const Vec2 want = reference + anchoredPosition_;
     const Vec3 cur = transform->localPosition();
     if (Vec2(cur) != want) transform->SetLocalPosition({want.x, want.y, cur.z});
     writtenLocal_ = want;

@@ -64,10 +64,15 @@ class RectTransform : public UiBehaviour {
 
     // Layout writes the Transform's local position from the values above.
     void ApplyLocalPosition();
+    // The same two, given the rectangle of the parent's RectTransform (nullptr: it has none).
+    // Layout walks down the tree and knows it already; looking it up climbs to the root.
+    Rect RectWithin(const Rect* parent) const;
+    void ApplyLocalPositionWithin(const Rect* parent);
     void OnDestroy() override;
 
   private:
     Vec2 AnchorReference() const;
+    Vec2 AnchorReference(const Rect* parent) const;
     void SyncFromTransform() const;
 
     Vec2 anchorMin_{0.5f, 0.5f};

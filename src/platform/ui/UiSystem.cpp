@@ -23,7 +23,9 @@ std::uint32_t HashTree(const Transform& node, std::uint32_t h) {
     const GameObject* go = node.gameObject;
     h = HashCombine(h, go->activeSelf() ? 0x9e37u : 0x51u);
     if (!go->activeSelf()) return h;
-    h = HashCombine(h, node.version());
+    // The local pose only: a canvas carried by a moving object (a health bar over an enemy)
+    // keeps its layout; its batch is rebuilt from the root's world pose (see Refresh).
+    h = HashCombine(h, node.localVersion());
     h = HashCombine(h, node.hierarchyVersion());
     for (const auto& comp : go->components()) {
         if (const auto* ui = ComponentCast<UiBehaviour>(comp.get())) {
@@ -36,16 +38,25 @@ std::uint32_t HashTree(const Transform& node, std::uint32_t h) {
     return h;
 }
 
-void LayoutNode(RectTransform* rt) {
+// `parent`: the rectangle of rt's parent, which is laid out already; nullptr at the canvas's
+// root, whose parent (if any) is looked up.
+void LayoutNode(RectTransform* rt, const Rect* parent) {
     GameObject* go = rt->gameObject;
     if (auto* f = go->GetComponent<ContentSizeFitter>(); f && f->enabled()) f->Fit();
     if (auto* g = go->GetComponent<HorizontalOrVerticalLayoutGroup>(); g && g->enabled()) {
         g->Arrange();
     }
-    rt->ApplyLocalPosition();
+    Rect mine;
+    if (parent) {
+        rt->ApplyLocalPositionWithin(parent);
+        mine = rt->RectWithin(parent);
+    } else {
+        rt->ApplyLocalPosition();
+        mine = rt->rect();
+    }
     for (Transform* c : rt->transform->children()) {
         if (!c->gameObject->activeSelf()) continue;
-        if (auto* child = c->gameObject->GetComponent<RectTransform>()) LayoutNode(child);
+        if (auto* child = c->gameObject->GetComponent<RectTransform>()) LayoutNode(child, &mine);
     }
 }
 
@@ -77,22 +88,28 @@ void DrawNode(Transform* node, DrawContext& ctx, int clip) {
     for (Transform* c : node->children()) DrawNode(c, ctx, clip);
 }
 
-void CollectDump(const Transform& node, const Transform& root, nlohmann::ordered_json& labels,
-                 nlohmann::ordered_json& buttons) {
+// `path` holds the node's parents below the canvas root, each followed by '/'; it is restored
+// before returning, so one string serves the whole walk.
+void CollectDump(const Transform& node, bool isRoot, std::string& path,
+                 nlohmann::ordered_json& labels, nlohmann::ordered_json& buttons) {
     const GameObject* go = node.gameObject;
     if (!go->activeSelf()) return;
     if (const auto* c = go->GetComponent<Canvas>(); c && !c->enabled()) return;
     if (const auto* t = go->GetComponent<Text>(); t && t->enabled() && !t->plainText().empty()) {
         labels.push_back(t->plainText());
     }
+    const std::size_t parentLength = path.size();
+    path += go->name;
     if (const auto* s = go->GetComponent<Selectable>(); s && s != nullptr) {
-        std::string path = go->name;
-        for (const Transform* p = node.parent(); p && p != &root; p = p->parent()) {
-            path = p->gameObject->name + "/" + path;
-        }
         buttons[path] = s->IsInteractable();
     }
-    for (const Transform* c : node.children()) CollectDump(*c, root, labels, buttons);
+    // The root's own name is the canvas's key, not part of its buttons' paths.
+    if (isRoot)
+        path.resize(parentLength);
+    else
+        path += '/';
+    for (const Transform* c : node.children()) CollectDump(*c, false, path, labels, buttons);
+    path.resize(parentLength);
 }
 }  // namespace
 
@@ -162,8 +179,9 @@ void UiSystem::UnregisterCanvas(Canvas* canvas) {
 }
 
 void UiSystem::SortCanvases() {
-    // Entries stay in registration order; sort them top-most first, in place.
-    std::sort(entries_.begin(), entries_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
+    // Entries stay in registration order; sort them top-most first, in place. Most frames
+    // nothing moved, and checking the order is cheaper than sorting again.
+    const auto above = [](const CanvasEntry& a, const CanvasEntry& b) {
         const bool wa = a.canvas->renderMode == RenderMode::WorldSpace;
         const bool wb = b.canvas->renderMode == RenderMode::WorldSpace;
         if (wa != wb) return !wa;
@@ -171,7 +189,10 @@ void UiSystem::SortCanvases() {
             return a.canvas->sortingOrder > b.canvas->sortingOrder;
         }
         return a.order > b.order;
-    });
+    };
+    if (!std::is_sorted(entries_.begin(), entries_.end(), above)) {
+        std::sort(entries_.begin(), entries_.end(), above);
+    }
     topFirst_.clear();
     for (CanvasEntry& e : entries_) {
         e.shown = e.canvas->isRootCanvas() && e.canvas->isActiveAndEnabled();
@@ -185,7 +206,7 @@ std::uint32_t UiSystem::Signature(Canvas* canvas) const {
 
 void UiSystem::LayoutCanvas(Canvas* canvas) {
     ++layoutPasses_;
-    LayoutNode(RectTransform::Of(canvas->gameObject));
+    LayoutNode(RectTransform::Of(canvas->gameObject), nullptr);
 }
 
 void UiSystem::BuildBatch(Canvas* canvas, UiCanvasBatch& batch) {
@@ -205,8 +226,10 @@ void UiSystem::Refresh() {
     for (CanvasEntry& e : entries_) {
         if (!e.shown) continue;
         const std::uint32_t sig = Signature(e.canvas);
-        if (e.laidOut && sig == e.signature) continue;
-        LayoutCanvas(e.canvas);
+        const std::uint32_t pose = e.canvas->gameObject->transform.version();
+        const bool relayout = !e.laidOut || sig != e.signature;
+        if (!relayout && pose == e.pose) continue;
+        if (relayout) LayoutCanvas(e.canvas);
         if (drawn_) {
             BuildBatch(e.canvas, *e.batch);
         } else {
@@ -214,7 +237,8 @@ void UiSystem::Refresh() {
             batchesStale_ = true;
         }
         // Layout moves transforms; remember the state it left so the next frame sees no change.
-        e.signature = Signature(e.canvas);
+        if (relayout) e.signature = Signature(e.canvas);
+        e.pose = e.canvas->gameObject->transform.version();
         e.laidOut = true;
         changed = true;
     }
@@ -239,17 +263,21 @@ void UiSystem::BuildStaleBatches() {
 void UiSystem::WriteDump(void* out) const {
     auto& j = *static_cast<nlohmann::ordered_json*>(out);
     j = nlohmann::ordered_json::object();
+    // Room for every canvas: a growing ordered object deep-copies what it already holds.
+    j.get_ref<nlohmann::ordered_json::object_t&>().reserve(topFirst_.size());
     for (const Canvas* c : topFirst_) {
         if (c->renderMode != RenderMode::ScreenSpaceOverlay || !c->isActiveAndEnabled()) continue;
         nlohmann::ordered_json labels = nlohmann::ordered_json::array();
         nlohmann::ordered_json buttons = nlohmann::ordered_json::object();
-        const Transform& root = c->gameObject->transform;
-        CollectDump(root, root, labels, buttons);
+        std::string buttonPath;
+        CollectDump(c->gameObject->transform, true, buttonPath, labels, buttons);
         // Keyed by the canvas's path, so a button's full path is the key plus its own path.
         const std::string path = c->gameObject->transform.Path();
         std::string name = path;
         for (int n = 2; j.contains(name); ++n) name = path + "#" + std::to_string(n);
-        j[name] = {{"labels", std::move(labels)}, {"buttons", std::move(buttons)}};
+        nlohmann::ordered_json& entry = j[name] = StateDump::Object(2);
+        entry["labels"] = std::move(labels);
+        entry["buttons"] = std::move(buttons);
     }
 }
 

@@ -62,6 +62,7 @@ class UiSystem : public EngineSystem {
         std::unique_ptr<UiCanvasBatch> batch;
         bool shown = false;       // an enabled root canvas at this frame's sort
         bool batchStale = false;  // laid out since its batch was built
+        std::uint32_t pose = 0;   // the root's world-pose version at the last refresh
     };
     void BuildStaleBatches();
     std::uint32_t Signature(Canvas* canvas) const;

@@ -173,6 +173,36 @@ TEST_F(RectLayoutTest, UnchangedFramesDoNotRelayout) {
     EXPECT_GT(ui.drawListVersion(), version);
 }
 
+// A health bar rides over a moving enemy: the bar's layout does not change with the carrier's
+// pose, so it is not laid out again, but its drawing follows the carrier every frame. A change
+// inside the bar still lays it out.
+TEST_F(RectLayoutTest, ACanvasCarriedByAMovingObjectRedrawsWithoutRelayout) {
+    GameObject* carrier = GameObject::Create("carrier");
+    GameObject* bar = GameObject::Create("bar", &carrier->transform);
+    bar->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    RectTransform::Of(bar)->SetSizeDelta({100, 20});
+    Image* fill = MakeImage("fill", bar, {-25, 0}, {50, 20});
+    UiSystem& ui = UiSystem::Get();
+    const UiDrawList& list = ui.drawList();
+    Frame();
+    ASSERT_NE(list.FindQuad(fill), nullptr);
+    const Vec3 before = list.FindQuad(fill)->corners[0];
+    const auto passes = ui.layoutPasses();
+
+    carrier->transform.SetPosition({3, 0, 0});
+    Frame();
+    EXPECT_EQ(ui.layoutPasses(), passes);
+    ASSERT_NE(list.FindQuad(fill), nullptr);
+    EXPECT_NEAR(list.FindQuad(fill)->corners[0].x, before.x + 3, 1e-4f);
+    EXPECT_NEAR(list.FindQuad(fill)->corners[0].y, before.y, 1e-4f);
+
+    RectTransform::Of(fill->gameObject)->SetSizeDelta({40, 20});
+    Frame();
+    EXPECT_EQ(ui.layoutPasses(), passes + 1);
+    // The fill's lower-left corner: x = -25 - 40/2 against the bar's centre, now at 3.
+    EXPECT_NEAR(list.FindQuad(fill)->corners[0].x, 3 - 45, 1e-4f);
+}
+
 // Canvases that come and go (a pooled enemy's health bar) hand their draw buffers on; what a
 // canvas shows must never include what the buffers held for the canvas before.
 TEST_F(RectLayoutTest, ACanvasSwitchedOnAgainDrawsOnlyItsOwnGraphics) {
