@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include "platform/backend/RasterThreads.h"
+#include "platform/backend/SoftwareRaster.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -101,6 +101,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     Log::Info("window", std::string("OpenGL ") +
                             reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
                             renderer);
+    KeepFreedMemoryForReuse(renderer);
     if (const int pinned = PinSoftwareRasterThreads(renderer); pinned > 0) {
         Log::Info("window", "software rasteriser: " + std::to_string(pinned) +
                                 " worker threads held one to a core");

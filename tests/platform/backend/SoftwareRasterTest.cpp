@@ -1,4 +1,4 @@
-#include "platform/backend/RasterThreads.h"
+#include "platform/backend/SoftwareRaster.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ std::vector<std::pair<int, int>> Pairs(const std::vector<RasterPin>& plan) {
     return out;
 }
 
-TEST(RasterThreadsTest, WorkersGetACoreEachInTheOrderOfTheirNumber) {
+TEST(SoftwareRasterTest, WorkersGetACoreEachInTheOrderOfTheirNumber) {
     // The kernel lists threads in any order, and names come with comm's trailing newline.
     const std::vector<NamedThread> threads = {
         {10, "holdfire"}, {13, "llvmpipe-1\n"}, {12, "llvmpipe-0"}, {14, "holdfir:disk$0"}};
@@ -22,7 +22,7 @@ TEST(RasterThreadsTest, WorkersGetACoreEachInTheOrderOfTheirNumber) {
               (std::vector<std::pair<int, int>>{{12, 0}, {13, 1}}));
 }
 
-TEST(RasterThreadsTest, NothingIsPinnedWhenPinningCannotHelp) {
+TEST(SoftwareRasterTest, NothingIsPinnedWhenPinningCannotHelp) {
     const std::vector<NamedThread> three = {
         {1, "llvmpipe-0"}, {2, "llvmpipe-1"}, {3, "llvmpipe-2"}};
     EXPECT_TRUE(PlanRasterPins(three, {0, 1}).empty()) << "more workers than cores";
@@ -33,7 +33,9 @@ TEST(RasterThreadsTest, NothingIsPinnedWhenPinningCannotHelp) {
     EXPECT_TRUE(PlanRasterPins(others, {0, 1}).empty());
 }
 
-TEST(RasterThreadsTest, AHardwareDriverIsLeftAlone) {
+TEST(SoftwareRasterTest, AHardwareDriverIsLeftAlone) {
+    EXPECT_TRUE(IsSoftwareRaster("llvmpipe (LLVM 15.0.6, 256 bits)"));
+    EXPECT_FALSE(IsSoftwareRaster("Mesa Intel(R) UHD Graphics"));
     EXPECT_EQ(PinSoftwareRasterThreads("Mesa Intel(R) UHD Graphics"), 0);
 }
 

@@ -1,4 +1,4 @@
-#include "platform/backend/RasterThreads.h"
+#include "platform/backend/SoftwareRaster.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,6 +7,9 @@
 #ifdef __linux__
 #include <dirent.h>
 #include <sched.h>
+#endif
+#ifdef __GLIBC__
+#include <malloc.h>
 #endif
 
 namespace hf::backend {
@@ -40,9 +43,23 @@ std::vector<RasterPin> PlanRasterPins(const std::vector<NamedThread>& threads,
     return plan;
 }
 
+bool IsSoftwareRaster(const std::string& renderer) {
+    return renderer.find("llvmpipe") != std::string::npos;
+}
+
+void KeepFreedMemoryForReuse(const std::string& renderer) {
+#ifdef __GLIBC__
+    if (!IsSoftwareRaster(renderer)) return;
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#else
+    (void)renderer;
+#endif
+}
+
 int PinSoftwareRasterThreads(const std::string& renderer) {
 #ifdef __linux__
-    if (renderer.find("llvmpipe") == std::string::npos) return 0;
+    if (!IsSoftwareRaster(renderer)) return 0;
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 0;
