@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 
 namespace hf::backend {
 
@@ -59,6 +60,7 @@ void MeshBatch::Begin(const glm::mat4& view, const glm::mat4& projection,
     look_ = look;
     quality_ = quality;
     for (auto& list : opaque_) list.clear();
+    nearest_.fill(std::numeric_limits<float>::max());
     for (auto& lists : shadow_) {
         for (auto& list : lists) list.clear();
     }
@@ -108,7 +110,9 @@ void MeshBatch::Add(const LitDraw& d) {
     if (casts) shadow_[d.moving ? 1 : 0][k].push_back(Pack(d));
     if (!seen) return;
     if (opaque) {
-        opaque_[static_cast<std::size_t>(pattern * kMeshes) + k].push_back(Pack(d));
+        const auto slot = static_cast<std::size_t>(pattern * kMeshes) + k;
+        opaque_[slot].push_back(Pack(d));
+        nearest_[slot] = std::min(nearest_[slot], glm::length(centre - eye_) - radius);
         return;
     }
     // Transparent draws keep their order; a run grows while mesh, look and blending stay the
@@ -131,6 +135,10 @@ void MeshBatch::Finish() {
         return glm::dot(pa - eye_, pa - eye_) < glm::dot(pb - eye_, pb - eye_);
     };
     for (auto& list : opaque_) std::sort(list.begin(), list.end(), nearFirst);
+    for (int slot = 0; slot < kSlots; ++slot) opaqueOrder_[static_cast<std::size_t>(slot)] = slot;
+    std::stable_sort(opaqueOrder_.begin(), opaqueOrder_.end(), [this](int a, int b) {
+        return nearest_[static_cast<std::size_t>(a)] < nearest_[static_cast<std::size_t>(b)];
+    });
     staging_.clear();
     std::size_t at = 0;
     auto append = [&](const std::vector<Instance>& list) {

@@ -66,6 +66,9 @@ class MeshBatch {
     void Finish();
 
     const std::vector<Instance>& instances() const { return staging_; }
+    // Opaque batch slots, the one with the nearest surface first (empty ones last): a batch
+    // of far containers drawn before the wall in front of them would be shaded for nothing.
+    const std::array<int, kSlots>& opaqueOrder() const { return opaqueOrder_; }
     // Opaque batches in view, by slot.
     int OpaqueFirst(int slot) const;
     int OpaqueCount(int slot) const;
@@ -104,6 +107,10 @@ class MeshBatch {
     std::vector<Instance> staging_;
     // Where each batch starts in staging_: opaque slots, then still and moving casters.
     std::array<int, kSlots + 2 * kMeshes> firsts_{};
+    // How near each opaque batch's nearest bounding sphere comes to the eye, and the slots
+    // in that order.
+    std::array<float, kSlots> nearest_{};
+    std::array<int, kSlots> opaqueOrder_{};
     std::uint64_t stillShadowKey_ = 0;
     int transparentStart_ = 0;
     int accepted_ = 0, culled_ = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace hf::backend {
@@ -77,6 +79,35 @@ TEST_F(MeshBatchTest, BatchesNearFirstAndCullsWhatNothingSees) {
 
 // Still casters go to their own list, and the key that says whether their cached shadow map
 // still holds changes when one of them moves or comes and goes, but not when a moving one does.
+// Batches go nearest surface first, whatever their pattern: a big wall close by covers the
+// small far boxes, so its batch goes first even though its centre is farther than theirs.
+TEST_F(MeshBatchTest, OpaqueBatchesGoNearestSurfaceFirst) {
+    Begin();
+    batch.Add(At({0, 0, 20}));  // plain boxes: the first slot
+    batch.Add(At({1, 0, 14}));
+    LitDraw wall = At({0, 0, 16});
+    wall.model = glm::scale(wall.model, Vec3(12, 6, 12));  // its front face is at z = 10
+    wall.pattern = static_cast<int>(SurfacePattern::Concrete);
+    batch.Add(wall);
+    LitDraw crate = At({0, 0, 12}, PrimitiveKind::Cylinder);
+    crate.pattern = static_cast<int>(SurfacePattern::Planks);
+    batch.Add(crate);
+    batch.Finish();
+    const auto& order = batch.opaqueOrder();
+    const int wallSlot = Slot(PrimitiveKind::Box, SurfacePattern::Concrete);
+    const int crateSlot = Slot(PrimitiveKind::Cylinder, SurfacePattern::Planks);
+    const int boxSlot = Slot(PrimitiveKind::Box);
+    ASSERT_EQ(order.size(), static_cast<std::size_t>(MeshBatch::kSlots));
+    EXPECT_EQ(order[0], wallSlot);
+    EXPECT_EQ(order[1], crateSlot);
+    EXPECT_EQ(order[2], boxSlot);
+    // Every slot once; the empty ones after the three that hold draws.
+    std::vector<int> sorted(order.begin(), order.end());
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < MeshBatch::kSlots; ++i) EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i);
+    for (std::size_t i = 3; i < order.size(); ++i) EXPECT_EQ(batch.OpaqueCount(order[i]), 0);
+}
+
 TEST_F(MeshBatchTest, StillCastersKeepTheirShadowKeyUntilOneOfThemChanges) {
     auto build = [&](Vec3 stillAt, Vec3 movingAt, bool extraStill) {
         Begin();

@@ -414,7 +414,7 @@ void GlMeshPass::End(bool drawSky) {
     // in full only to be covered.
     int bound = -1;
     for (const bool planes : {false, true}) {
-        for (int slot = 0; slot < MeshBatch::kSlots; ++slot) {
+        for (const int slot : batch_.opaqueOrder()) {
             const auto mesh = static_cast<PrimitiveKind>(slot % kMeshes);
             const int n = batch_.OpaqueCount(slot);
             if (n == 0 || (mesh == PrimitiveKind::Plane) != planes) continue;
