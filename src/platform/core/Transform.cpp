@@ -30,10 +30,6 @@ void Transform::UpdateWorld() const {
     dirty_ = false;
 }
 
-std::uint32_t Transform::version() const {
-    return version_;
-}
-
 void Transform::SetLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
     ++localVersion_;

@@ -28,7 +28,8 @@ std::uint32_t HashTree(const Transform& node, std::uint32_t h) {
     h = HashCombine(h, node.localVersion());
     h = HashCombine(h, node.hierarchyVersion());
     for (const auto& comp : go->components()) {
-        if (const auto* ui = ComponentCast<UiBehaviour>(comp.get())) {
+        if (comp->family() == ComponentFamily::Ui) {
+            const auto* ui = static_cast<const UiBehaviour*>(comp.get());
             h = HashCombine(h, ui->version());
             h = HashCombine(h, ui->enabled() ? 3u : 5u);
             h = HashCombine(h, ui->SettingsHash());
