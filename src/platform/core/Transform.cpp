@@ -137,6 +137,7 @@ void Transform::DetachFromParent() {
     auto& sib = parent_->children_;
     sib.erase(std::find(sib.begin(), sib.end(), this));
     ++parent_->hierarchyVersion_;
+    ++GameObject::structureEpoch_;
     parent_ = nullptr;
 }
 
@@ -153,6 +154,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         newParent->children_.push_back(this);
         ++newParent->hierarchyVersion_;
     }
+    ++GameObject::structureEpoch_;
     if (worldPositionStays) {
         if (newParent) {
             newParent->UpdateWorld();

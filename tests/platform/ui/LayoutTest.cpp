@@ -254,3 +254,31 @@ TEST_F(RectLayoutTest, ADrawListAskedForLateShowsTheCurrentTree) {
 
 }  // namespace
 }  // namespace hf::ui::testing
+
+namespace hf::ui::testing {
+namespace {
+
+using CanvasNestingTest = UiFixture;
+
+// Whether a canvas is a root is remembered between frames; every change above it must count:
+// moving it under another canvas and back, and a canvas added to or removed from an ancestor.
+TEST_F(CanvasNestingTest, ACanvasKnowsWhetherItIsARootAfterEveryChangeAboveIt) {
+    GameObject* holder = GameObject::Create("holder");
+    GameObject* inner = GameObject::Create("inner", &holder->transform);
+    auto* nested = inner->AddComponent<Canvas>();
+    EXPECT_TRUE(nested->isRootCanvas());
+
+    inner->transform.SetParent(&canvasObject->transform);
+    EXPECT_FALSE(nested->isRootCanvas());
+    inner->transform.SetParent(&holder->transform);
+    EXPECT_TRUE(nested->isRootCanvas());
+
+    auto* above = holder->AddComponent<Canvas>();
+    EXPECT_FALSE(nested->isRootCanvas());
+    GameObject::Destroy(above);
+    Frame();  // components go at the end of the frame
+    EXPECT_TRUE(nested->isRootCanvas());
+}
+
+}  // namespace
+}  // namespace hf::ui::testing
