@@ -18,6 +18,10 @@ struct Collision;
 struct AnimationEvent;
 struct PointerEventData;
 
+// Engine subsystems whose components share a base class, so that walks over every component of
+// many objects (the UI's per-frame change check) can pick theirs out without a cast.
+enum class ComponentFamily : std::uint8_t { None, Ui };
+
 class Component {
   public:
     Component() = default;
@@ -61,13 +65,19 @@ class Component {
     // A small number for the component's concrete type, given when it is attached to an
     // object (0 before that, and for types past the numbered ones); see ComponentCast.
     std::uint16_t typeTag() const { return typeTag_; }
+    ComponentFamily family() const { return family_; }
 
+  protected:
+    void SetFamily(ComponentFamily family) { family_ = family; }
+
+  public:
   private:
     friend class GameObject;
     friend class Engine;
     enum Hook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
     std::uint8_t hooks_ = 0;
     std::uint16_t typeTag_ = 0;
+    ComponentFamily family_ = ComponentFamily::None;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

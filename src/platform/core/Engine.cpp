@@ -159,6 +159,7 @@ void Engine::FlushDestroyed() {
             Deactivate(c, true);
             c->destroyed_ = true;
             ++c->gameObject->componentsVersion_;
+            ++GameObject::structureEpoch_;
             if (c->awoken_) c->OnDestroy();
             startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), c),
                               startQueue_.end());

@@ -109,6 +109,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, std::uint8_t hooks) {
     Component* raw = c.get();
     components_.push_back(std::move(c));
     ++componentsVersion_;
+    ++structureEpoch_;
     Engine::current().OnAttached(raw);
 }
 

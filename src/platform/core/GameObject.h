@@ -163,6 +163,9 @@ class GameObject {
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // Grows whenever a component is added or removed, so lookups can be cached.
     std::uint32_t componentsVersion() const { return componentsVersion_; }
+    // Grows whenever any object anywhere changes parent or gains or loses a component, so that
+    // what lies above an object (is there a canvas over it?) can be cached.
+    static std::uint64_t structureEpoch() { return structureEpoch_; }
 
   private:
     friend class Transform;
@@ -176,6 +179,7 @@ class GameObject {
 
     std::vector<std::unique_ptr<Component>> components_;
     std::uint32_t componentsVersion_ = 0;
+    static inline std::uint64_t structureEpoch_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;

@@ -30,10 +30,6 @@ void Transform::UpdateWorld() const {
     dirty_ = false;
 }
 
-std::uint32_t Transform::version() const {
-    return version_;
-}
-
 void Transform::SetLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
     ++localVersion_;
@@ -141,6 +137,7 @@ void Transform::DetachFromParent() {
     auto& sib = parent_->children_;
     sib.erase(std::find(sib.begin(), sib.end(), this));
     ++parent_->hierarchyVersion_;
+    ++GameObject::structureEpoch_;
     parent_ = nullptr;
 }
 
@@ -157,6 +154,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         newParent->children_.push_back(this);
         ++newParent->hierarchyVersion_;
     }
+    ++GameObject::structureEpoch_;
     if (worldPositionStays) {
         if (newParent) {
             newParent->UpdateWorld();

@@ -93,7 +93,7 @@ class Transform {
     std::string Path() const;
 
     // Increases whenever this transform's world pose may have changed (for caches).
-    std::uint32_t version() const;
+    std::uint32_t version() const { return version_; }
     // Increases whenever the local pose was set (not when a parent moved): what a layout that
     // works in parent space depends on.
     std::uint32_t localVersion() const { return localVersion_; }

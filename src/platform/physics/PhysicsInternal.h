@@ -35,6 +35,10 @@ inline Quat FromBt(const btQuaternion& q) {
 }
 
 inline constexpr std::uint32_t kUnsynced = 0xffffffffu;
+// Every surface's friction. Bullet multiplies the two surfaces' values, so two of these meet at
+// 0.6, the friction of everyday materials; the stock 0.5 each met at 0.25, and a body knocked
+// down slid along the ground as if on ice for seconds.
+inline constexpr float kSurfaceFriction = 0.775f;
 // Contacts closer than this count as touching; Bullet keeps points a little apart too.
 inline constexpr float kTouchDistance = 0.0f;
 // Where objects that take no part wait, so that moving things never meet them in the broadphase.

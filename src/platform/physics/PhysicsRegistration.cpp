@@ -46,6 +46,7 @@ void PhysicsWorldImpl::Park(btCollisionObject* o) {
 void PhysicsWorldImpl::StandAlone(Collider& c) {
     c.object_.reset(new btCollisionObject());
     btCollisionObject* o = c.object_.get();
+    o->setFriction(kSurfaceFriction);
     o->setCollisionShape(c.shape_.get());
     o->setUserPointer(&c);
     o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);

@@ -22,6 +22,7 @@ Vec3 RotationMask(std::uint8_t c) {
 Rigidbody::Rigidbody() : emptyShape_(new btEmptyShape()) {
     // The body exists from the start so that velocities can be set before the object wakes.
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, emptyShape_.get());
+    info.m_friction = kSurfaceFriction;
     body_.reset(new btRigidBody(info));
     body_->setUserPointer(nullptr);
 }

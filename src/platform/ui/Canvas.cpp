@@ -10,10 +10,19 @@
 namespace hf::ui {
 
 bool Canvas::isRootCanvas() const {
+    // Asked for every canvas and laid-out canvas rectangle each frame; what lies above changes
+    // only when some object changes parent or components.
+    const std::uint64_t epoch = GameObject::structureEpoch();
+    if (rootKnownAt_ == epoch + 1) return isRoot_;
+    isRoot_ = true;
     for (Transform* p = transform->parent(); p; p = p->parent()) {
-        if (p->gameObject->GetComponent<Canvas>()) return false;
+        if (p->gameObject->GetComponent<Canvas>()) {
+            isRoot_ = false;
+            break;
+        }
     }
-    return true;
+    rootKnownAt_ = epoch + 1;
+    return isRoot_;
 }
 
 Canvas* Canvas::rootCanvas() {

@@ -30,6 +30,10 @@ class Canvas : public UiBehaviour {
     void OnEnable() override;
     void OnDisable() override;
     std::uint32_t SettingsHash() const override;
+
+  private:
+    mutable bool isRoot_ = true;
+    mutable std::uint64_t rootKnownAt_ = 0;  // GameObject::structureEpoch() + 1 when known
 };
 
 // Scales a root overlay canvas with the screen: with ScaleWithScreenSize the factor blends the

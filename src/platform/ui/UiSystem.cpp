@@ -19,7 +19,10 @@
 namespace hf::ui {
 
 namespace {
-std::uint32_t HashTree(const Transform& node, std::uint32_t h) {
+constexpr std::uint32_t kHashSeed = 2166136261u;
+
+// What of the node itself (not its children) layout and drawing depend on.
+std::uint32_t HashNode(const Transform& node, std::uint32_t h) {
     const GameObject* go = node.gameObject;
     h = HashCombine(h, go->activeSelf() ? 0x9e37u : 0x51u);
     if (!go->activeSelf()) return h;
@@ -28,14 +31,28 @@ std::uint32_t HashTree(const Transform& node, std::uint32_t h) {
     h = HashCombine(h, node.localVersion());
     h = HashCombine(h, node.hierarchyVersion());
     for (const auto& comp : go->components()) {
-        if (const auto* ui = ComponentCast<UiBehaviour>(comp.get())) {
+        if (comp->family() == ComponentFamily::Ui) {
+            const auto* ui = static_cast<const UiBehaviour*>(comp.get());
             h = HashCombine(h, ui->version());
             h = HashCombine(h, ui->enabled() ? 3u : 5u);
             h = HashCombine(h, ui->SettingsHash());
         }
     }
+    return h;
+}
+
+std::uint32_t HashTree(const Transform& node, std::uint32_t h) {
+    h = HashNode(node, h);
+    if (!node.gameObject->activeSelf()) return h;
     for (const Transform* c : node.children()) h = HashTree(*c, h);
     return h;
+}
+
+// A root with these sizes or places its children from all of them together: a change in one
+// child lays out the whole canvas.
+bool ArrangesChildren(const GameObject& go) {
+    return go.GetComponent<ContentSizeFitter>() != nullptr ||
+           go.GetComponent<HorizontalOrVerticalLayoutGroup>() != nullptr;
 }
 
 // `parent`: the rectangle of rt's parent, which is laid out already; nullptr at the canvas's
@@ -161,6 +178,14 @@ void UiSystem::RegisterCanvas(Canvas* canvas) {
     }
     batch->canvas = canvas;
     entries_.push_back(CanvasEntry{canvas, nextOrder_++, 0, false, std::move(batch)});
+    std::vector<std::uint32_t>& signatures = entries_.back().childSignatures;
+    if (!spareSignatures_.empty()) {
+        signatures = std::move(spareSignatures_.back());
+        signatures.clear();
+        spareSignatures_.pop_back();
+    }
+    // As with the batch: room for a typical canvas's children, kept when it is handed on.
+    signatures.reserve(16);
 }
 
 void UiSystem::UnregisterCanvas(Canvas* canvas) {
@@ -171,6 +196,7 @@ void UiSystem::UnregisterCanvas(Canvas* canvas) {
         entries_[i].batch->Clear();
         entries_[i].batch->canvas = nullptr;
         spareBatches_.push_back(std::move(entries_[i].batch));
+        spareSignatures_.push_back(std::move(entries_[i].childSignatures));
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
         break;
     }
@@ -200,8 +226,17 @@ void UiSystem::SortCanvases() {
     }
 }
 
-std::uint32_t UiSystem::Signature(Canvas* canvas) const {
-    return HashTree(canvas->gameObject->transform, 2166136261u);
+std::uint32_t UiSystem::SignInto(const Canvas* canvas) {
+    const Transform& root = canvas->gameObject->transform;
+    rootScratch_ = HashNode(root, kHashSeed);
+    childScratch_.clear();
+    std::uint32_t h = rootScratch_;
+    for (const Transform* c : root.children()) {
+        const std::uint32_t child = HashTree(*c, kHashSeed);
+        childScratch_.push_back(child);
+        h = HashCombine(h, child);
+    }
+    return h;
 }
 
 void UiSystem::LayoutCanvas(Canvas* canvas) {
@@ -225,11 +260,31 @@ void UiSystem::Refresh() {
     bool changed = false;
     for (CanvasEntry& e : entries_) {
         if (!e.shown) continue;
-        const std::uint32_t sig = Signature(e.canvas);
-        const std::uint32_t pose = e.canvas->gameObject->transform.version();
+        const std::uint32_t sig = SignInto(e.canvas);
+        const Transform& root = e.canvas->gameObject->transform;
+        const std::uint32_t pose = root.version();
         const bool relayout = !e.laidOut || sig != e.signature;
         if (!relayout && pose == e.pose) continue;
-        if (relayout) LayoutCanvas(e.canvas);
+        if (relayout) {
+            const bool someChildren = e.laidOut && rootScratch_ == e.rootSignature &&
+                                      childScratch_.size() == e.childSignatures.size() &&
+                                      !ArrangesChildren(*root.gameObject);
+            if (someChildren) {
+                // The root and the others are as the last layout left them.
+                ++layoutPasses_;
+                const Rect rootRect = RectTransform::Of(root.gameObject)->rect();
+                for (std::size_t i = 0; i < childScratch_.size(); ++i) {
+                    if (childScratch_[i] == e.childSignatures[i]) continue;
+                    Transform* c = root.children()[i];
+                    if (!c->gameObject->activeSelf()) continue;
+                    if (auto* rt = c->gameObject->GetComponent<RectTransform>()) {
+                        LayoutNode(rt, &rootRect);
+                    }
+                }
+            } else {
+                LayoutCanvas(e.canvas);
+            }
+        }
         if (drawn_) {
             BuildBatch(e.canvas, *e.batch);
         } else {
@@ -237,8 +292,12 @@ void UiSystem::Refresh() {
             batchesStale_ = true;
         }
         // Layout moves transforms; remember the state it left so the next frame sees no change.
-        if (relayout) e.signature = Signature(e.canvas);
-        e.pose = e.canvas->gameObject->transform.version();
+        if (relayout) {
+            e.signature = SignInto(e.canvas);
+            e.rootSignature = rootScratch_;
+            e.childSignatures.assign(childScratch_.begin(), childScratch_.end());
+        }
+        e.pose = root.version();
         e.laidOut = true;
         changed = true;
     }

@@ -63,9 +63,14 @@ class UiSystem : public EngineSystem {
         bool shown = false;       // an enabled root canvas at this frame's sort
         bool batchStale = false;  // laid out since its batch was built
         std::uint32_t pose = 0;   // the root's world-pose version at the last refresh
+        // The root's own part of the signature, and each child subtree's: when only some
+        // children changed under a root that arranges nothing, only they are laid out again.
+        std::uint32_t rootSignature = 0;
+        std::vector<std::uint32_t> childSignatures;
     };
+    // Signs the canvas into rootScratch_ and childScratch_ and returns the whole signature.
+    std::uint32_t SignInto(const Canvas* canvas);
     void BuildStaleBatches();
-    std::uint32_t Signature(Canvas* canvas) const;
     void LayoutCanvas(Canvas* canvas);
     void BuildBatch(Canvas* canvas, UiCanvasBatch& batch);
     void SortCanvases();
@@ -74,6 +79,9 @@ class UiSystem : public EngineSystem {
     EventSystem events_;
     std::vector<CanvasEntry> entries_;
     std::vector<std::unique_ptr<UiCanvasBatch>> spareBatches_;  // of canvases switched off
+    std::vector<std::vector<std::uint32_t>> spareSignatures_;   // their child signatures' room
+    std::uint32_t rootScratch_ = 0;
+    std::vector<std::uint32_t> childScratch_;
     std::vector<Canvas*> topFirst_;
     UiDrawList drawList_;
     std::uint64_t nextOrder_ = 0;

@@ -58,6 +58,7 @@ enum class Axis : std::uint8_t { Horizontal, Vertical };
 // what is drawn, so the UI system re-lays out and redraws only when one of them moved.
 class UiBehaviour : public Component {
   public:
+    UiBehaviour() { SetFamily(ComponentFamily::Ui); }
     std::uint32_t version() const { return version_; }
     // Toolkit components that only show something (rects, images, labels, layouts) are passive:
     // pointer events bubble past them to the nearest object that handles input.

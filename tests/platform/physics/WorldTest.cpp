@@ -383,3 +383,26 @@ TEST_F(PhysicsTest, ABodyOfAnInactiveObjectWaitsAndCarriesOnWhenBack) {
 
 }  // namespace
 }  // namespace hf::test
+
+namespace hf::test {
+namespace {
+
+// A box pushed along the floor stops as on an ordinary floor, about v^2 / (2 * 0.6 * g) on: a
+// body knocked down must not slide away as if on ice.
+TEST_F(PhysicsTest, ABoxPushedAlongTheFloorStopsAsOnAnOrdinaryFloor) {
+    auto* floor = Solid("floor", {0, -0.5f, 0});
+    floor->size = {100, 1, 100};
+    auto* box = Solid("box", {0, 0.5f, 0});
+    auto* rb = box->gameObject->AddComponent<Rigidbody>();
+    Steps(10);  // settle on the floor
+    const float start = box->transform->position().x;
+    rb->SetVelocity({4, 0, 0});
+    Steps(150);  // 3 s: long enough to stop at any friction above 0.14
+    const float slid = box->transform->position().x - start;
+    const float expected = 4.0f * 4.0f / (2 * 0.6f * 9.81f);  // 1.36 m
+    EXPECT_NEAR(slid, expected, 0.3f);
+    EXPECT_LT(glm::length(rb->velocity()), 0.05f);
+}
+
+}  // namespace
+}  // namespace hf::test

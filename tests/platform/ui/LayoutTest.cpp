@@ -254,3 +254,69 @@ TEST_F(RectLayoutTest, ADrawListAskedForLateShowsTheCurrentTree) {
 
 }  // namespace
 }  // namespace hf::ui::testing
+
+namespace hf::ui::testing {
+namespace {
+
+using CanvasNestingTest = UiFixture;
+
+// Whether a canvas is a root is remembered between frames; every change above it must count:
+// moving it under another canvas and back, and a canvas added to or removed from an ancestor.
+TEST_F(CanvasNestingTest, ACanvasKnowsWhetherItIsARootAfterEveryChangeAboveIt) {
+    GameObject* holder = GameObject::Create("holder");
+    GameObject* inner = GameObject::Create("inner", &holder->transform);
+    auto* nested = inner->AddComponent<Canvas>();
+    EXPECT_TRUE(nested->isRootCanvas());
+
+    inner->transform.SetParent(&canvasObject->transform);
+    EXPECT_FALSE(nested->isRootCanvas());
+    inner->transform.SetParent(&holder->transform);
+    EXPECT_TRUE(nested->isRootCanvas());
+
+    auto* above = holder->AddComponent<Canvas>();
+    EXPECT_FALSE(nested->isRootCanvas());
+    GameObject::Destroy(above);
+    Frame();  // components go at the end of the frame
+    EXPECT_TRUE(nested->isRootCanvas());
+}
+
+}  // namespace
+}  // namespace hf::ui::testing
+
+namespace hf::ui::testing {
+namespace {
+
+using PartialLayoutTest = UiFixture;
+
+// Only the changed child of a root that arranges nothing is laid out again; what hangs inside
+// it must still follow.
+TEST_F(PartialLayoutTest, AChangedChildIsLaidOutWithWhatHangsInIt) {
+    MakeImage("still", canvasObject, {-100, 0}, {40, 40});
+    GameObject* panel = Make("panel", canvasObject, {100, 0}, {100, 50});
+    GameObject* corner = Make("corner", panel, {0, 0}, {10, 10});
+    RectTransform::Of(corner)->Set({1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10});
+    Frame();
+    const Rect before = RectTransform::Of(corner)->screenRect();
+    RectTransform::Of(panel)->SetSizeDelta({140, 90});
+    Frame();
+    const Rect after = RectTransform::Of(corner)->screenRect();
+    // The panel grew by 20 each side across and 20 up and down: its top-right corner moved so.
+    EXPECT_NEAR(after.xMax() - before.xMax(), 20, 1e-3f);
+    EXPECT_NEAR(after.yMax() - before.yMax(), 20, 1e-3f);
+}
+
+// A root that stacks its children lays them all out again when one of them changes size.
+TEST_F(PartialLayoutTest, AStackingRootMovesTheOthersWhenOneChildGrows) {
+    auto* group = canvasObject->AddComponent<VerticalLayoutGroup>();
+    group->childForceExpandHeight = false;
+    GameObject* top = Make("top", canvasObject, {0, 0}, {100, 50});
+    GameObject* below = Make("below", canvasObject, {0, 0}, {100, 50});
+    Frame();
+    const float belowTop = RectTransform::Of(below)->screenRect().yMax();
+    RectTransform::Of(top)->SetSizeDelta({100, 80});
+    Frame();
+    EXPECT_NEAR(RectTransform::Of(below)->screenRect().yMax(), belowTop - 30, 1e-3f);
+}
+
+}  // namespace
+}  // namespace hf::ui::testing
