@@ -28,8 +28,8 @@ namespace {
 constexpr float kWhiteU = 0.5f / 2048.0f;
 
 // The smaller scene is scaled up by a quad that does nothing but sample it: the driver's own
-// blit does the same through a more general program, about a millisecond a frame slower on a
-// software rasteriser. The coordinates need no perspective divide.
+// blit does the same through a more general program, about half a millisecond a frame slower on
+// a software rasteriser. The coordinates need no perspective divide.
 const char* kPresentVertex = R"(#version 330 core
 noperspective out vec2 vUv;
 void main() {
