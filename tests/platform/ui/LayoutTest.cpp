@@ -280,12 +280,6 @@ TEST_F(CanvasNestingTest, ACanvasKnowsWhetherItIsARootAfterEveryChangeAboveIt) {
     EXPECT_TRUE(nested->isRootCanvas());
 }
 
-}  // namespace
-}  // namespace hf::ui::testing
-
-namespace hf::ui::testing {
-namespace {
-
 using PartialLayoutTest = UiFixture;
 
 // Only the changed child of a root that arranges nothing is laid out again; what hangs inside
