@@ -16,16 +16,12 @@ std::vector<std::pair<std::string, StateDump::Writer>>& Sections() {
 // dozen sections used to copy its first sections four times over. Room made up front avoids it;
 // the widest section (the wallet) has under 32 keys.
 constexpr std::size_t kSectionRoom = 32;
-
-nlohmann::ordered_json ObjectWithRoom(std::size_t room) {
-    nlohmann::ordered_json j = nlohmann::ordered_json::object();
-    j.get_ref<nlohmann::ordered_json::object_t&>().reserve(room);
-    return j;
-}
 }  // namespace
 
 nlohmann::ordered_json StateDump::Object(std::size_t members) {
-    return ObjectWithRoom(members);
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    j.get_ref<nlohmann::ordered_json::object_t&>().reserve(members);
+    return j;
 }
 
 void StateDump::Register(std::string section, Writer writer) {
@@ -56,9 +52,9 @@ bool StateDump::Has(std::string_view section) {
 }
 
 nlohmann::ordered_json StateDump::Collect() {
-    nlohmann::ordered_json out = ObjectWithRoom(Sections().size());
+    nlohmann::ordered_json out = Object(Sections().size());
     for (const auto& [name, writer] : Sections()) {
-        nlohmann::ordered_json section = ObjectWithRoom(kSectionRoom);
+        nlohmann::ordered_json section = Object(kSectionRoom);
         if (writer) writer(section);
         out[name] = std::move(section);
     }
@@ -66,12 +62,12 @@ nlohmann::ordered_json StateDump::Collect() {
 }
 
 nlohmann::ordered_json StateDump::Collect(std::span<const std::string_view> wanted) {
-    nlohmann::ordered_json out = ObjectWithRoom(wanted.size());
+    nlohmann::ordered_json out = Object(wanted.size());
     for (const auto& [name, writer] : Sections()) {
         if (std::find(wanted.begin(), wanted.end(), std::string_view(name)) == wanted.end()) {
             continue;
         }
-        nlohmann::ordered_json section = ObjectWithRoom(kSectionRoom);
+        nlohmann::ordered_json section = Object(kSectionRoom);
         if (writer) writer(section);
         out[name] = std::move(section);
     }

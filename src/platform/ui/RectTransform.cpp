@@ -43,12 +43,14 @@ Canvas* RectTransform::canvas() const {
     return gameObject->GetComponentInParent<Canvas>();
 }
 
+const RectTransform* RectTransform::LaidOutParent() const {
+    return RootOverlayCanvas() ? nullptr : parentRect();
+}
+
 Rect RectTransform::rect() const {
-    if (!RootOverlayCanvas()) {
-        if (const RectTransform* p = parentRect()) {
-            const Rect pr = p->rect();
-            return RectWithin(&pr);
-        }
+    if (const RectTransform* p = LaidOutParent()) {
+        const Rect pr = p->rect();
+        return RectWithin(&pr);
     }
     return RectWithin(nullptr);
 }
@@ -93,17 +95,12 @@ Vec2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::ApplyLocalPosition() {
-    if (RootOverlayCanvas()) {
-        ApplyLocalPositionWithin(nullptr);
+    if (const RectTransform* p = LaidOutParent()) {
+        const Rect pr = p->rect();
+        ApplyLocalPositionWithin(&pr);
         return;
     }
-    const RectTransform* p = parentRect();
-    if (!p) {
-        ApplyLocalPositionWithin(nullptr);
-        return;
-    }
-    const Rect pr = p->rect();
-    ApplyLocalPositionWithin(&pr);
+    ApplyLocalPositionWithin(nullptr);
 }
 
 void RectTransform::ApplyLocalPositionWithin(const Rect* parent) {

@@ -71,6 +71,9 @@ class RectTransform : public UiBehaviour {
     void OnDestroy() override;
 
   private:
+    // The parent's RectTransform when this rectangle depends on it (not on a root overlay
+    // canvas, which covers the screen).
+    const RectTransform* LaidOutParent() const;
     Vec2 AnchorReference() const;
     Vec2 AnchorReference(const Rect* parent) const;
     void SyncFromTransform() const;

@@ -43,8 +43,9 @@ GlMeshPass::~GlMeshPass() {
 
 bool GlMeshPass::LitProgram::Build(const char* name, const std::string& defines,
                                    std::string& error) {
-    const std::string vertex = "#version 330 core\n" + defines + shaders::kLitVertex;
-    const std::string fragment = "#version 330 core\n" + defines + shaders::kLitFragment;
+    const std::string common = "#version 330 core\n" + defines + shaders::kLitCommon;
+    const std::string vertex = common + shaders::kLitVertex;
+    const std::string fragment = common + shaders::kLitFragment;
     if (!program.Build(name, vertex.c_str(), fragment.c_str(), error)) return false;
     viewProj = program.Uniform("uViewProj");
     shadowMatrix = program.Uniform("uShadowMatrix");

@@ -11,6 +11,18 @@ namespace hf::backend::shaders {
 // flat faces), the hit flash folded into the colours, the shadow lookup position with its bias.
 // What stays per pixel is what shows at pixel scale: the sun's diffuse term with the shadow,
 // the surface pattern and the fog (which must reach the horizon colour mid-face on the ground).
+// Shared by both lit stages: the sun's highlight, (n.h)^32 by five squarings.
+inline const char* kLitCommon = R"(
+float Highlight(vec3 n, vec3 h) {
+    float nh = max(dot(n, h), 0.0);
+    nh *= nh;
+    nh *= nh;
+    nh *= nh;
+    nh *= nh;
+    return nh * nh;
+}
+)";
+
 inline const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -80,13 +92,7 @@ void main() {
     vec3 l = -uLightDir;
     float ndl = max(dot(n, l), 0.0);
     vec3 v = normalize(uEye - world.xyz);
-    vec3 h = normalize(l + v);
-    float nh = max(dot(n, h), 0.0);
-    nh *= nh;
-    nh *= nh;
-    nh *= nh;
-    nh *= nh;
-    nh *= nh;
+    float nh = Highlight(n, normalize(l + v));
     float edge = 1.0 - max(dot(n, v), 0.0);
     vAmbient = vec4(mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5), 1.0);
     // A soft rim keeps silhouettes readable against the sky.
@@ -201,14 +207,7 @@ void main() {
     vec3 albedo = pattern(vColor.rgb, vSecond, surfaceUv(vSurface, n), shine);
 #if PATTERN == 6
     // Ripples move the highlight about, so on water it is worked out per pixel.
-    vec3 h = normalize(normalize(vView) - uLightDir);
-    float nh = max(dot(n, h), 0.0);
-    nh *= nh;
-    nh *= nh;
-    nh *= nh;
-    nh *= nh;
-    nh *= nh;
-    highlight = nh * (0.1 + shine);
+    highlight = Highlight(n, normalize(normalize(vView) - uLightDir)) * (0.1 + shine);
 #endif
 #else
     vec3 albedo = vColor.rgb;
