@@ -48,6 +48,20 @@ class AbilityTest : public ProjectileTest {
         return e;
     }
 
+    // An active enemy with `boxes` hit boxes around its chest, as the game's ragdoll parts are.
+    Enemy* BoxedEnemy(const Vec3& pos, int boxes) {
+        Enemy* e = ActiveEnemy(pos);
+        for (int i = 0; i < boxes; ++i) {
+            GameObject* part = GameObject::Create("part", e->transform);
+            part->tag = std::string(Const::TAG_ENEMY);
+            part->layer = e->gameObject->layer;
+            part->transform.SetLocalPosition({0, 0.8f + 0.08f * static_cast<float>(i), 0});
+            part->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+            part->AddComponent<EnemyCollider>()->enemyScript = e;
+        }
+        return e;
+    }
+
     AbilityManager* abilities = nullptr;
     WeaponDamageUpgradeClass damageRule;
     DoubleShotUpgradeClass doubleShotRule;
