@@ -1,6 +1,7 @@
 #pragma once
 // The combat world of the projectile tests plus the ability manager with the game's grenade,
-// rocket and sniper effects, and one character card of every rule class an ability reads.
+// rocket and sniper effects, and one character rule of every class an ability reads, as the wallet
+// holds them.
 #include <memory>
 #include <vector>
 
@@ -10,7 +11,6 @@
 #include "combat/projectiles/ProjectileFixture.h"
 #include "content/squad/AbilityTemplates.h"
 #include "economy/UpgradeClasses.h"
-#include "economy/characters/CharacterUI.h"
 
 namespace hf::game::test {
 
@@ -22,20 +22,13 @@ class AbilityTest : public ProjectileTest {
         RegisterAbilityTemplates();
         abilities = BuildAbilityManager();
         ASSERT_NE(abilities, nullptr);
-        // Card order of the game: weapon damage, double shot, critical chance, weapon discount.
-        AddCard(damageRule);
-        AddCard(doubleShotRule);
-        AddCard(criticalRule);
-        AddCard(discountRule);
+        // Character order of the game: weapon damage, double shot, critical chance, discount.
+        Player::instance->characterRules = {&damageRule, &doubleShotRule, &criticalRule,
+                                            &discountRule};
     }
     void TearDown() override {
         ProjectileTest::TearDown();
         AbilityManager::instance = nullptr;
-    }
-    void AddCard(BaseUpgradeClass& rule) {
-        auto* card = GameObject::Create("CharacterCard")->AddComponent<CharacterUI>();
-        card->upgradeClass = &rule;
-        UpgradeCanvas::instance->listOfCharacterUI.push_back(card);
     }
     // Every active enemy of the stage list, for the rules that walk it.
     Enemy* ActiveEnemy(const Vec3& pos, float health = 1000) {

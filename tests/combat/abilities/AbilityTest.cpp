@@ -191,7 +191,7 @@ TEST_F(AbilityTest, TheSniperHitLandsOnTheFirstEnemyOneShotAfterItsMark) {
 TEST_F(AbilityTest, SquadBulletsFollowTheSprayRuleWithoutCriticalOrMarker) {
     doubleShotRule.upgradeCount = 3;  // bonus 2
     abilities->sprayDamagePercentage = 0.5f;
-    Player::instance->criticalChanceMultiplierUpgrade = 1;  // every soldier hit would be critical
+    Player::instance->IncreasePlayerCriticalChanceMultiplier(1);  // every soldier hit: critical
     Enemy* enemy = ActiveEnemy({0, 0, 10});
     Bullet* b = Fire(bullet_kind::kPlayer, "Squad", {0, 0, 0}, {0, 0, 1});
     b->SquadDoDamageToEnemy(enemy);
