@@ -127,8 +127,7 @@ TEST_F(UpgradeScreenTest, ResetScrollBringsTheEquippedCardIntoView) {
     record.weaponUpgradeCount = std::vector<std::int32_t>(8, 0);
     record.equippedWeaponIndex = 7;
     Launch(&record);
-    screen->ShowUpgrades(false);
-    Frames(2);  // lay out the cards
+    // The first opening after launch: the cards have never been laid out yet.
     screen->ShowUpgrades(false);
     Frames(1);
     const ui::Rect view = screen->weaponUpgradeScrollRect->viewport->screenRect();
