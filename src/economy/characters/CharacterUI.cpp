@@ -395,8 +395,7 @@ void CharacterUI::RecordCount() {
 }
 
 void CharacterUI::SetButtonAffordable(ui::Button* button, bool affordable) {
-    if (button) button->SetInteractable(affordable);
-    if (button) cards::SuppressPress(button->gameObject, !affordable);
+    cards::SetAffordable(button, affordable);
 }
 
 void CharacterUI::Instance_onGemChanged(std::int32_t gemAmt) {
