@@ -139,6 +139,24 @@ TEST_F(UpgradeScreenTest, ResetScrollBringsTheEquippedCardIntoView) {
     EXPECT_LE(card.center().y, view.yMax());
 }
 
+// The finish button sits between the card list and the bottom panel on phones short and tall,
+// on tablets and on a desktop window: it never hides a card's price or the panel's buttons.
+TEST_F(UpgradeScreenTest, TheFinishButtonCoversNeitherTheCardListNorTheBottomPanel) {
+    Launch();
+    for (const Vec2 size :
+         {Vec2{540, 960}, Vec2{1080, 2340}, Vec2{1536, 2048}, Vec2{1920, 1080}, Vec2{768, 1024}}) {
+        Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        screen->ShowUpgrades(false);
+        Frames(40);
+        const ui::Rect finish = screen->finishButtonRectTransform->screenRect();
+        const ui::Rect list = screen->weaponUpgradeScrollRect->viewport->screenRect();
+        const ui::Rect panel = screen->bottomUpgradeRectTransform->screenRect();
+        EXPECT_GE(finish.yMin(), panel.yMax()) << size.x << "x" << size.y;
+        EXPECT_LE(finish.yMax(), list.yMin()) << size.x << "x" << size.y;
+        EXPECT_GT(list.height, 0) << size.x << "x" << size.y;
+    }
+}
+
 // Every button that sells something follows one rule, whatever it sells and for which currency:
 // grey and dead while the wallet cannot pay, in its own colour once it can.
 TEST_F(UpgradeScreenTest, EveryPriceButtonIsGreyWhileItCannotBePaidFor) {
