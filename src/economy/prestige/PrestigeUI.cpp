@@ -274,6 +274,7 @@ void PrestigeUI::ResetRun() {
         wallet->weaponOwned.clear();
         const std::size_t weapons = gameData ? gameData->fullWeaponList.size() : cards.size();
         wallet->weaponUpgradeCountList.assign(weapons, 0);
+        wallet->RefreshWeaponStats();
     }
     if (!cards.empty()) {
         cards.front()->UnlockWeapon();
