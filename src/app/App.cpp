@@ -103,7 +103,7 @@ int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, 
     config.seconds = options.seconds;
     config.frames = options.frames;
     config.script = options.scriptFile.empty() ? nullptr : &script;
-    Autopilot pilot(options.levels, out);
+    Autopilot pilot(options.levels, out, UiHands(), TacticsFor(options.skill), seed);
     config.autopilot = options.autoplay ? &pilot : nullptr;
     BalanceReport report;
     if (!options.reportFile.empty()) {
