@@ -131,6 +131,7 @@ int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, 
     window.low = options.low;
     window.screenshotFile = options.screenshotFile;
     window.benchFrames = options.benchFrames;
+    window.atEnd = finish;
     return finish(RunWindowed(config, window, boot));
 }
 

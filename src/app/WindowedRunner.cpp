@@ -6,6 +6,12 @@
 #include <iostream>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/backend/web/WebPage.h"
+#endif
+
 #include "app/Autopilot.h"
 #include "app/TimeDump.h"
 #include "platform/audio/AudioSystem.h"
@@ -121,7 +127,8 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
     std::int64_t frame = 0;
     FrameInputs inputs;
     auto last = SteadyClock::now();
-    for (;;) {
+    // One frame; false once the run has ended.
+    auto step = [&]() -> bool {
         window->PumpEvents();
         if (inputs.BeforeFrame(config, *engine, err)) {
             // The run ended before its frame limit (the script's end or quit, a signal): the
@@ -131,7 +138,7 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
                 renderer->Render();
                 if (!SaveFrame(*window, windowConfig.screenshotFile, err)) engine->RequestQuit(1);
             }
-            break;
+            return false;
         }
 
         const auto now = SteadyClock::now();
@@ -154,9 +161,9 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
                               st.median, st.p95, st.p99, st.fps);
                 std::fputs(line, stdout);
                 engine->RequestQuit(0);
-                break;
+                return false;
             }
-            continue;
+            return true;
         }
 
         if (windowConfig.afterFrame) windowConfig.afterFrame(*window);
@@ -170,10 +177,14 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
                 engine->RequestQuit(0);
             }
             window->Swap();
-            break;
+            return false;
         }
         window->Swap();
 
+#ifdef __EMSCRIPTEN__
+        // The browser paces the frames itself (requestAnimationFrame).
+        backend::WebPage::AfterFrame();
+#else
         if (!window->vsyncActive()) {
             // No vsync: sleep off the rest of the frame instead of spinning.
             const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
@@ -181,7 +192,27 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
             const auto spent = SteadyClock::now() - now;
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }
+#endif
+        return true;
+    };
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame from its own loop. This call never returns: the page keeps
+    // this stack (and so everything above) as it is, and the run ends by leaving the program.
+    static std::function<bool()>* current = nullptr;
+    std::function<bool()> frameThenMaybeEnd = [&]() {
+        if (step()) return true;
+        emscripten_cancel_main_loop();
+        const int code = engine->exitCode();
+        renderer.reset();
+        window.reset();
+        backend::WebPage::Exit(windowConfig.atEnd ? windowConfig.atEnd(code) : code);
+    };
+    current = &frameThenMaybeEnd;
+    emscripten_set_main_loop([] { (*current)(); }, 0, 1);
+#else
+    while (step()) {
     }
+#endif
     const int code = engine->exitCode();
     // The renderer and window go before the engine: the renderer unregisters from it.
     renderer.reset();

@@ -28,6 +28,9 @@ struct WindowConfig {
     std::function<void()> beforeScreenshot;
     // Called after every drawn frame, before it is shown (tests read the frame's pixels).
     std::function<void(backend::Window&)> afterFrame;
+    // The browser build: the run's last step (the report), given the exit code, returning the
+    // code the page ends with. The browser's frame loop never returns to the caller.
+    std::function<int(int)> atEnd;
 };
 
 // Median, 95th and 99th percentile (milliseconds) and the frame rate of measured frame times.
