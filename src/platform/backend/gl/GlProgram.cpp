@@ -20,6 +20,10 @@ GLuint Compile(GLenum stage, const char* source, std::string& log) {
                    "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                    "precision highp sampler2D;\nprecision highp sampler2DShadow;");
     }
+    // ES has no noperspective; it only marks screen-space quads whose w is 1 anyway.
+    for (std::size_t at; (at = es.find("noperspective ")) != std::string::npos;) {
+        es.erase(at, std::string_view("noperspective ").size());
+    }
     source = es.c_str();
 #endif
     glShaderSource(shader, 1, &source, nullptr);

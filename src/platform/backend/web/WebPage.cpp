@@ -37,7 +37,8 @@ EMSCRIPTEN_KEEPALIVE void hf_web_page_hidden() {
 void WebPage::Install() {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     EM_ASM({
-        window.addEventListener('pagehide', function() { Module['_hf_web_page_hidden'](); });
+        window.addEventListener(
+            'pagehide', function() { Module['_hf_web_page_hidden'](); });
     });
 }
 
