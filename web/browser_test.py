@@ -181,10 +181,10 @@ class Checks:
         if first["time"]["scene"]["name"] != "Harbor" or first["level"]["currentLevel"] != 0:
             raise AssertionError(f"not level 0 on the harbour: {first['time']} {first['level']}")
         last = ds[-1]
-        shots = last["soldier"]["bulletsShot"] - first["soldier"]["bulletsShot"]
+        out_shooting = sum(1 for d in ds[1:] if d["soldier"]["shooting"])
         hits = last["feedback"]["hitMarkersShown"] - first["feedback"]["hitMarkersShown"]
-        if shots <= 0 or hits <= 0:
-            raise AssertionError(f"holding fired {shots} shots and hit {hits} times")
+        if out_shooting == 0 or hits <= 0:
+            raise AssertionError(f"holding: shooting in {out_shooting} of 8 dumps, {hits} hits")
         w, h, channels, rows = decode_png(shot)
         if (w, h) != (WIDTH, HEIGHT):
             raise AssertionError(f"screenshot is {w}x{h}")
@@ -205,20 +205,23 @@ class Checks:
         if len(colours) < 200 or spread < 15:
             raise AssertionError(f"the picture looks blank: {len(colours)} colours, "
                                  f"brightness spread {spread:.1f}")
-        sky = rows[h // 8][w // 2 * channels:w // 2 * channels + 3]
-        if not (sky[2] > sky[0]):
-            raise AssertionError(f"no sky at the top of the picture: {tuple(sky)}")
+        # The harbour's sky fills much of the top quarter.
+        top = [rows[y][x * channels:x * channels + 3] for y in range(0, h // 4, 4)
+               for x in range(0, w, 4)]
+        sky = sum(1 for r, g, b in top if b > r + 20 and b > 120) / len(top)
+        if sky < 0.2:
+            raise AssertionError(f"no sky over the harbour: {sky:.0%} of the top quarter is blue")
 
     def save_survives_reload(self, browser):
         site = Site(self.folder)
         page = open_page(browser)
         try:
-            # Z is the developer's gold key; losing focus writes the save.
+            # Holding through the first stage clears it; losing focus writes the save. The splash
+            # scene takes the first 3 s.
             first = run_to_end(page, site.url(["--headless", "--dev"],
-                                              "wait 2\nkey Z\nwait 0.5\nfocus lost\ndump\nquit\n"),
-                               120)
-            second = run_to_end(page, site.url(["--headless", "--dev"], "wait 0.5\ndump\nquit\n"),
-                                120)
+                                              "wait 4\nhold\nwait 8\nrelease\nfocus lost\n"
+                                              "dump\nquit\n"), 120)
+            second = run_to_end(page, site.url(["--headless"], "wait 4\ndump\nquit\n"), 120)
         finally:
             page.close()
             site.close()
@@ -228,14 +231,15 @@ class Checks:
         a, b = dumps(first)[-1], dumps(second)[-1]
         if a["save"] is not None:
             raise AssertionError("a fresh origin already had a save")
-        gold = a["wallet"]["gold"]
-        if gold < 200000000:
-            raise AssertionError(f"the gold key gave {gold}")
+        stage = a["level"]["currentSequence"]
+        if stage < 1:
+            raise AssertionError(f"the first stage was not cleared: {a['level']}")
         if b["save"] is None:
             raise AssertionError("the second load found no save")
-        if b["save"]["playerData"]["playerGold"] != gold or b["wallet"]["gold"] != gold:
-            raise AssertionError(f"saved {gold} gold, read back {b['save']['playerData']} "
-                                 f"and the wallet holds {b['wallet']['gold']}")
+        if b["save"]["levelData"]["currentLevelSequence"] != stage or \
+                b["level"]["currentSequence"] != stage:
+            raise AssertionError(f"saved stage {stage}, read back {b['save']['levelData']}, "
+                                 f"playing stage {b['level']['currentSequence']}")
 
     def hidden_tab_saves(self, browser):
         # A windowed game is hidden the way a closing tab is; the next load reads what that
@@ -243,13 +247,14 @@ class Checks:
         page = open_page(browser)
         site = Site(self.folder)
         try:
-            page.navigate(site.url(["--dev"]))
-            page.wait_for("window.holdfire && holdfire.firstFrameMs", 60, "the first frame")
-            time.sleep(1.5)  # the game starts 0.2 s after its first frame; focus counts after
+            # Focus counts once the game has started (after the splash scene): the dump says so.
+            page.navigate(site.url(["--dev"], "wait 4\ndump\nwait 3600\n"))
+            page.wait_for("window.holdfire && holdfire.out.some(l => l.startsWith('{'))", 60,
+                          "the game to start")
             flushes = page.evaluate("Module.hfFlushes")
             page.evaluate("window.dispatchEvent(new PageTransitionEvent('pagehide')), true")
             page.wait_for(f"Module.hfFlushes > {flushes}", 30, "the flush after hiding")
-            second = run_to_end(page, site.url(["--headless"], "dump\nquit\n"), 120)
+            second = run_to_end(page, site.url(["--headless"], "wait 4\ndump\nquit\n"), 120)
         finally:
             page.close()
             site.close()
