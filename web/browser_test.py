@@ -296,12 +296,28 @@ def measure(folder, frames):
     site = Site(folder)
     try:
         page = open_page(browser)
-        page.navigate(site.url(["--bench-frames", str(frames)]))
-        page.wait_for("window.holdfire && holdfire.firstFrameMs", 120, "the first frame")
-        print("page load to first frame: %.0f ms" % page.evaluate("holdfire.firstFrameMs"))
-        page.wait_for("holdfire.finished", 600, "the measured frames")
-        for line in page.evaluate("holdfire.out"):
-            print(line)
+        for label, extra in (("full look", []), ("--low", ["--low"])):
+            # The autopilot plays level 0 in the window; --bench-frames ends the run and keeps
+            # the quality fixed. The page times its own animation frames: in a browser the GPU
+            # work runs after the game's frame returns, so only the page sees what a frame costs.
+            page.navigate(site.url(["--autoplay", "--mute", "--bench-frames", str(frames)] + extra))
+            page.wait_for("window.holdfire && holdfire.firstFrameMs", 120, "the first frame")
+            first = page.evaluate("holdfire.firstFrameMs")
+            page.evaluate("""window.hfIntervals = []; (function tick(last) {
+                requestAnimationFrame(function(t) {
+                    if (last !== undefined) hfIntervals.push(t - last);
+                    if (!holdfire.finished) tick(t); }); })(); true""")
+            page.wait_for("holdfire.finished", 900, "the measured frames")
+            ms = sorted(page.evaluate("hfIntervals.slice(60)"))
+            if not ms:
+                raise devtools.DevToolsError("no frames were timed")
+            pick = lambda q: ms[min(len(ms) - 1, int(q * (len(ms) - 1) + 0.5))]
+            print(f"{label}: page load to first frame {first:.0f} ms; {len(ms)} frames at "
+                  f"{WIDTH}x{HEIGHT}: median {pick(0.5):.1f} ms, 95th {pick(0.95):.1f} ms, "
+                  f"{1000 * len(ms) / sum(ms):.1f} fps")
+            for line in page.evaluate("holdfire.out"):
+                if line.startswith("frames "):
+                    print(f"     the game's own share (before the GPU work): {line}")
     finally:
         site.close()
         browser.close()

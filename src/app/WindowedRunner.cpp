@@ -145,7 +145,7 @@ class WindowedLoop {
 
 #ifdef __EMSCRIPTEN__
         // The browser paces the frames itself (requestAnimationFrame).
-        backend::WebPage::AfterFrame();
+        backend::WebPage::AfterFrame(!windowConfig_.low);
 #else
         if (!window_->vsyncActive()) {
             // No vsync: sleep off the rest of the frame instead of spinning.
@@ -175,6 +175,10 @@ class WindowedLoop {
     bool StepBench(SteadyClock::time_point start) {
         constexpr std::int64_t kBenchWarmUp = 120;
         window_->Swap();
+#ifdef __EMSCRIPTEN__
+        // Measured frames keep the quality they were asked for.
+        backend::WebPage::AfterFrame(false);
+#endif
         const double ms =
             std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
         if (frame_ > kBenchWarmUp) frameMillis_.push_back(ms);
