@@ -48,8 +48,13 @@ int CheckContent(const GameBoot& boot, std::ostream& out) {
 // What a run of the game holds beyond the engine: the script, the autopilot, its report and
 // the stop signals, with the options and the boot they were made from.
 struct ProgramRun {
-    ProgramRun(const Options& o, const GameBoot& b, std::ostream& out, std::ostream& err)
-        : options(o), boot(b), err(err), script(MakeHost(out)), pilot(o.levels, out) {
+    ProgramRun(const Options& o, const GameBoot& b, std::uint64_t seed, std::ostream& out,
+               std::ostream& err)
+        : options(o),
+          boot(b),
+          err(err),
+          script(MakeHost(out, o.headless ? nullptr : &shots)),
+          pilot(o.levels, out, UiHands(), TacticsFor(o.skill), seed) {
         config.seconds = options.seconds;
         config.frames = options.frames;
         config.script = options.scriptFile.empty() ? nullptr : &script;
@@ -72,9 +77,20 @@ struct ProgramRun {
         }
     }
 
-    static ScriptHost MakeHost(std::ostream& out) {
+    // `shots`: where `shot FILE` asks for pictures (windowed runs only).
+    static ScriptHost MakeHost(std::ostream& out, ShotRequests* shots) {
         ScriptHost host = UiScriptHost();
         host.out = &out;
+        if (shots) {
+            host.shot = [shots](const std::string& file, std::string& error) {
+                if (shots->noWindow) {
+                    error = "shot needs a window: none could be opened";
+                    return false;
+                }
+                shots->files.push_back(file);
+                return true;
+            };
+        }
         return host;
     }
 
@@ -91,6 +107,7 @@ struct ProgramRun {
     const Options options;
     const GameBoot boot;
     std::ostream& err;
+    ShotRequests shots;
     ScriptRunner script;
     StopSignals signals;
     Autopilot pilot;
@@ -130,7 +147,7 @@ int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, 
     }
     Storage::RemoveStaleTemporaries();
 
-    auto run = std::make_unique<ProgramRun>(options, boot, out, err);
+    auto run = std::make_unique<ProgramRun>(options, boot, seed, out, err);
     if (!options.scriptFile.empty()) {
         std::vector<std::string> errors;
         if (!run->script.LoadFile(options.scriptFile, errors)) {
@@ -149,6 +166,10 @@ int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, 
     window.low = options.low;
     window.screenshotFile = options.screenshotFile;
     window.benchFrames = options.benchFrames;
+    window.shots = &run->shots;
+    bool scriptShoots = false;
+    for (const ScriptCommand& c : run->script.commands()) scriptShoots |= c.op == ScriptOp::Shot;
+    window.unpaced = !options.screenshotFile.empty() || scriptShoots;
 #ifdef __EMSCRIPTEN__
     // The browser's frame loop outlives this call, and so must the run it drives.
     ProgramRun* kept = run.release();

@@ -61,6 +61,13 @@ void SaveF12Shot(backend::Window& window, std::ostream& err) {
     }
 }
 
+bool SaveShots(backend::Window& window, ShotRequests& shots, std::ostream& err) {
+    bool ok = true;
+    for (const std::string& file : shots.files) ok = SaveFrame(window, file, err) && ok;
+    shots.files.clear();
+    return ok;
+}
+
 }  // namespace
 
 FrameStats ComputeFrameStats(std::vector<double> millis) {
@@ -111,10 +118,16 @@ class WindowedLoop {
         if (inputs_.BeforeFrame(config_, *engine_, err_)) {
             // The run ended before its frame limit (the script's end or quit, a signal): the
             // picture asked for shows the moment it ended.
-            if (!windowConfig_.screenshotFile.empty() && !benching_) {
+            const bool shotsDue = windowConfig_.shots && !windowConfig_.shots->files.empty();
+            if ((!windowConfig_.screenshotFile.empty() || shotsDue) && !benching_) {
                 if (windowConfig_.beforeScreenshot) windowConfig_.beforeScreenshot();
                 renderer_->Render();
-                if (!SaveFrame(*window_, windowConfig_.screenshotFile, err_)) {
+                if (!windowConfig_.screenshotFile.empty() &&
+                    !SaveFrame(*window_, windowConfig_.screenshotFile, err_)) {
+                    engine_->RequestQuit(1);
+                }
+                // Pictures asked for by the script's last lines show the moment it ended.
+                if (shotsDue && !SaveShots(*window_, *windowConfig_.shots, err_)) {
                     engine_->RequestQuit(1);
                 }
             }
@@ -130,6 +143,10 @@ class WindowedLoop {
 
         if (windowConfig_.afterFrame) windowConfig_.afterFrame(*window_);
         if (window_->screenshotRequested()) SaveF12Shot(*window_, err_);
+        if (windowConfig_.shots && !windowConfig_.shots->files.empty() &&
+            !SaveShots(*window_, *windowConfig_.shots, err_)) {
+            engine_->RequestQuit(1);
+        }
         if (frameLimit_ >= 0 && frame_ >= frameLimit_) {
             if (windowConfig_.beforeScreenshot) windowConfig_.beforeScreenshot();
             if (!windowConfig_.screenshotFile.empty() &&
@@ -147,7 +164,7 @@ class WindowedLoop {
         // The browser paces the frames itself (requestAnimationFrame).
         backend::WebPage::AfterFrame(!windowConfig_.low);
 #else
-        if (!window_->vsyncActive()) {
+        if (!window_->vsyncActive() && !(fixedSteps_ && windowConfig_.unpaced)) {
             // No vsync: sleep off the rest of the frame instead of spinning.
             const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
             const auto budget = std::chrono::duration<double>(1.0 / fps);
@@ -236,6 +253,7 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
             err << "holdfire: --screenshot needs a window\n";
             return 1;
         }
+        if (windowConfig.shots) windowConfig.shots->noWindow = true;
         return RunHeadless(config, boot);
     }
     Application::SetHeadless(false);
