@@ -315,8 +315,7 @@ void WeaponUI::RefreshBuyLabel() {
 }
 
 void WeaponUI::SetButtonAffordable(ui::Button* button, bool affordable) {
-    if (button) button->SetInteractable(affordable);
-    if (button) cards::SuppressPress(button->gameObject, !affordable);
+    cards::SetAffordable(button, affordable);
 }
 
 void WeaponUI::Instance_onGoldChanged(float goldAmt) {
