@@ -14,8 +14,11 @@ import gzip
 import http.server
 import json
 import os
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 import threading
 import time
 import urllib.parse
@@ -135,6 +138,7 @@ class Checks:
         print(f"ok   {name} ({time.monotonic() - start:.1f} s)", flush=True)
 
     def run(self):
+        self.check("numbers are written as text as the desktop writes them", self.float_text)
         browser = devtools.Browser(WIDTH, HEIGHT)
         try:
             self.check("level 0 starts, a scripted hold fires and hits, the harbour is drawn",
@@ -155,6 +159,33 @@ class Checks:
             print(f"     {k}: {v}")
         print(f"{self.passed} passed, {self.failed} failed", flush=True)
         return 0 if self.failed == 0 else 1
+
+    def float_text(self):
+        """The toolchain's stand-in for floating-point <charconv> against the desktop's own."""
+        compat = os.path.join(os.path.dirname(os.path.abspath(__file__)), "compat")
+        source = os.path.join(compat, "CharconvCheck.cpp")
+        work = tempfile.mkdtemp(prefix="holdfire-charconv-")
+        try:
+            env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
+            subprocess.run(["g++", "-std=c++20", "-O1", source, "-o", f"{work}/desktop"],
+                           check=True, capture_output=True)
+            subprocess.run(["em++", "-std=c++20", "-O1", f"-I{compat}", source,
+                            os.path.join(compat, "CharconvFloat.cpp"), "-o", f"{work}/web.js"],
+                           check=True, capture_output=True, env=env)
+            desktop = subprocess.run([f"{work}/desktop"], check=True, capture_output=True,
+                                     text=True).stdout.splitlines()
+            web = subprocess.run(["node", "--no-experimental-fetch", f"{work}/web.js"], check=True,
+                                 capture_output=True, text=True, env=env).stdout.splitlines()
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+        if len(desktop) < 100000 or len(web) != len(desktop):
+            raise AssertionError(f"{len(desktop)} desktop lines, {len(web)} browser lines")
+        differ = [(d, w) for d, w in zip(desktop, web) if d != w]
+        if differ:
+            raise AssertionError(f"{len(differ)} of {len(desktop)} differ, e.g. desktop "
+                                 f"{differ[0][0]!r}, browser {differ[0][1]!r}")
+        if any(line.endswith("!") for line in desktop):
+            raise AssertionError("a number's text does not read back as the same number")
 
     def play_level_zero(self, browser):
         site = Site(self.folder)
