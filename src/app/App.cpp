@@ -119,6 +119,7 @@ int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, 
         return code;
     };
     config.stopFlag = &StopSignals::flag();
+    config.stopSignal = &StopSignals::signal();
     config.err = &err;
     if (options.headless) return finish(RunHeadless(config, boot));
     WindowConfig window;

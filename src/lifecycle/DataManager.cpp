@@ -46,7 +46,7 @@ void KeepDamagedFile(std::string_view reason) {
     std::string line = std::string("PlayerSave cannot be used (") + std::string(reason) + ")";
     line += moved ? "; kept as " + *moved
                   : "; it could not be moved aside, and is not saved over until it is";
-    if (!moved) Owed() = {OwedAside::Kind::Move, {}, false};
+    if (!moved && Owed().kind == OwedAside::Kind::None) Owed() = {OwedAside::Kind::Move, {}, false};
     Log::Warning(kTag, line);
 }
 
@@ -147,7 +147,10 @@ std::optional<hf::game::SaveData> DataManager::ReadFromDisk() {
     if (!unusable.empty()) {
         for (const std::string& e : unusable) Log::Warning(kTag, e);
         auto kept = Storage::KeepCopy(Const::SAVE_PATH, file.text, "unusable");
-        if (!kept) Owed() = {OwedAside::Kind::Copy, std::move(file.text), false};
+        // A read on regaining focus finds the same file again; one warning is enough.
+        if (!kept && Owed().kind == OwedAside::Kind::None) {
+            Owed() = {OwedAside::Kind::Copy, std::move(file.text), false};
+        }
         Log::Warning(kTag, "PlayerSave had " + std::to_string(unusable.size()) +
                                (unusable.size() == 1 ? " value" : " values") +
                                " the game cannot use" +

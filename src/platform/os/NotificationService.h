@@ -3,6 +3,7 @@
 // notification can only fire while the game runs: Tick() delivers the ones that are due (through
 // the desktop when it can, always with a log line), and Initialize() drops the ones whose time
 // passed while the game was closed. The list is kept in the data folder so a restart sees it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ struct NotificationServiceDef {
 
 class NotificationService : public EngineSystem {
   public:
+    // The game schedules four notifications; a saved list far longer is damage, and only the
+    // ones due first are kept (the file goes aside).
+    static constexpr std::size_t kMaxScheduled = 64;
+
     // Registers with the current engine, when there is one, to check due notifications each
     // frame.
     NotificationService();

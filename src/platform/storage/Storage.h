@@ -67,8 +67,8 @@ class Storage {
     // process no longer runs. Returns how many were removed.
     static int RemoveStaleTemporaries();
 
-    // The next write (or MoveAside) fails at `step`, once.
-    static void InjectFaultForTesting(StorageFault step);
+    // The next `times` writes (or MoveAside, KeepCopy) fail at `step`.
+    static void InjectFaultForTesting(StorageFault step, int times = 1);
 };
 
 }  // namespace hf
