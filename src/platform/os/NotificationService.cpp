@@ -198,21 +198,11 @@ Json NotificationService::ToJson(bool exactTimes) const {
     return out;
 }
 
-void NotificationService::Load() {
+void NotificationService::ReadText(std::string_view text, std::vector<std::string>& problems) {
     scheduled_.clear();
     badge_ = 0;
-    damaged_ = false;
-    FileReadResult file = Storage::Read(def_.fileName);
-    if (file.missing()) return;
-
     JsonErrors errors(def_.fileName);
-    std::vector<std::string> problems;
-    std::optional<Json> doc;
-    if (!file.ok()) {
-        problems.push_back(file.error);
-    } else {
-        doc = ParseJson(file.text, def_.fileName, &problems);
-    }
+    std::optional<Json> doc = ParseJson(text, def_.fileName, &problems);
     if (doc) {
         JsonRecordReader root(*doc, errors);
         root.Read("badge", badge_);
@@ -254,6 +244,21 @@ void NotificationService::Load() {
         }
     }
     problems.insert(problems.end(), errors.list().begin(), errors.list().end());
+}
+
+void NotificationService::Load() {
+    scheduled_.clear();
+    badge_ = 0;
+    damaged_ = false;
+    FileReadResult file = Storage::Read(def_.fileName);
+    if (file.missing()) return;
+
+    std::vector<std::string> problems;
+    if (!file.ok()) {
+        problems.push_back(file.error);
+    } else {
+        ReadText(file.text, problems);
+    }
     if (problems.empty()) return;
 
     // What could be read is kept; the file itself goes aside so the next save does not destroy

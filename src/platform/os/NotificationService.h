@@ -47,6 +47,9 @@ class NotificationService : public EngineSystem {
     // Reads the saved list and drops (with a log line) every notification whose time has passed.
     // A change made before this call initialises with the defaults first.
     void Initialize(const NotificationServiceDef& def = {});
+    // The reading part of Initialize: the badge and the list held in `text` (the saved file),
+    // each problem appended to `problems`. No file is touched and nothing is dropped for time.
+    void ReadText(std::string_view text, std::vector<std::string>& problems);
     bool initialized() const { return initialized_; }
 
     // Scheduling an id that is already scheduled replaces it. A delay that is not a number is
