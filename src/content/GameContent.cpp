@@ -400,6 +400,7 @@ bool GameContent::Load(const std::string& assetsDir, std::vector<std::string>& p
               [](const auto& a, const auto& b) { return a.buildIndex < b.buildIndex; });
     CheckSwitchPlates(result, problems);
     CheckCameraFraming(result, problems);
+    CheckEnemySize(result, problems);
 
     if (auto text = read("levels.json")) {
         LoadLevelLists(*text, "levels.json", result.maps, result.levels, problems);

@@ -154,6 +154,12 @@ void AnalyticsSink::CheckDependenciesAsync() {
         return;
     }
     DataFolder::Ensure();
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads; the check is one stat and one open of an in-memory file.
+    std::promise<AnalyticsDependencyStatus> done;
+    done.set_value(CheckWritable(folder, *file));
+    check_ = done.get_future();
+#else
     // A detached worker rather than std::async, whose future would make the sink's destructor
     // wait for the answer however long it takes.
     std::promise<AnalyticsDependencyStatus> answer;
@@ -161,6 +167,7 @@ void AnalyticsSink::CheckDependenciesAsync() {
     std::thread([answer = std::move(answer), folder = std::move(folder), path = *file]() mutable {
         answer.set_value(CheckWritable(folder, path));
     }).detach();
+#endif
 }
 
 std::optional<AnalyticsDependencyStatus> AnalyticsSink::PollDependencies() {

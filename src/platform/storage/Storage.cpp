@@ -159,6 +159,14 @@ std::optional<std::string> Storage::ReadText(std::string_view name) {
     return std::move(r.text);
 }
 
+namespace {
+std::atomic<std::uint64_t> g_changes{0};
+}  // namespace
+
+std::uint64_t Storage::changeCount() {
+    return g_changes.load();
+}
+
 StorageResult Storage::Write(std::string_view name, std::string_view text) {
     auto resolved = DataFolder::Resolve(name);
     if (!resolved) return StorageResult{false, std::string(name) + ": refused file name"};
@@ -221,6 +229,7 @@ StorageResult Storage::Write(std::string_view name, std::string_view text) {
         ::unlink(temp.c_str());
         return Fail(target, "cannot replace the file", renameErr);
     }
+    ++g_changes;
     // The rename is only durable once the folder entry is on disk too. The new file is in place
     // either way, so a failure here is a warning, not a failed write.
     Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
@@ -240,9 +249,11 @@ bool Storage::Exists(std::string_view name) {
 StorageResult Storage::Delete(std::string_view name) {
     auto path = DataFolder::Resolve(name);
     if (!path) return StorageResult{false, std::string(name) + ": refused file name"};
-    if (::unlink(path->c_str()) != 0 && errno != ENOENT) {
-        return Fail(*path, "cannot delete", errno);
+    if (::unlink(path->c_str()) != 0) {
+        if (errno != ENOENT) return Fail(*path, "cannot delete", errno);
+        return StorageResult{true, {}};
     }
+    ++g_changes;
     return StorageResult{true, {}};
 }
 
@@ -412,6 +423,7 @@ std::optional<std::string> Storage::MoveAside(std::string_view name, std::string
         Fail(*path, "cannot move aside", errno);
         return std::nullopt;
     }
+    ++g_changes;
     Log::Warning("storage", "Moved " + path->string() + " aside to " + aside.string());
     DropOldestAsides(*path);
     return aside.lexically_relative(DataFolder::Path()).string();

@@ -3,6 +3,7 @@
 // the same folder, is flushed to the disk, and is renamed over the target, so a crash or a full
 // disk leaves either the old file or the new one, never half of each.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,11 @@ class Storage {
     // all of them while this process holds the folder's lock (DataFolder::Lock), else those whose
     // process no longer runs. Returns how many were removed.
     static int RemoveStaleTemporaries();
+
+    // How many changes (writes, deletes of an existing file, moves aside) the data folder has had.
+    // A backend that keeps the folder in memory until it flushes it (the browser's) flushes when
+    // this moves.
+    static std::uint64_t changeCount();
 
     // The next `times` writes (or MoveAside, KeepCopy) fail at `step`.
     static void InjectFaultForTesting(StorageFault step, int times = 1);
