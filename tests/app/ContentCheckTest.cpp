@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "platform/storage/FileRead.h"
 
 namespace hf::app {
 namespace {
@@ -47,11 +48,47 @@ TEST(ContentCheck, MistakesInAnotherAssetsFolderAreFoundAndNamed) {
          },
          "originalWeaponIndex"},
         {"a damaged animation controller",
-         [](const fs::path& a) { std::ofstream(a / "anim" / "humanoid_controller.json") << "{"; },
+         [](const fs::path& a) {
+             std::ofstream(a / "anim" / "humanoid_controller.json") << "{\n}}";
+         },
          "anim/humanoid_controller.json"},
+        {"a damaged animation controller names the place",
+         [](const fs::path& a) {
+             std::ofstream(a / "anim" / "humanoid_controller.json") << "{\n}}";
+         },
+         "humanoid_controller.json: parse error at line 2, column 2 (byte 4)"},
+        {"a content file nested 100 000 deep",
+         [](const fs::path& a) {
+             std::ofstream(a / "squad.json")
+                 << std::string(100000, '[') << std::string(100000, ']');
+         },
+         "squad.json: parse error at line 1, column 65 (byte 65): nested deeper than 64 levels"},
+        {"a content file past the size cap",
+         [](const fs::path& a) { fs::resize_file(a / "balance.json", kMaxAssetBytes + 1); },
+         "balance.json: /: cannot be read: too large"},
         {"a damaged rig",
          [](const fs::path& a) { std::ofstream(a / "anim" / "humanoid_rig.json") << "[]"; },
          "anim/humanoid_rig.json"},
+        // The Captain is given away; his second price is his first upgrade.
+        {"the Captain's first upgrade for nothing",
+         [](const fs::path& a) {
+             Replace(a / "balance.json", "\"upgradeCost\": [\n      0,\n      10,",
+                     "\"upgradeCost\": [\n      0,\n      0,");
+         },
+         "balance.json: /goldUpgrade/upgradeCost/1: the first upgrade of \"Captain\" is free"},
+        {"a character unlocked for nothing",
+         [](const fs::path& a) {
+             Replace(a / "balance.json", "\"upgradeCost\": [\n      40,",
+                     "\"upgradeCost\": [\n      0,");
+         },
+         "balance.json: /weaponDamageUpgrade/upgradeCost/0: the first purchase of \"Grenadier\" is "
+         "free"},
+        {"a gun's first upgrade for nothing",
+         [](const fs::path& a) {
+             Replace(a / "balance.json", "\"upgradePrice\": 90,", "\"upgradePrice\": 0,");
+         },
+         "balance.json: /fullWeaponList/1/upgradePrice: the first upgrade of \"Twin Pistols\" is "
+         "free"},
         {"a folder in place of levels.json",
          [](const fs::path& a) {
              fs::remove(a / "levels.json");
