@@ -31,6 +31,7 @@ namespace {
 constexpr std::uint64_t kAutopilotSeed = 20240601;
 
 int CheckContent(const GameBoot& boot, std::ostream& out) {
+    const RunTemplates templates;
     Engine engine;
     Application::SetHeadless(true);
     std::vector<std::string> problems;

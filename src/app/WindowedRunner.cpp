@@ -233,6 +233,7 @@ class WindowedLoop {
 
 int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const GameBoot& boot) {
     std::ostream& err = config.err ? *config.err : std::cerr;
+    const RunTemplates templates;
     std::unique_ptr<Engine> engine = std::make_unique<Engine>();
     backend::WindowOptions wo;
     wo.width = windowConfig.width;
