@@ -79,6 +79,17 @@ int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, 
 
     ScriptHost host = UiScriptHost();
     host.out = &out;
+    ShotRequests shots;
+    if (!options.headless) {
+        host.shot = [&shots](const std::string& file, std::string& error) {
+            if (shots.noWindow) {
+                error = "shot needs a window: none could be opened";
+                return false;
+            }
+            shots.files.push_back(file);
+            return true;
+        };
+    }
     ScriptRunner script(std::move(host));
     if (!options.scriptFile.empty()) {
         std::vector<std::string> errors;
@@ -93,7 +104,7 @@ int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, 
     config.seconds = options.seconds;
     config.frames = options.frames;
     config.script = options.scriptFile.empty() ? nullptr : &script;
-    Autopilot pilot(options.levels, out);
+    Autopilot pilot(options.levels, out, UiHands(), TacticsFor(options.skill), seed);
     config.autopilot = options.autoplay ? &pilot : nullptr;
     BalanceReport report;
     if (!options.reportFile.empty()) {
@@ -132,6 +143,10 @@ int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, 
     window.low = options.low;
     window.screenshotFile = options.screenshotFile;
     window.benchFrames = options.benchFrames;
+    window.shots = &shots;
+    bool scriptShoots = false;
+    for (const ScriptCommand& c : script.commands()) scriptShoots |= c.op == ScriptOp::Shot;
+    window.unpaced = !options.screenshotFile.empty() || scriptShoots;
     return finish(RunWindowed(config, window, boot));
 }
 

@@ -30,6 +30,8 @@ constexpr int kMaxPurchasesPerVisit = 40;
 // forty times goes nowhere either, whatever was bought.
 constexpr int kMaxDefeatsWithoutPurchase = 15;
 constexpr int kMaxDefeatsInARow = 40;
+// Where the challenge levels' rewards start in the autopilot's memory of rewards.
+constexpr int kChallengeRewardSlots = 1000;
 
 std::string Seconds1(double s) {
     char buf[32];
@@ -75,8 +77,9 @@ PilotHands UiHands() {
     return h;
 }
 
-Autopilot::Autopilot(int levels, std::ostream& out, PilotHands hands, Tactics tactics)
-    : levels_(std::max(1, levels)), out_(out), hands_(hands), tactics_(tactics) {}
+Autopilot::Autopilot(int levels, std::ostream& out, PilotHands hands, Tactics tactics,
+                     std::uint64_t seed)
+    : levels_(std::max(1, levels)), out_(out), hands_(hands), tactics_(tactics), whims_(seed) {}
 
 bool Autopilot::Interrupt() {
     if (status_ == Status::Running) {
@@ -129,9 +132,17 @@ void Autopilot::Look() {
     wasUpgradeOpen_ = upgradeOpen;
 
     Observed seen = ReadObserved(dump, pressed_, now_ - inputChangedAt_, otherTabSeen_, won_ + 1);
-    if (seen.alertUp && !alertWasUp_) alertSince_ = now_;
+    if (seen.alertUp && !alertWasUp_) {
+        alertSince_ = now_;
+        signSeenAt_ =
+            now_ + static_cast<double>(whims_.Range(static_cast<float>(tactics_.reactMinSeconds),
+                                                    static_cast<float>(tactics_.reactMaxSeconds)));
+        signMissed_ = tactics_.missSignChance > 0 &&
+                      static_cast<double>(whims_.Value()) < tactics_.missSignChance;
+    }
     alertWasUp_ = seen.alertUp;
     seen.alertFor = seen.alertUp ? now_ - alertSince_ : 0.0;
+    Perceive(seen);
     if (!seen.weapons.empty()) Learn(seen.weapons);
     // A revive fills the bar again: the trip out starts over from there.
     if (seen.health > healthAtPress_) healthAtPress_ = seen.health;
@@ -141,6 +152,7 @@ void Autopilot::Look() {
     seen.income = income_;
     seen.defeatsInARow = defeatsInARow_;
     CountGems(dump);
+    Reckon(dump, seen);
     if (purchasesThisVisit_ >= kMaxPurchasesPerVisit) {
         seen.offers.clear();
         seen.weapons.clear();
@@ -148,7 +160,63 @@ void Autopilot::Look() {
     }
     TrackLevel(dump, seen);
     if (status_ != Status::Running) return;
-    Act(Decide(seen, tactics_));
+    Act(Slip(Decide(seen, tactics_), seen));
+}
+
+void Autopilot::Perceive(Observed& seen) {
+    if (!seen.alertUp) return;
+    if (signMissed_ || now_ < signSeenAt_) {
+        seen.alertUp = false;
+        seen.alertFor = 0;
+    }
+}
+
+Decision Autopilot::Slip(Decision d, const Observed& seen) {
+    using K = Decision::Kind;
+    if (tactics_.nervousPerSecond <= 0 || !seen.playing) return d;
+    if (now_ < nervousUntil_) return d.kind == K::Hold ? Decision{} : d;
+    if (pressed_ && seen.shooting && d.kind == K::Wait &&
+        static_cast<double>(whims_.Value()) < tactics_.nervousPerSecond * kLookSeconds) {
+        nervousUntil_ = now_ + static_cast<double>(
+                                   whims_.Range(static_cast<float>(tactics_.nervousMinSeconds),
+                                                static_cast<float>(tactics_.nervousMaxSeconds)));
+        return {K::Release, {}};
+    }
+    return d;
+}
+
+void Autopilot::Reckon(const Json& dump, Observed& seen) {
+    seen.runSeconds = now_ - runStart_;
+    seen.levelSeconds = std::max(lastLevelSpan_, now_ - lastWinAt_);
+    const Json* level = Section(dump, "level");
+    const Json* prestige = Section(dump, "prestige");
+    if (!prestige || !Get<bool>(Section(dump, "upgrade"), "open", false)) return;
+    lookLevel_ = Get<int>(level, "currentLevel", 0);
+    lookReward_ = Get<int>(prestige, "reward", 0);
+    // Challenge levels are kept apart from the regular ones, in the order they are played.
+    const int at = Get<bool>(level, "endGame", false)
+                       ? kChallengeRewardSlots + Get<int>(level, "currentChallengeLevel", 0)
+                       : Get<int>(level, "currentLevel", 0);
+    if (at < 0 || at > 100000) return;
+    const auto slot = static_cast<std::size_t>(at);
+    if (rewardSeen_.size() <= slot) rewardSeen_.resize(slot + 1, -1);
+    rewardSeen_[slot] = Get<int>(prestige, "reward", -1);
+    // The last step, and how fast the steps have grown since the reward was last flat: the
+    // reward has risen from nothing there to this step now, and is taken to go on so.
+    auto step = [this](std::size_t i) {
+        return i > 0 && rewardSeen_[i] >= 0 && rewardSeen_[i - 1] >= 0
+                   ? rewardSeen_[i] - rewardSeen_[i - 1]
+                   : -1;
+    };
+    const int last = step(slot);
+    seen.rewardStep = std::max(0, last);
+    seen.rewardStepGrowth = 0;
+    for (std::size_t i = slot - 1; last > 0 && i >= 1; --i) {
+        if (step(i) == 0) {
+            seen.rewardStepGrowth = static_cast<double>(last) / static_cast<double>(slot - i);
+            break;
+        }
+    }
 }
 
 void Autopilot::CountGems(const Json& dump) {
@@ -159,6 +227,16 @@ void Autopilot::CountGems(const Json& dump) {
         firstPrestigeCount_ = prestiges;
     } else if (gem > lastGem_) {
         gemsEarned_ += gem - lastGem_;
+    }
+    // A new run: the clock of its sums starts again.
+    if (prestiges - firstPrestigeCount_ > prestiges_) {
+        out_ << "prestige " << (prestiges - firstPrestigeCount_) << " at level " << shopLevel_
+             << ": " << shopReward_ << " gems, " << Seconds1(now_ - runStart_) << " s of this run, "
+             << Seconds1(now_) << " s of game time\n"
+             << std::flush;
+        runStart_ = now_;
+        lastWinAt_ = now_;
+        lastLevelSpan_ = 0;
     }
     lastGem_ = gem;
     prestiges_ = prestiges - firstPrestigeCount_;
@@ -219,6 +297,8 @@ void Autopilot::TrackLevel(const Json& dump, const Observed& seen) {
         goldEarned_ += paid;
         if (resultWon_) {
             ++won_;
+            lastLevelSpan_ = now_ - lastWinAt_;
+            lastWinAt_ = now_;
             defeatsInARow_ = 0;
             defeatsSincePurchase_ = 0;
             // What a won level pays, single: the yardstick for what is worth saving for.
@@ -285,6 +365,12 @@ void Autopilot::Act(const Decision& d) {
             const std::string_view name = LastSegment(d.path);
             if (name == "characterTabButton" || name == "gunsTabButton") otherTabSeen_ = true;
             if (name == "doubleAccumulatedGoldButton") doubledThis_ = true;
+            if (name == "confirmReviveButton") ++revives_;
+            // The offer as it stood when taken: confirming moves the level back to the first.
+            if (name == "prestigeGemButton") {
+                shopLevel_ = lookLevel_;
+                shopReward_ = lookReward_;
+            }
             if (name == "buyButton" || name == "upgradeButton" || name == "goldBonusDropButton" ||
                 name == "hpBonusButton") {
                 ++purchasesThisVisit_;
@@ -306,9 +392,10 @@ void Autopilot::Act(const Decision& d) {
 void Autopilot::Summary() {
     const Json dump = StateDump::Collect();
     const Json* wallet = Section(dump, "wallet");
-    out_ << "autopilot: " << (won_ + lost_) << (won_ + lost_ == 1 ? " level" : " levels")
-         << " played, " << won_ << " won, " << lost_ << " lost; gold earned "
-         << GroupAmount(goldEarned_) << ", " << purchases_
+    out_ << "autopilot (" << SkillName(tactics_.skill) << "): " << (won_ + lost_)
+         << (won_ + lost_ == 1 ? " level" : " levels") << " played, " << won_ << " won, " << lost_
+         << " lost, " << revives_ << (revives_ == 1 ? " death" : " deaths")
+         << " undone by a revive; gold earned " << GroupAmount(goldEarned_) << ", " << purchases_
          << (purchases_ == 1 ? " purchase" : " purchases") << ", " << squadCalls_
          << (squadCalls_ == 1 ? " squad call" : " squad calls") << "; wallet gold "
          << GroupAmount(Get<double>(wallet, "gold", 0.0)) << ", gems " << Get<int>(wallet, "gem", 0)

@@ -11,6 +11,7 @@
 //     StallDetector that notices when nothing moves any more (a broken loop must not hang the run);
 //   - this file's Autopilot: reads the state dump each reaction period, remembers what it
 //     pressed, carries out the decision and writes one line per finished level.
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -20,6 +21,7 @@
 
 #include "app/AutopilotObserve.h"
 #include "app/AutopilotRules.h"
+#include "platform/core/Random.h"
 
 namespace hf::app {
 
@@ -52,8 +54,10 @@ class Autopilot {
     enum class Status { Running, Done, Stalled };
     using Recorder = std::function<void(const LevelOutcome&)>;
 
-    // `levels`: the number of won levels after which the run ends.
-    Autopilot(int levels, std::ostream& out, PilotHands hands = UiHands(), Tactics tactics = {});
+    // `levels`: the number of won levels after which the run ends. `seed` feeds the player's own
+    // whims (a casual player's reaction times and slips), apart from the game's random source.
+    Autopilot(int levels, std::ostream& out, PilotHands hands = UiHands(), Tactics tactics = {},
+              std::uint64_t seed = 0);
 
     // Once per frame, before the frame is stepped; `dt` is the frame's game time.
     Status Advance(double dt);
@@ -65,6 +69,9 @@ class Autopilot {
     void SetRecorder(Recorder recorder) { recorder_ = std::move(recorder); }
     int levelsLost() const { return lost_; }
     int squadCalls() const { return squadCalls_; }
+    // Deaths that the revive undid: the level went on, so they are not defeats.
+    int revives() const { return revives_; }
+    Skill skill() const { return tactics_.skill; }
     // The run is cut short (a stop signal): writes the summary of what was played, once. True
     // when the target number of wins was reached all the same.
     bool Interrupt();
@@ -73,6 +80,12 @@ class Autopilot {
     void Look();
     void TrackLevel(const nlohmann::ordered_json& dump, const Observed& seen);
     void Act(const Decision& d);
+    // What a casual player's eyes and nerves make of the field: a sign seen late or not at all,
+    // and now and then a finger lifted for nothing.
+    void Perceive(Observed& seen);
+    Decision Slip(Decision d, const Observed& seen);
+    // The prestige sums of Observed, from what this run has shown.
+    void Reckon(const nlohmann::ordered_json& dump, Observed& seen);
     void Summary();
     std::string Where(const nlohmann::ordered_json& dump) const;
 
@@ -121,6 +134,23 @@ class Autopilot {
     int prestiges_ = 0;
     int lastGem_ = 0;
     long long gemsEarned_ = 0;
+
+    RandomSource whims_;
+    double signSeenAt_ = 0;  // when the sign up now is noticed
+    bool signMissed_ = false;
+    double nervousUntil_ = -1;
+    // This run: when it began, when the last level was won, how long that level took, and the
+    // prestige reward seen at each level (-1 where not seen; a level's reward never changes).
+    double runStart_ = 0;
+    double lastWinAt_ = 0;
+    double lastLevelSpan_ = 0;
+    std::vector<int> rewardSeen_;
+    // The level and the reward on the last look at the prestige panel, and as the offer was taken.
+    int lookLevel_ = 0;
+    int lookReward_ = 0;
+    int shopLevel_ = 0;
+    int shopReward_ = 0;
+    int revives_ = 0;
 
     int won_ = 0;
     int lost_ = 0;

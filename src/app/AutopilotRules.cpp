@@ -18,6 +18,80 @@ constexpr double kGoldBonusShareOfIncome = 0.3;
 
 }  // namespace
 
+const char* SkillName(Skill skill) {
+    return skill == Skill::Casual ? "casual" : "expert";
+}
+
+std::optional<Skill> ParseSkill(std::string_view name) {
+    if (name == "expert") return Skill::Expert;
+    if (name == "casual") return Skill::Casual;
+    return std::nullopt;
+}
+
+Tactics TacticsFor(Skill skill) {
+    Tactics t;
+    t.skill = skill;
+    if (skill == Skill::Casual) {
+        t.reactMinSeconds = 0.3;
+        t.reactMaxSeconds = 0.6;
+        t.missSignChance = 0.15;
+        t.nervousPerSecond = 0.1;
+        t.shopByTheCard = true;
+        t.squadWhenReady = true;
+        // A first-time player does not read a volley off the bar; he ducks for the sign or when
+        // he is nearly dead.
+        t.flinchDrop = 2.0f;
+        t.lowHealth = 0.25f;
+    }
+    return t;
+}
+
+std::optional<Offer> ShinyOffer(const std::vector<Offer>& offers) {
+    const Offer* best = nullptr;
+    auto isNew = [](const Offer& o) { return o.path.ends_with("/buyButton"); };
+    for (const Offer& o : offers) {
+        if (!best || (isNew(o) && !isNew(*best)) ||
+            (isNew(o) == isNew(*best) && o.price > best->price)) {
+            best = &o;
+        }
+    }
+    if (!best) return std::nullopt;
+    return *best;
+}
+
+WeaponPlan PickWeaponByTheCard(const Observed& seen) {
+    WeaponPlan plan;
+    const WeaponCard* inHand = nullptr;
+    const WeaponCard* bestOwned = nullptr;
+    const WeaponCard* bestNew = nullptr;
+    for (const WeaponCard& card : seen.weapons) {
+        if (card.locked) {
+            if (card.price <= seen.gold && !card.buyButton.empty() &&
+                (!bestNew || card.damage > bestNew->damage)) {
+                bestNew = &card;
+            }
+            continue;
+        }
+        if (card.equipped) inHand = &card;
+        if (!bestOwned || card.damage > bestOwned->damage) bestOwned = &card;
+    }
+    if (!bestOwned) return plan;
+    if (bestNew && bestNew->damage > bestOwned->damage) {
+        plan.target = bestNew->index;
+        plan.click = bestNew->buyButton;
+        plan.damage = bestNew->damage;
+        return plan;
+    }
+    plan.target = bestOwned->index;
+    plan.damage = bestOwned->damage;
+    if (bestOwned != inHand) {
+        plan.click = bestOwned->equipButton;
+    } else if (bestOwned->price <= seen.gold) {
+        plan.click = bestOwned->upgradeButton;
+    }
+    return plan;
+}
+
 std::optional<Offer> BestOffer(const std::vector<Offer>& offers) {
     const Offer* best = nullptr;
     for (const Offer& o : offers) {
@@ -82,9 +156,25 @@ WeaponPlan PlanWeapons(const Observed& seen) {
     return plan;
 }
 
+double PrestigeRate(const Observed& seen, int levels) {
+    const double k = std::max(0, levels);
+    const double reward = seen.prestigeReward + k * std::max(0.0, seen.rewardStep) +
+                          0.5 * k * (k - 1) * std::max(0.0, seen.rewardStepGrowth);
+    const double seconds = seen.runSeconds + k * std::max(0.0, seen.levelSeconds);
+    return seconds > 0 ? reward / seconds : 0.0;
+}
+
 bool WorthPrestige(const Observed& seen, const Tactics& tactics) {
     if (!seen.prestigeOffered || seen.prestigeReward <= 0) return false;
-    return seen.prestigeReward >= seen.gem || seen.defeatsInARow >= tactics.stuckDefeats;
+    if (seen.defeatsInARow >= tactics.stuckDefeats) return true;
+    // Without a pace to go by (no level finished in this run yet), or before the reward has been
+    // seen to grow, there is nothing to weigh: only a stall sends him back.
+    if (seen.runSeconds <= 0 || seen.levelSeconds <= 0 || seen.rewardStep <= 0) return false;
+    const double now = PrestigeRate(seen, 0);
+    for (int k = 1; k <= tactics.prestigeLookahead; ++k) {
+        if (PrestigeRate(seen, k) > now) return false;
+    }
+    return true;
 }
 
 Decision Decide(const Observed& seen, const Tactics& tactics) {
@@ -109,7 +199,10 @@ Decision Decide(const Observed& seen, const Tactics& tactics) {
         // The gems land at the end of the scene; leaving before would start the level under it.
         if (seen.prestigeScene) return {};
         // Gems go to characters and health first; what is left decides whether to prestige.
-        if (const std::optional<Offer> best = BestOffer(seen.offers)) return click(best->path);
+        if (const std::optional<Offer> best =
+                tactics.shopByTheCard ? ShinyOffer(seen.offers) : BestOffer(seen.offers)) {
+            return click(best->path);
+        }
         if (WorthPrestige(seen, tactics)) {
             if (!seen.prestigeButton.empty()) return click(seen.prestigeButton);
             // The first time, a tutorial holds the button back until the squad tab has been
@@ -124,11 +217,14 @@ Decision Decide(const Observed& seen, const Tactics& tactics) {
                 if (seen.finishButton.empty()) return {};
             }
         }
-        const WeaponPlan plan = PlanWeapons(seen);
+        const WeaponPlan plan =
+            tactics.shopByTheCard ? PickWeaponByTheCard(seen) : PlanWeapons(seen);
         if (!plan.click.empty()) return click(plan.click);
+        // The casual player takes the gold bonus whenever the gold is there and no gun called.
+        const double bonusBudget =
+            tactics.shopByTheCard ? seen.gold : kGoldBonusShareOfIncome * seen.income;
         if (!seen.goldBonusButton.empty() && seen.goldBonusPrice >= 0 &&
-            seen.goldBonusPrice <= seen.gold &&
-            seen.goldBonusPrice <= kGoldBonusShareOfIncome * seen.income) {
+            seen.goldBonusPrice <= seen.gold && seen.goldBonusPrice <= bonusBudget) {
             return click(seen.goldBonusButton);
         }
         if (!seen.otherTabSeen && seen.otherTabWorthALook && !seen.otherTabButton.empty()) {
@@ -147,7 +243,8 @@ Decision Decide(const Observed& seen, const Tactics& tactics) {
     const bool tough =
         (seen.shotDamage > 0 && seen.enemyHealthLeft >= tactics.toughShots * seen.shotDamage) ||
         seen.enemiesLeft >= tactics.toughCrowd;
-    if (!seen.squadButton.empty() && (tough || seen.health < tactics.lowHealth)) {
+    if (!seen.squadButton.empty() &&
+        (tactics.squadWhenReady || tough || seen.health < tactics.lowHealth)) {
         return click(seen.squadButton);
     }
     const bool staleSign = seen.alertUp && seen.alertFor >= tactics.patienceSeconds;

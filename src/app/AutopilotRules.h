@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hf::app {
@@ -80,7 +81,16 @@ struct Observed {
     std::string confirmPrestigeButton;
     int prestigeReward = 0;
     bool prestigeScene = false;
-    int defeatsInARow = 0;       // from the autopilot's memory
+    int defeatsInARow = 0;  // from the autopilot's memory
+    // The prestige sums, from the autopilot's memory: game seconds since this run began (the last
+    // prestige, or the first look), the time the next level is likely to take (the last won level
+    // with its defeats and shopping, or the time already spent on this one when that is longer),
+    // and how the reward has been growing per level lately (the last step) and how fast that
+    // step itself has grown per level.
+    double runSeconds = 0;
+    double levelSeconds = 0;
+    double rewardStep = 0;
+    double rewardStepGrowth = 0;
     std::string otherTabButton;  // the upgrade screen's tab that is not showing
     bool upgradeOpen = false;
     bool otherTabSeen = true;         // the other tab was looked at during this visit
@@ -98,7 +108,32 @@ struct Observed {
     int winNumber = 1;  // the number the win on the result screen would be (1-based)
 };
 
+// Who plays. The expert is a careful, practised player; the casual player is someone on his first
+// days with the game: slow to see a sign, now and then caught out or ducking for nothing, buying
+// what looks best on the card and calling the squad whenever a button is ready.
+enum class Skill : std::uint8_t { Expert, Casual };
+
+// "expert", "casual".
+const char* SkillName(Skill skill);
+// The profile of a name as --skill takes it; nothing for any other text.
+std::optional<Skill> ParseSkill(std::string_view name);
+
 struct Tactics {
+    Skill skill = Skill::Expert;
+    // The casual player's hands, drawn afresh for each sign: he sees it this long after it went up
+    // (the expert sees it at his next look), misses it altogether with this chance, and while
+    // shooting lifts his finger for nothing this often per second, staying off for a moment.
+    double reactMinSeconds = 0;
+    double reactMaxSeconds = 0;
+    double missSignChance = 0;
+    double nervousPerSecond = 0;
+    double nervousMinSeconds = 0.2;
+    double nervousMaxSeconds = 0.5;
+    // The casual player shops by the card (the biggest damage number, a new face before an
+    // upgrade) and calls the squad as soon as a button is ready; the expert plans both.
+    bool shopByTheCard = false;
+    bool squadWhenReady = false;
+
     float lowHealth = 0.35f;      // below this the soldier only peeks out
     double peekSeconds = 1.5;     // how long a low-health peek lasts
     double restSeconds = 0.6;     // how long to stay in cover between peeks
@@ -112,11 +147,16 @@ struct Tactics {
     float flinchDrop = 0.2f;
     // Losing the same level this often means the run is stuck: prestige is the way on.
     int stuckDefeats = 3;
+    // How many levels ahead the prestige sums look when weighing pushing on.
+    int prestigeLookahead = 10;
     // A stage is tough when its enemies hold this many shots' worth of health or more, or when
     // this many of them are up at once.
     double toughShots = 12;
     int toughCrowd = 4;
 };
+
+// The tactics of a profile.
+Tactics TacticsFor(Skill skill);
 
 struct Decision {
     enum class Kind : std::uint8_t { Wait, Hold, Release, Click };
@@ -142,13 +182,24 @@ struct WeaponPlan {
     double damage = 0;    // the aim
 };
 WeaponPlan PlanWeapons(const Observed& seen);
+// The casual player's weapon step: unlock the affordable gun with the biggest damage on its card
+// when it beats the one in hand, carry the hardest-hitting gun owned, else upgrade the gun in hand
+// when the gold is there. No saving, no sums.
+WeaponPlan PickWeaponByTheCard(const Observed& seen);
 
-// Whether a careful player prestiges now, where it is offered: the reward at least doubles the
-// gems held, or the run is stuck on one level.
+// Whether a good player prestiges now, where it is offered: the gems per hour of this run, ended
+// now, beat the best the run could make by pushing on for a few more levels at its present pace
+// with the reward growing as it has; or the run is stuck on one level. A lit button alone is no
+// reason.
 bool WorthPrestige(const Observed& seen, const Tactics& tactics = {});
+// The gems per second of the run if it ended `levels` levels from now (0: now), by those sums.
+double PrestigeRate(const Observed& seen, int levels);
 
 // The cheapest purchase, gems before gold (the two are separate purses, so a gem purchase never
 // keeps gold from a better use); nothing when the list is empty.
 std::optional<Offer> BestOffer(const std::vector<Offer>& offers);
+// The casual player's gem purchase: a new character before anything else, then the dearest
+// purchase he can pay for (a bigger price looks like a bigger prize).
+std::optional<Offer> ShinyOffer(const std::vector<Offer>& offers);
 
 }  // namespace hf::app

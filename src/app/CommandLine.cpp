@@ -65,7 +65,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                  "holdfire"};
     Options o;
     bool version = false;
-    std::string seconds, frames, seed, resolution, levels;
+    std::string seconds, frames, seed, resolution, levels, skill;
 
     cli.add_flag("--headless", o.headless, "Run without a window or sound device");
     auto* secondsOpt =
@@ -103,6 +103,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         "stopped by a signal before the wins");
     cli.add_option("--levels", levels, "With --autoplay: levels to win (default 5)")
         ->type_name("N");
+    cli.add_option("--skill", skill,
+                   "With --autoplay: who plays, expert (default: a practised player) or casual "
+                   "(a first-time player)")
+        ->type_name("NAME");
     cli.add_option("--report", o.reportFile,
                    "With --autoplay: draw the run's progression into FILE (.svg or .html)")
         ->type_name("FILE");
@@ -175,6 +179,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return Fail("--levels: '" + levels + "' is not a whole number of levels (1 or more)");
         }
         o.levels = n;
+    }
+    if (cli.count("--skill") > 0) {
+        if (!o.autoplay) return Fail("--skill: only the autopilot has a skill; add --autoplay");
+        const std::optional<Skill> parsed = ParseSkill(skill);
+        if (!parsed) return Fail("--skill: '" + skill + "' is not expert or casual");
+        o.skill = *parsed;
     }
     if (cli.count("--report") > 0) {
         if (!o.autoplay)

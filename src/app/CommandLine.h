@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/AutopilotRules.h"
+
 namespace hf::app {
 
 // The longest run --seconds (and --frames, in frames of 1/60 s) may ask for: about 11.5 days of
@@ -37,6 +39,7 @@ struct Options {
     bool autoplay = false;         // the autopilot plays
     int levels = 5;                // with autoplay: levels to win before the run ends
     std::string reportFile;        // with autoplay: the balance report (.svg or .html)
+    Skill skill = Skill::Expert;   // with autoplay: who plays
     bool developer = false;        // developer switches and keyboard shortcuts
 };
 

@@ -42,6 +42,13 @@ bool SaveFrame(backend::Window& window, const std::string& path, std::ostream& e
     return true;
 }
 
+bool SaveShots(backend::Window& window, ShotRequests& shots, std::ostream& err) {
+    bool ok = true;
+    for (const std::string& file : shots.files) ok = SaveFrame(window, file, err) && ok;
+    shots.files.clear();
+    return ok;
+}
+
 // F12: a time-stamped PNG in the data folder.
 void SaveF12Shot(backend::Window& window, std::ostream& err) {
     if (!DataFolder::Ensure()) return;
@@ -97,6 +104,7 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
             err << "holdfire: --screenshot needs a window\n";
             return 1;
         }
+        if (windowConfig.shots) windowConfig.shots->noWindow = true;
         return RunHeadless(config, boot);
     }
     Application::SetHeadless(false);
@@ -127,10 +135,18 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
         if (inputs.BeforeFrame(config, *engine, err)) {
             // The run ended before its frame limit (the script's end or quit, a signal): the
             // picture asked for shows the moment it ended.
-            if (!windowConfig.screenshotFile.empty() && !benching) {
+            const bool shotsDue = windowConfig.shots && !windowConfig.shots->files.empty();
+            if ((!windowConfig.screenshotFile.empty() || shotsDue) && !benching) {
                 if (windowConfig.beforeScreenshot) windowConfig.beforeScreenshot();
                 renderer->Render();
-                if (!SaveFrame(*window, windowConfig.screenshotFile, err)) engine->RequestQuit(1);
+                if (!windowConfig.screenshotFile.empty() &&
+                    !SaveFrame(*window, windowConfig.screenshotFile, err)) {
+                    engine->RequestQuit(1);
+                }
+                // Pictures asked for by the script's last lines show the moment it ended.
+                if (shotsDue && !SaveShots(*window, *windowConfig.shots, err)) {
+                    engine->RequestQuit(1);
+                }
             }
             break;
         }
@@ -160,6 +176,10 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
             continue;
         }
 
+        if (windowConfig.shots && !windowConfig.shots->files.empty() &&
+            !SaveShots(*window, *windowConfig.shots, err)) {
+            engine->RequestQuit(1);
+        }
         if (windowConfig.afterFrame) windowConfig.afterFrame(*window);
         if (window->screenshotRequested()) SaveF12Shot(*window, err);
         if (frameLimit >= 0 && frame >= frameLimit) {
@@ -175,7 +195,7 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
         }
         window->Swap();
 
-        if (!window->vsyncActive()) {
+        if (!window->vsyncActive() && !(fixedSteps && windowConfig.unpaced)) {
             // No vsync: sleep off the rest of the frame instead of spinning.
             const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
             const auto budget = std::chrono::duration<double>(1.0 / fps);

@@ -5,6 +5,7 @@
 #include "content/GameContent.h"
 #include "content/GameParts.h"
 #include "content/GameScenes.h"
+#include "content/checks/ContentChecks.h"
 #include "economy/GameData.h"
 #include "platform/anim/AnimJson.h"
 #include "platform/anim/AnimatorController.h"
@@ -39,7 +40,9 @@ bool RegisterGame(const BootOptions& options, std::vector<std::string>& problems
     GameContent content;
     content.Load(assets, problems);
     GameData gameData;
-    gameData.Load(GameData::DefaultPath(assets), problems);
+    if (gameData.Load(GameData::DefaultPath(assets), problems)) {
+        CheckFreePurchases(gameData, problems);
+    }
     CheckAnimationFiles(assets + "/anim", problems);
     if (problems.size() != before) return false;
     AnimatorController::SetAssetFolder(assets + "/anim");

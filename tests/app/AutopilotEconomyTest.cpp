@@ -27,8 +27,10 @@ constexpr const char* kSquad = "UpgradeCanvas/container/upgradeTabController/cha
 constexpr const char* kGuns = "UpgradeCanvas/container/upgradeTabController/gunsTabButton";
 constexpr const char* kHealth = "UpgradeCanvas/bottomUpgrade/squadTab/hpBonusButton";
 
-// The upgrade screen with nothing worth buying and prestige on offer.
-Observed Shop(int reward, int gems) {
+// The upgrade screen with nothing worth buying and prestige on offer, in a run that has played
+// ten minutes at a minute a level so far, the reward having grown two gems a level lately and a
+// half gem faster each level.
+Observed Shop(int reward, int gems, double levelSeconds = 60) {
     Observed o;
     o.upgradeOpen = true;
     o.finishButton = kFinish;
@@ -36,10 +38,17 @@ Observed Shop(int reward, int gems) {
     o.prestigeOffered = o.prestigeAvailable = true;
     o.prestigeReward = reward;
     o.gem = gems;
+    o.runSeconds = 600;
+    o.levelSeconds = levelSeconds;
+    o.rewardStep = 2;
+    o.rewardStepGrowth = 0.5;
     return o;
 }
 
-TEST(AutopilotEconomyTest, PrestigesWhenTheRewardDoublesTheGemsOrTheRunIsStuck) {
+// Ten levels more at a minute each: (60 + 20 + 22.5) / 1200 s beats 60 / 600 s? No: 0.085 < 0.1,
+// so at that pace pushing on earns less than prestiging now; at twenty seconds a level it earns
+// more: (60 + 20 + 22.5) / 800 s = 0.128.
+TEST(AutopilotEconomyTest, PrestigesWhenItsGemsPerHourBeatPushingOnOrTheRunIsStuck) {
     auto with = [](Observed o, auto change) {
         change(o);
         return o;
@@ -50,20 +59,31 @@ TEST(AutopilotEconomyTest, PrestigesWhenTheRewardDoublesTheGemsOrTheRunIsStuck) 
         Observed seen;
         Decision expected;
     } cases[] = {
-        {"no gems: any reward doubles them", Shop(50, 0), prestige},
-        {"the reward equals the gems held", Shop(50, 50), prestige},
-        {"the reward is less than the gems held", Shop(50, 51), leave},
-        {"stuck on a level", with(Shop(50, 200), [](Observed& o) { o.defeatsInARow = 3; }),
-         prestige},
+        {"the pace has slowed: prestige pays more per hour", Shop(60, 0), prestige},
+        // The old rule took this one: any reward doubles no gems at all.
+        {"levels still go fast: push on, lit button or not", Shop(60, 0, 20), leave},
+        {"the reward jumps ahead: push on",
+         with(Shop(60, 500), [](Observed& o) { o.rewardStep = 30; }), leave},
+        {"stuck on a level, however fast the rest went",
+         with(Shop(60, 200, 20), [](Observed& o) { o.defeatsInARow = 3; }), prestige},
+        {"no level won yet in this run: nothing to weigh",
+         with(Shop(60, 0), [](Observed& o) { o.levelSeconds = 0; }), leave},
+        {"the reward has not started to grow",
+         with(Shop(60, 0),
+              [](Observed& o) {
+                  o.rewardStep = 0;
+                  o.rewardStepGrowth = 0;
+              }),
+         leave},
         {"not offered",
-         with(Shop(50, 0),
+         with(Shop(60, 0),
               [](Observed& o) {
                   o.prestigeButton.clear();
                   o.prestigeOffered = o.prestigeAvailable = false;
               }),
          leave},
         {"held by its tutorial: look at the squad tab",
-         with(Shop(50, 0),
+         with(Shop(60, 0),
               [](Observed& o) {
                   o.prestigeButton.clear();
                   o.prestigeAvailable = false;
@@ -71,7 +91,7 @@ TEST(AutopilotEconomyTest, PrestigesWhenTheRewardDoublesTheGemsOrTheRunIsStuck) 
               }),
          Decision{K::Click, kSquad}},
         {"the unlock plays on the squad tab: wait",
-         with(Shop(50, 0),
+         with(Shop(60, 0),
               [](Observed& o) {
                   o.prestigeButton.clear();
                   o.prestigeAvailable = false;
@@ -81,7 +101,7 @@ TEST(AutopilotEconomyTest, PrestigesWhenTheRewardDoublesTheGemsOrTheRunIsStuck) 
               }),
          Decision{}},
         {"unlocked: back to the guns tab",
-         with(Shop(50, 0),
+         with(Shop(60, 0),
               [](Observed& o) {
                   o.prestigeButton.clear();
                   o.characterTab = true;
@@ -90,20 +110,30 @@ TEST(AutopilotEconomyTest, PrestigesWhenTheRewardDoublesTheGemsOrTheRunIsStuck) 
          Decision{K::Click, kGuns}},
         {"a reward of nothing", Shop(0, 0), leave},
         {"gems go to health first",
-         with(Shop(50, 10),
+         with(Shop(60, 10),
               [](Observed& o) {
                   o.offers.push_back({kHealth, 5, true});
               }),
          Decision{K::Click, kHealth}},
         {"the pop-up asks: confirm",
-         with(Shop(50, 0), [](Observed& o) { o.confirmPrestigeButton = kConfirm; }),
+         with(Shop(60, 0), [](Observed& o) { o.confirmPrestigeButton = kConfirm; }),
          Decision{K::Click, kConfirm}},
         {"the scene runs: wait for the gems",
-         with(Shop(50, 0), [](Observed& o) { o.prestigeScene = true; }), Decision{}},
+         with(Shop(60, 0), [](Observed& o) { o.prestigeScene = true; }), Decision{}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Decide(c.seen), c.expected) << c.what;
     }
+}
+
+TEST(AutopilotEconomyTest, TheRateOfARunGrowsWithTheRewardAndFallsWithTime) {
+    Observed o = Shop(60, 0);
+    EXPECT_DOUBLE_EQ(PrestigeRate(o, 0), 60.0 / 600.0);
+    EXPECT_DOUBLE_EQ(PrestigeRate(o, 1), 62.0 / 660.0);
+    EXPECT_DOUBLE_EQ(PrestigeRate(o, 10), (60.0 + 20.0 + 22.5) / 1200.0);
+    o.runSeconds = 0;
+    o.levelSeconds = 0;
+    EXPECT_EQ(PrestigeRate(o, 0), 0.0);
 }
 
 TEST(AutopilotEconomyTest, TheAwayPanelIsTakenTenfoldBeforeAnythingElse) {
@@ -124,7 +154,7 @@ TEST(AutopilotEconomyTest, AFirstPrestigeIsMadeAndItsGemsSpent) {
     Options options;
     options.headless = true;
     options.autoplay = true;
-    options.levels = 13;
+    options.levels = 20;
     options.dataDir = data.string();
     std::ostringstream out, err;
     ASSERT_EQ(RunProgram(options, RealGameBoot(AssetsDir()), out, err), 0) << err.str();

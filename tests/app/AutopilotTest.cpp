@@ -26,6 +26,7 @@ struct OptionCase {
     bool autoplay;
     int levels;
     const char* errorPart;  // for refusals
+    Skill skill = Skill::Expert;
 };
 
 TEST(AutopilotOptionsTest, AutoplayAndLevelsAreReadOrRefused) {
@@ -42,6 +43,11 @@ TEST(AutopilotOptionsTest, AutoplayAndLevelsAreReadOrRefused) {
         {{"--autoplay", "--levels", ""}, false, false, 0, "whole number"},
         {{"--autoplay", "--levels", "99999999999"}, false, false, 0, "whole number"},
         {{"--autoplay", "--script", "a.txt"}, false, false, 0, "choose one"},
+        {{"--autoplay", "--skill", "casual"}, true, true, 5, "", Skill::Casual},
+        {{"--autoplay", "--skill", "expert"}, true, true, 5, "", Skill::Expert},
+        {{"--autoplay", "--skill", "Casual"}, false, false, 0, "'Casual' is not expert or casual"},
+        {{"--autoplay", "--skill", ""}, false, false, 0, "is not expert or casual"},
+        {{"--headless", "--skill", "casual"}, false, false, 0, "add --autoplay"},
     };
     for (const OptionCase& c : cases) {
         std::string line;
@@ -52,6 +58,7 @@ TEST(AutopilotOptionsTest, AutoplayAndLevelsAreReadOrRefused) {
         if (c.run) {
             EXPECT_EQ(r.options.autoplay, c.autoplay);
             EXPECT_EQ(r.options.levels, c.levels);
+            EXPECT_EQ(r.options.skill, c.skill);
         } else {
             EXPECT_EQ(r.exitCode, 2);
             EXPECT_NE(r.err.find(c.errorPart), std::string::npos) << r.err;
@@ -410,6 +417,94 @@ TEST(AutopilotPlanTest, TheCheapestWayToAFifthMoreDamage) {
     }
 }
 
+// The casual player's shop: the card with the biggest damage he can pay for, the hardest-hitting
+// gun he owns in hand, else an upgrade of it; no saving towards a plan.
+TEST(AutopilotCasualTest, ShopsByWhatTheCardsShow) {
+    const PlanCase cases[] = {
+        {"a new gun he can pay for that hits harder: buy it",
+         600,
+         {{0, false, true, 15, 40, 1400, "", "up0", ""},
+          {1, true, false, 0, 50, 500, "buy1", "", ""},
+          {2, true, false, 0, 60, 900, "buy2", "", ""}},
+         {},
+         1,
+         "buy1",
+         false},
+        {"the new gun hits softer than the one in hand: upgrade instead",
+         600,
+         {{0, false, true, 15, 40, 400, "", "up0", ""},
+          {1, true, false, 0, 30, 500, "buy1", "", ""}},
+         {},
+         0,
+         "up0",
+         false},
+        {"a harder gun owned but not in hand: carry it",
+         10,
+         {{0, false, true, 15, 40, 400, "", "up0", ""},
+          {1, false, false, 0, 50, 500, "", "", "eq1"}},
+         {},
+         1,
+         "eq1",
+         false},
+        {"nothing affordable: nothing, and no saving either",
+         10,
+         {{0, false, true, 15, 40, 400, "", "up0", ""},
+          {1, true, false, 0, 50, 500, "buy1", "", ""}},
+         {},
+         0,
+         "",
+         false},
+    };
+    for (const PlanCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Observed o;
+        o.upgradeOpen = true;
+        o.gold = c.gold;
+        o.weapons = c.cards;
+        const WeaponPlan plan = PickWeaponByTheCard(o);
+        EXPECT_EQ(plan.target, c.target);
+        EXPECT_EQ(plan.click, c.click);
+        EXPECT_EQ(plan.saving, c.saving);
+    }
+
+    const std::vector<Offer> gems = {{"UpgradeCanvas/x/characterUI_2/upgradeButton", 20, true},
+                                     {"UpgradeCanvas/x/hpBonusButton", 12, true},
+                                     {"UpgradeCanvas/x/characterUI_3/buyButton", 9, true},
+                                     {"UpgradeCanvas/x/characterUI_1/upgradeButton", 30, true}};
+    EXPECT_EQ(ShinyOffer(gems)->path, gems[2].path) << "a new face first";
+    EXPECT_EQ(ShinyOffer({gems[0], gems[1], gems[3]})->path, gems[3].path) << "then the dearest";
+    EXPECT_EQ(BestOffer(gems)->path, gems[2].path) << "the expert: the cheapest";
+    EXPECT_EQ(BestOffer({gems[0], gems[1], gems[3]})->path, gems[1].path);
+    EXPECT_FALSE(ShinyOffer({}).has_value());
+}
+
+TEST(AutopilotCasualTest, CallsTheSquadWheneverAButtonIsReady) {
+    Observed easy = Field();
+    easy.pressed = easy.shooting = true;
+    easy.squadButton = "SquadButtons/squadUIPoolParent/squadButton1";
+    easy.shotDamage = 10;
+    easy.enemyHealthLeft = 20;
+    easy.enemiesLeft = 1;
+    EXPECT_EQ(Decide(easy, TacticsFor(Skill::Expert)), Decision{})
+        << "an easy stage: the expert keeps the cooldown";
+    EXPECT_EQ(Decide(easy, TacticsFor(Skill::Casual)),
+              (Decision{Decision::Kind::Click, easy.squadButton}));
+}
+
+TEST(AutopilotCasualTest, TheProfilesAreNamedAndDiffer) {
+    for (const Skill skill : {Skill::Expert, Skill::Casual}) {
+        EXPECT_EQ(ParseSkill(SkillName(skill)), skill);
+    }
+    const Tactics expert = TacticsFor(Skill::Expert), casual = TacticsFor(Skill::Casual);
+    EXPECT_EQ(expert.reactMaxSeconds, 0.0);
+    EXPECT_FALSE(expert.shopByTheCard);
+    EXPECT_EQ(casual.reactMinSeconds, 0.3);
+    EXPECT_EQ(casual.reactMaxSeconds, 0.6);
+    EXPECT_GT(casual.missSignChance, 0.0);
+    EXPECT_GT(casual.nervousPerSecond, 0.0);
+    EXPECT_TRUE(casual.shopByTheCard && casual.squadWhenReady);
+}
+
 TEST(AutopilotReadTest, TheFieldIsReadFromSignsBarAndEnemies) {
     Json dump = UpgradeDump(0, 0);
     dump["upgrade"]["open"] = false;
@@ -532,7 +627,8 @@ TEST(AutopilotGameTest, WinsTheFirstLevelOfAFreshGame) {
         << text;
     EXPECT_GE(std::stoi(m[1]), 1);
     EXPECT_GT(std::stoi(m[2]), 0);
-    EXPECT_NE(text.find("autopilot: 1 level played, 1 won, 0 lost"), std::string::npos) << text;
+    EXPECT_NE(text.find("autopilot (expert): 1 level played, 1 won, 0 lost"), std::string::npos)
+        << text;
     std::filesystem::remove_all(data);
 }
 

@@ -52,6 +52,26 @@ TEST(ContentCheck, MistakesInAnotherAssetsFolderAreFoundAndNamed) {
         {"a damaged rig",
          [](const fs::path& a) { std::ofstream(a / "anim" / "humanoid_rig.json") << "[]"; },
          "anim/humanoid_rig.json"},
+        // The Captain is given away; his second price is his first upgrade.
+        {"the Captain's first upgrade for nothing",
+         [](const fs::path& a) {
+             Replace(a / "balance.json", "\"upgradeCost\": [\n      0,\n      10,",
+                     "\"upgradeCost\": [\n      0,\n      0,");
+         },
+         "balance.json: /goldUpgrade/upgradeCost/1: the first upgrade of \"Captain\" is free"},
+        {"a character unlocked for nothing",
+         [](const fs::path& a) {
+             Replace(a / "balance.json", "\"upgradeCost\": [\n      40,",
+                     "\"upgradeCost\": [\n      0,");
+         },
+         "balance.json: /weaponDamageUpgrade/upgradeCost/0: the first purchase of \"Grenadier\" is "
+         "free"},
+        {"a gun's first upgrade for nothing",
+         [](const fs::path& a) {
+             Replace(a / "balance.json", "\"upgradePrice\": 90,", "\"upgradePrice\": 0,");
+         },
+         "balance.json: /fullWeaponList/1/upgradePrice: the first upgrade of \"Twin Pistols\" is "
+         "free"},
         {"a folder in place of levels.json",
          [](const fs::path& a) {
              fs::remove(a / "levels.json");

@@ -368,7 +368,8 @@ TEST_F(HeadlessRunnerTest, AnAutopilotRunStoppedShortPrintsItsSummaryAndFails) {
     config.autopilot = &pilot;
     EXPECT_EQ(RunHeadless(config, fake.Boot()), kAutopilotStoppedExitCode);
     EXPECT_EQ(fake.quits, 1);
-    EXPECT_NE(out.str().find("autopilot: 0 levels played, 0 won, 0 lost"), std::string::npos)
+    EXPECT_NE(out.str().find("autopilot (expert): 0 levels played, 0 won, 0 lost, 0 deaths"),
+              std::string::npos)
         << out.str();
     EXPECT_FALSE(pilot.Interrupt()) << "the target stays unreached";
     EXPECT_EQ(out.str().find("autopilot:"), out.str().rfind("autopilot:"))

@@ -6,10 +6,8 @@
 #include "combat/enemy/EnemyManager.h"
 #include "combat/feedback/HealthBarUI.h"
 #include "combat/feedback/IngameFloatUICanvas.h"
-#include "economy/UpgradeCanvas.h"
+#include "economy/Player.h"
 #include "economy/UpgradeClasses.h"
-#include "economy/characters/CharacterUI.h"
-#include "economy/weapons/WeaponUI.h"
 #include "level/LevelManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -50,27 +48,18 @@ float AbilityManager::CalculatAbilityUpgradeCountMultiplier(
 }
 
 float AbilityManager::EquippedWeaponDamage() {
-    const UpgradeCanvas* canvas = UpgradeCanvas::instance;
-    WeaponUI* card = canvas ? canvas->GetEquippedWeaponUI() : nullptr;
-    if (!card) return 0;
-    card->DamageCalculation(card->upgradeCount);
-    return card->currentDamageAmt;
+    return Player::instance ? Player::instance->weaponStats.damage : 0;
 }
 
 template <class Rule>
-const BaseUpgradeClass* AbilityManager::FirstCardRule() {
-    const UpgradeCanvas* canvas = UpgradeCanvas::instance;
-    if (!canvas) return nullptr;
-    for (const CharacterUI* card : canvas->listOfCharacterUI) {
-        if (card && dynamic_cast<const Rule*>(card->upgradeClass)) return card->upgradeClass;
-    }
-    return nullptr;
+const BaseUpgradeClass* AbilityManager::CharacterRule() {
+    return Player::instance ? Player::instance->CharacterRule<Rule>() : nullptr;
 }
 
-template const BaseUpgradeClass* AbilityManager::FirstCardRule<WeaponDamageUpgradeClass>();
-template const BaseUpgradeClass* AbilityManager::FirstCardRule<CriticalChanceUpgradeClass>();
-template const BaseUpgradeClass* AbilityManager::FirstCardRule<DoubleShotUpgradeClass>();
-template const BaseUpgradeClass* AbilityManager::FirstCardRule<WeaponDiscountClass>();
+template const BaseUpgradeClass* AbilityManager::CharacterRule<WeaponDamageUpgradeClass>();
+template const BaseUpgradeClass* AbilityManager::CharacterRule<CriticalChanceUpgradeClass>();
+template const BaseUpgradeClass* AbilityManager::CharacterRule<DoubleShotUpgradeClass>();
+template const BaseUpgradeClass* AbilityManager::CharacterRule<WeaponDiscountClass>();
 
 Grenade* AbilityManager::SpawnGrenade(const Vec3& startPos, const Vec3& endPos) {
     Grenade* grenade = FirstFree(grenadePool);

@@ -9,9 +9,7 @@
 #include "combat/feedback/IngameFloatUICanvas.h"
 #include "combat/projectiles/BulletManager.h"
 #include "economy/Player.h"
-#include "economy/UpgradeCanvas.h"
 #include "economy/UpgradeClasses.h"
-#include "economy/weapons/WeaponUI.h"
 #include "level/LevelManager.h"
 #include "level/soldier/PlayerController.h"
 #include "lifecycle/Const.h"
@@ -35,15 +33,6 @@ namespace {
 
 bool IsZero(const Vec3& v) {
     return v.x == 0 && v.y == 0 && v.z == 0;
-}
-
-// Read anew for every hit: the card changes when the player upgrades or equips between levels.
-float EquippedWeaponDamage() {
-    if (UpgradeCanvas::instance == nullptr) return 0;
-    WeaponUI* card = UpgradeCanvas::instance->GetEquippedWeaponUI();
-    if (card == nullptr) return 0;
-    card->DamageCalculation(card->upgradeCount);
-    return card->currentDamageAmt;
 }
 
 void RemovePriority(GameObject* object) {
@@ -207,9 +196,10 @@ void Bullet::DoDamageToPlayer() {
 
 void Bullet::DoDamageToEnemy(Enemy* enemy) {
     if (LevelOver()) return;
-    const float weapon = EquippedWeaponDamage();
-    const float critChance =
-        Player::instance != nullptr ? Player::instance->criticalChanceMultiplierUpgrade : 0;
+    const WeaponStats stats =
+        Player::instance != nullptr ? Player::instance->weaponStats : WeaponStats{};
+    const float weapon = stats.damage;
+    const float critChance = stats.critChance;
     const bool critical = Random::Value() <= critChance;
     enemy->Alert(true);
     const float damage = critical ? weapon * 2 : weapon;
@@ -237,7 +227,7 @@ void Bullet::SquadDoDamageToEnemy(Enemy* enemy) {
     // The spray's rule: the weapon's damage scaled by the double-shot character's level.
     const AbilityManager* am = AbilityManager::instance;
     const float damage = am ? am->AbilityDamage<DoubleShotUpgradeClass>(am->sprayDamagePercentage)
-                            : EquippedWeaponDamage();
+                            : AbilityManager::EquippedWeaponDamage();
     enemy->Alert(true);
     enemy->Health(enemy->Health() - damage);
     ShowHit(enemy, damage, false, false);

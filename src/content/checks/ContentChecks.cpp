@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "content/enemies/EnemyContent.h"
+#include "economy/GameData.h"
 #include "platform/anim/AnimatorController.h"
 
 namespace hf::game {
@@ -180,6 +181,47 @@ void CheckCameraFraming(const GameContent& content, std::vector<std::string>& pr
                     break;
                 }
             }
+        }
+    }
+}
+
+void CheckFreePurchases(const GameData& data, std::vector<std::string>& problems) {
+    const std::string file = "balance.json: ";
+    for (std::size_t i = 0; i < data.fullWeaponList.size(); ++i) {
+        const WeaponData& w = data.fullWeaponList[i];
+        const std::string at = file + "/fullWeaponList/" + std::to_string(i);
+        if (i > 0 && w.unlockPrice <= 0) {
+            problems.push_back(at + "/unlockPrice: " + Quoted(w.weaponName) +
+                               " is bought for nothing (price " + Fixed(w.unlockPrice) + ")");
+        }
+        if (w.upgradePrice <= 0) {
+            problems.push_back(at + "/upgradePrice: the first upgrade of " + Quoted(w.weaponName) +
+                               " is free (price " + Fixed(w.upgradePrice) + ")");
+        }
+    }
+    struct Rule {
+        const char* key;
+        const BaseUpgradeClass* rule;
+        std::size_t firstCharged;  // the Captain's unlock is a gift, not a purchase
+    };
+    const Rule rules[] = {{"HPUpgrade", &data.HPUpgrade, 0},
+                          {"goldUpgrade", &data.goldUpgrade, 1},
+                          {"weaponDamageUpgrade", &data.weaponDamageUpgrade, 0},
+                          {"doubleShotUpgrade", &data.doubleShotUpgrade, 0},
+                          {"criticalChanceUpgrade", &data.criticalChanceUpgrade, 0},
+                          {"weaponDiscountUpgrade", &data.weaponDiscountUpgrade, 0}};
+    for (const Rule& r : rules) {
+        const std::vector<std::int32_t>& prices = r.rule->upgradeCost;
+        for (std::size_t k = r.firstCharged; k < prices.size(); ++k) {
+            if (prices[k] > 0) continue;
+            const std::string& name = r.rule->descs.characterName;
+            std::string what =
+                k == r.firstCharged
+                    ? (r.firstCharged == 1 ? "the first upgrade" : "the first purchase")
+                    : "purchase " + std::to_string(k + 1 - r.firstCharged);
+            problems.push_back(file + "/" + r.key + "/upgradeCost/" + std::to_string(k) + ": " +
+                               what + (name.empty() ? "" : " of " + Quoted(name)) +
+                               " is free (price " + std::to_string(prices[k]) + ")");
         }
     }
 }

@@ -16,6 +16,7 @@ class AnimatorController;
 namespace hf::game {
 
 struct EnemyContent;
+class GameData;
 
 // Every trigger an enemy template names is a trigger of its animator, and every `idleIndex` and
 // `alertIndex` of the scenes picks one of its template's triggers (an index past the list would
@@ -39,5 +40,11 @@ Vec3 ProjectThroughPose(const Vec3& camPos, const Vec3& camRot, const Vec3& worl
 // At every stage's hide point the soldier (feet to head) and the first enemy where it appears are
 // inside the picture of the stage's camera pose on the slimmest screen.
 void CheckCameraFraming(const GameContent& content, std::vector<std::string>& problems);
+
+// Nothing the player pays for is free by accident: every gem and gold price of the balance data
+// that a purchase charges is above 0. The only free things are the first weapon and the Captain,
+// both given at first launch: the first weapon's unlock price and the Captain's first price (his
+// unlock) may be 0, and the Captain's first upgrade is his second price.
+void CheckFreePurchases(const GameData& data, std::vector<std::string>& problems);
 
 }  // namespace hf::game

@@ -86,12 +86,23 @@ std::int32_t CharacterUI::UnlockPrice() const {
     return upgradeClass->upgradeCost.front();
 }
 
+std::int32_t CharacterUI::NextPriceSlot() const {
+    if (!upgradeClass || upgradeClass->upgradeCount < 0) return -1;
+    // Every character's first price is its unlock. The others are at count 1 once unlocked, so
+    // the count is the slot of their next price; the Captain is given away at count 0, so his
+    // next price is one slot further on (reading the count would sell his first upgrade for
+    // the unlock's price, which is nothing).
+    return upgradeClass->upgradeCount + (IsGoldRule(upgradeClass) ? 1 : 0);
+}
+
+bool CharacterUI::AtHighestLevel() const {
+    return !upgradeClass ||
+           NextPriceSlot() >= static_cast<std::int32_t>(upgradeClass->upgradeCost.size());
+}
+
 std::int32_t CharacterUI::NextUpgradePrice() const {
-    if (!unlocked || !upgradeClass || upgradeClass->isMaxedOut() ||
-        upgradeClass->upgradeCount < 0) {
-        return -1;
-    }
-    return upgradeClass->GetUpgradePrice();
+    if (!unlocked || AtHighestLevel() || NextPriceSlot() < 0) return -1;
+    return upgradeClass->upgradeCost[static_cast<std::size_t>(NextPriceSlot())];
 }
 
 std::string CharacterUI::Name() const {
@@ -162,7 +173,7 @@ void CharacterUI::UpdateUpgrade(std::int32_t upgradeCount) {
     upgradeClass->DoFunction();
     UpdateButtonIntertable();
 
-    if (upgradeClass->isMaxedOut()) {
+    if (AtHighestLevel()) {
         Show(upgradeButton, false);
         SetText(levelText, levelMaxStr);
     } else {
@@ -171,6 +182,9 @@ void CharacterUI::UpdateUpgrade(std::int32_t upgradeCount) {
     }
     SetText(upgradeDescText,
             ReplaceValue(upgradeClass->descs.characterPassiveDesc, PassiveValueText(n)));
+    // Every change of level passes here, the restore at launch included, so the ability's value
+    // is never one level behind.
+    UpdateAbilityText();
 }
 
 std::string CharacterUI::PassiveValueText(std::int32_t n) {
@@ -384,7 +398,6 @@ void CharacterUI::UpgradeCharacter() {
     UpdateUpgrade(upgradeClass->upgradeCount + 1);
     RecordCount();
     ToggleUpgradeParticle(true);
-    UpdateAbilityText();
     if (AudioManager::instance) AudioManager::instance->PlayButtonUpgradeSFX();
 }
 
@@ -395,8 +408,7 @@ void CharacterUI::RecordCount() {
 }
 
 void CharacterUI::SetButtonAffordable(ui::Button* button, bool affordable) {
-    if (button) button->SetInteractable(affordable);
-    if (button) cards::SuppressPress(button->gameObject, !affordable);
+    cards::SetAffordable(button, affordable);
 }
 
 void CharacterUI::Instance_onGemChanged(std::int32_t gemAmt) {

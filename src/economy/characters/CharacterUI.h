@@ -94,6 +94,9 @@ class CharacterUI : public Component {
 
     // The gem price of unlocking; -1 when the rule has no price list at all.
     std::int32_t UnlockPrice() const;
+    // Where the next purchase's price stands in the rule's list, and whether the list is used up.
+    std::int32_t NextPriceSlot() const;
+    bool AtHighestLevel() const;
     // The gem price of the next upgrade; -1 when locked or at the highest level.
     std::int32_t NextUpgradePrice() const;
     // The character's name, or "character N" for a card without a rule.

@@ -92,6 +92,21 @@ TEST_F(AbilityTest, ABlastSkipsTheDeadAndWhatIsNotOnTheEnemyLayer) {
     EXPECT_FLOAT_EQ(hit->Health(), 991);
 }
 
+// The game's enemies carry a hit box on every ragdoll part besides the body; a blast counts the
+// enemy, not its boxes, and so reaches the neighbour whose boxes come after the first one's.
+TEST_F(AbilityTest, AGrenadeHitsEachEnemyInItsBlastOnce) {
+    damageRule.upgradeCount = 1;
+    const float damage = weaponDamage * abilities->grenadeDamagePercentage;
+    Enemy* first = BoxedEnemy({-0.5f, 0, 10}, 11);
+    Enemy* second = BoxedEnemy({0.5f, 0, 10}, 11);
+    Grenade* g = abilities->SpawnGrenade({0, 1, 0}, {0, 1, 10});
+    DOKill(*g->transform);
+    g->boomed = false;
+    g->Boom({0, 1, 10}, 3, damage);
+    EXPECT_FLOAT_EQ(first->Health(), 1000 - damage);
+    EXPECT_FLOAT_EQ(second->Health(), 1000 - damage);
+}
+
 TEST_F(AbilityTest, ABarrageHitsEveryActiveEnemyExactlyOnce) {
     std::vector<Enemy*> enemies = {ActiveEnemy({-4, 0, 12}), ActiveEnemy({0, 0, 20}),
                                    ActiveEnemy({6, 0, 15})};
@@ -176,7 +191,7 @@ TEST_F(AbilityTest, TheSniperHitLandsOnTheFirstEnemyOneShotAfterItsMark) {
 TEST_F(AbilityTest, SquadBulletsFollowTheSprayRuleWithoutCriticalOrMarker) {
     doubleShotRule.upgradeCount = 3;  // bonus 2
     abilities->sprayDamagePercentage = 0.5f;
-    Player::instance->criticalChanceMultiplierUpgrade = 1;  // every soldier hit would be critical
+    Player::instance->IncreasePlayerCriticalChanceMultiplier(1);  // every soldier hit: critical
     Enemy* enemy = ActiveEnemy({0, 0, 10});
     Bullet* b = Fire(bullet_kind::kPlayer, "Squad", {0, 0, 0}, {0, 0, 1});
     b->SquadDoDamageToEnemy(enemy);

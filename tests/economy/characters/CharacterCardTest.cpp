@@ -87,6 +87,33 @@ TEST_F(CharacterCardTest, GoldCharacterShowsCountPlusOne) {
     EXPECT_FLOAT_EQ(player->enemyGoldDropMultiplier, 1.15f);
 }
 
+// The Captain is given away at count 0, so his first price (the unlock) is never charged: his
+// upgrades cost the second price on, and the list ends at the highest level.
+TEST_F(CharacterCardTest, TheCaptainsUpgradesCostFromTheSecondPriceOn) {
+    Launch();
+    player->Gem(100);
+    CharacterUI* captain = character(0);
+    const struct {
+        std::int32_t gemsLeft;
+        const char* level;
+        const char* nextPrice;
+    } steps[] = {{90, "Lvl 2", "20 <sprite=0>"}, {70, "Lvl 3", "30 <sprite=0>"}, {40, "MAX", ""}};
+    EXPECT_EQ(captain->upgradePriceText->text(), "10 <sprite=0>");
+    for (const auto& s : steps) {
+        captain->UpgradeCharacter();
+        EXPECT_EQ(player->Gem(), s.gemsLeft);
+        EXPECT_EQ(captain->levelText->text(), s.level);
+        if (*s.nextPrice) {
+            EXPECT_EQ(captain->upgradePriceText->text(), s.nextPrice);
+        }
+    }
+    EXPECT_FALSE(Shown(captain->upgradeButton));
+    EXPECT_EQ(captain->NextUpgradePrice(), -1);
+    captain->UpgradeCharacter();
+    EXPECT_EQ(player->Gem(), 40);
+    EXPECT_EQ(player->characterUpgradesCountList[0], 3);
+}
+
 TEST_F(CharacterCardTest, RefusalsChangeNothingAndSayWhy) {
     Launch();
     player->Gem(29);

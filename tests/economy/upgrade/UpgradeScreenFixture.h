@@ -46,7 +46,7 @@ class UpgradeScreenFixture : public ::testing::Test {
         d.HPUpgrade.upgradeCost = {5, 10, 15, 20, 25};
         d.goldUpgrade.baseValue = 1;
         d.goldUpgrade.multiplierValue = 0.15f;
-        d.goldUpgrade.upgradeCost = {10, 20, 30};
+        d.goldUpgrade.upgradeCost = {0, 10, 20, 30};  // the first is the free unlock
         d.goldUpgrade.descs = {0, "Gold", "x{0} gold", ""};
         d.weaponDamageUpgrade.baseValue = 1;
         d.weaponDamageUpgrade.multiplierValue = 0.2f;

@@ -138,6 +138,14 @@ TEST_F(TutorialGameTest,
     EXPECT_TRUE(m->IsDone(0));
     EXPECT_TRUE(m->IsDone(1));
     EXPECT_GE(PlayerController::instance->Health(), 1);
+
+    // Left alone, the idle reminder brings the hold lesson back: bubble and finger both, though
+    // the finger was put away when the lesson first ended.
+    ASSERT_TRUE(
+        RunUntil([&] { return m->tutOneOngoing; }, TutorialManager::kIdleReminderSeconds + 3));
+    EXPECT_EQ(Showing(), std::vector<int>{0});
+    EXPECT_TRUE(m->tutorialOneBubbleAnim->gameObject->activeInHierarchy());
+    EXPECT_TRUE(m->tutorialOneFingerAnim->gameObject->activeInHierarchy());
 }
 
 TEST_F(TutorialGameTest, ATutorialShownOnceStaysDoneAcrossARestart) {
