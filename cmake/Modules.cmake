@@ -41,7 +41,7 @@ function(holdfire_module name)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${M_DEPS} ${M_LIBS})
     target_compile_definitions(${name} PUBLIC
-      HOLDFIRE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
+      HOLDFIRE_ASSETS_DIR="${HOLDFIRE_RUNTIME_ASSETS}"
       HOLDFIRE_FONT_PATH="${HOLDFIRE_FONT}" HOLDFIRE_FONT_BOLD_PATH="${HOLDFIRE_FONT_BOLD}"
       GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
     holdfire_warnings(${name})
@@ -50,7 +50,7 @@ function(holdfire_module name)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} INTERFACE ${M_DEPS} ${M_LIBS})
     target_compile_definitions(${name} INTERFACE
-      HOLDFIRE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
+      HOLDFIRE_ASSETS_DIR="${HOLDFIRE_RUNTIME_ASSETS}"
       HOLDFIRE_FONT_PATH="${HOLDFIRE_FONT}" HOLDFIRE_FONT_BOLD_PATH="${HOLDFIRE_FONT_BOLD}"
       GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
   endif()

@@ -46,7 +46,17 @@ void BuildGameScene(const GameContent& content, const GameData& gameData) {
     GameManager* game = root->AddComponent<GameManager>();
     game->gameData = gameData;
 
-    GameObject::Create("DataManager")->AddComponent<DataManager>();
+    DataManager* data = GameObject::Create("DataManager")->AddComponent<DataManager>();
+    // The content outlives every scene built from it.
+    data->authoredStages = [maps = &content.maps](std::int32_t mapIndex, std::int32_t setIndex) {
+        for (const MapSceneContent& map : *maps) {
+            if (map.buildIndex != mapIndex) continue;
+            if (setIndex < 0 || static_cast<std::size_t>(setIndex) >= map.sets.size()) return 0;
+            return static_cast<std::int32_t>(
+                map.sets[static_cast<std::size_t>(setIndex)].sequence.size());
+        }
+        return 0;
+    };
     GameObject::Create("AudioManager")->AddComponent<AudioManager>();
 
     LevelManager* level = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
