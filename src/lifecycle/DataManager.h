@@ -5,8 +5,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "lifecycle/SaveData.h"
+#include "lifecycle/SaveDataFit.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneSingleton.h"
 
@@ -37,6 +40,13 @@ class DataManager : public SceneSingleton<DataManager> {
     // Reads and parses the file. Missing: none. Unreadable or unparsable: moved aside with a time
     // stamp (so the next save cannot destroy it), logged, then none.
     static std::optional<hf::game::SaveData> ReadFromDisk();
+    // The reading part of ReadFromDisk, on the file's text: the record, fitted to `counts`, with
+    // a line in `unusable` for every value that was not used as it stood; or nothing, with the
+    // reason in `refusal`, when the text holds no record at all.
+    static std::optional<hf::game::SaveData> ParseSaveText(std::string_view text,
+                                                           const SaveContentCounts& counts,
+                                                           std::vector<std::string>& unusable,
+                                                           std::string& refusal);
 };
 
 }  // namespace hf::game
