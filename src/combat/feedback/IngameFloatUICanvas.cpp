@@ -1,6 +1,7 @@
 #include "combat/feedback/IngameFloatUICanvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyManager.h"
@@ -11,13 +12,16 @@
 #include "combat/feedback/HealthBarUI.h"
 #include "combat/feedback/HitMarker.h"
 #include "economy/Util.h"
+#include "level/LevelManager.h"
 #include "lifecycle/screens/UIManager.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/StateDump.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace hf::game {
@@ -65,7 +69,10 @@ void IngameFloatUICanvas::Spawn(std::vector<DamageText*>& pool, const std::strin
                                 const Look& look, float damage, const Vec3& worldPos, bool crit,
                                 bool player) {
     const std::string text = "-" + Util::ChangeBigNumberToString(damage);
-    const Vec3 at = feedback::ScreenPointAbove(feedback::GameViewCamera(), worldPos, look.offset);
+    const float size = crit ? std::max(look.size, look.critSize) : look.size;
+    const Vec3 at = PlaceNumber(
+        pool, feedback::ScreenPointAbove(feedback::GameViewCamera(), worldPos, look.offset), size,
+        player ? damagePlayerHeight : damageHeight, player);
 
     DamageText* number = nullptr;
     for (DamageText* d : pool) {
@@ -107,6 +114,68 @@ void IngameFloatUICanvas::Spawn(std::vector<DamageText*>& pool, const std::strin
         number->damageText->SetColor(look.critColor);
         number->damageText->SetFontSize(look.critSize);
     }
+}
+
+Vec3 IngameFloatUICanvas::PlaceNumber(std::vector<DamageText*>& pool, Vec3 at, float size,
+                                      float rise, bool player) {
+    // A number ends its float below the level's name and stage markers, so it starts at most
+    // its rise below them.
+    const float highest = HudCeiling() - size * 0.5f - rise;
+    at.y = std::min(at.y, highest);
+    const Vec3 stacked = StackedStart(pool, at, size);
+    if (stacked.y <= highest) return stacked;
+    // No room left under the HUD: the column starts again from its foot, and the numbers high
+    // in it leave now. They are near the end of their float, and the new number, faster at its
+    // start, would rise into them.
+    const float line = size * 1.1f;
+    for (DamageText* d : pool) {
+        if (!d->gameObject->activeSelf()) continue;
+        const Vec3 p = d->transform->position();
+        if (std::abs(p.x - at.x) < size * 2.2f && p.y > at.y - line) {
+            if (player) {
+                PoolPlayerDamageText(d);
+            } else {
+                PoolDamageText(d);
+            }
+        }
+    }
+    return at;
+}
+
+Vec3 IngameFloatUICanvas::StackedStart(const std::vector<DamageText*>& pool, Vec3 at, float size) {
+    // Every number floats the same height in the same time with an easing that slows down, so
+    // a number placed above an older one moves faster than it and the gap only grows.
+    const float line = size * 1.1f;
+    const float reach = size * 2.2f;  // about the width of a short number
+    // Each pass lifts the start above one neighbour; a lifted start may meet another above it.
+    for (std::size_t pass = 0; pass < pool.size(); ++pass) {
+        bool lifted = false;
+        for (const DamageText* d : pool) {
+            if (!d->gameObject->activeSelf()) continue;
+            const Vec3 p = d->transform->position();
+            if (std::abs(p.x - at.x) < reach && p.y > at.y - line && p.y < at.y + line) {
+                at.y = p.y + line;
+                lifted = true;
+            }
+        }
+        if (!lifted) break;
+    }
+    return at;
+}
+
+float IngameFloatUICanvas::HudCeiling() {
+    float ceiling = static_cast<float>(Screen::height());
+    const LevelManager* level = LevelManager::instance;
+    if (!level) return ceiling;
+    if (const ui::RectTransform* markers = level->levelIndicatorHolder;
+        markers && markers->gameObject->activeInHierarchy()) {
+        ceiling = std::min(ceiling, markers->screenRect().yMin());
+    }
+    if (ui::Text* name = level->currentLevelText;
+        name && name->gameObject->activeInHierarchy() && name->rectTransform()) {
+        ceiling = std::min(ceiling, name->rectTransform()->screenRect().yMin());
+    }
+    return ceiling;
 }
 
 HitMarker* IngameFloatUICanvas::SpawnHitMarker(const Vec3& worldPos, float healthPercentage) {

@@ -88,6 +88,15 @@ class IngameFloatUICanvas : public Component {
     };
     void Spawn(std::vector<DamageText*>& pool, const std::string& prefab, const Look& look,
                float damage, const Vec3& worldPos, bool crit, bool player);
+    // Where a new number of `size` that floats up by `rise` starts: over its neighbours and low
+    // enough to stop below the HUD. May send numbers of `pool` back early to make room.
+    Vec3 PlaceNumber(std::vector<DamageText*>& pool, Vec3 at, float size, float rise, bool player);
+    // Where a new number of `size` starts so that it does not print over the numbers of `pool`
+    // still on screen near `at`: one line above the highest of them.
+    static Vec3 StackedStart(const std::vector<DamageText*>& pool, Vec3 at, float size);
+    // The lowest edge of the level's name and stage markers, in screen units; numbers float up
+    // to it and no further.
+    static float HudCeiling();
     void RegisterDump();
 };
 
