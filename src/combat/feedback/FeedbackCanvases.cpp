@@ -124,6 +124,20 @@ IngameFloatUICanvas* BuildIngameFloatUICanvas() {
     canvas->sortingOrder = kFloatCanvasOrder;
     auto* self = root->AddComponent<IngameFloatUICanvas>();
     self->canvas = canvas;
+    // A red glow along the four edges of the screen, lit while a far shooter gets ready; the
+    // canvas places the strips in pixels each frame it shows them.
+    GameObject* cue = GameObject::Create("alertEdgeCue", &root->transform);
+    ui::RectTransform::Of(cue)->StretchToParent();
+    for (const char* name : {"top", "bottom", "left", "right"}) {
+        ui::Image* strip = MakeImage(name, &cue->transform, kSpriteWhiteSquare,
+                                     IngameFloatUICanvas::kAlertEdgeColor);
+        ui::RectTransform* r = strip->rectTransform();
+        r->SetAnchors({0, 0}, {0, 0});
+        r->SetPivot({0, 0});
+        self->alertEdgeStrips.push_back(strip);
+    }
+    cue->SetActive(false);
+    self->alertEdgeCue = cue;
     SceneManager::DontDestroyOnLoad(root);
     return self;
 }

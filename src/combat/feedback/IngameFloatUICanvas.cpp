@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyManager.h"
@@ -19,6 +20,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/StateDump.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -35,6 +37,42 @@ void IngameFloatUICanvas::Awake() {
     if (!canvas) canvas = gameObject->GetComponent<ui::Canvas>();
     Initialize();
     RegisterDump();
+}
+
+void IngameFloatUICanvas::LateUpdate() {
+    if (!alertEdgeCue) return;
+    bool far = false;
+    if (EnemyManager* em = EnemyManager::instance) {
+        for (const Enemy* e : em->activeEnemies) {
+            far |= e && e->alertUI && e->alertUI->isActive && e->alertUI->smallOnScreen();
+        }
+    }
+    if (far != alertEdgeCue->activeSelf()) {
+        alertEdgeCue->SetActive(far);
+        edgeCueTime_ = 0;
+    }
+    if (!far) return;
+    // Top, bottom, left, right, in screen pixels from the bottom-left corner.
+    const float w = static_cast<float>(Screen::width());
+    const float h = static_cast<float>(Screen::height());
+    const float t = std::max(12.0f, 0.02f * std::min(w, h));
+    const Vec2 places[4][2] = {
+        {{0, h - t}, {w, t}}, {{0, 0}, {w, t}}, {{0, 0}, {t, h}}, {{w - t, 0}, {t, h}}};
+    for (std::size_t i = 0; i < alertEdgeStrips.size() && i < 4; ++i) {
+        if (ui::RectTransform* r =
+                alertEdgeStrips[i] ? alertEdgeStrips[i]->rectTransform() : nullptr) {
+            r->SetAnchoredPosition(places[i][0]);
+            r->SetSizeDelta(places[i][1]);
+        }
+    }
+    // Pulses with the signs, from half to full strength.
+    edgeCueTime_ += Time::deltaTime();
+    const float wave = 0.5f + 0.5f * std::sin(edgeCueTime_ * ShootAlertUI::kPulseRate * 2 *
+                                              std::numbers::pi_v<float>);
+    const float alpha = kAlertEdgeColor.a * (0.5f + 0.5f * wave);
+    for (ui::Image* strip : alertEdgeStrips) {
+        if (strip) strip->SetColor(kAlertEdgeColor.WithAlpha(alpha));
+    }
 }
 
 void IngameFloatUICanvas::OnDestroy() {
@@ -257,6 +295,7 @@ void IngameFloatUICanvas::RegisterDump() {
             }
         }
         j["alertSigns"] = std::move(signs);
+        j["alertEdgeCue"] = alertEdgeCue && alertEdgeCue->activeSelf();
         const HealthBarManager* bars = HealthBarManager::instance;
         const HealthBarUI* soldier = bars ? bars->spawnedPlayerHealthUI : nullptr;
         if (soldier && soldier->healthBarFill) {

@@ -12,7 +12,8 @@
 
 namespace hf::ui {
 class Canvas;
-}
+class Image;
+}  // namespace hf::ui
 
 namespace hf::game {
 
@@ -59,8 +60,14 @@ class IngameFloatUICanvas : public Component {
 
     // The overlay canvas on this object.
     ui::Canvas* canvas = nullptr;
+    // The glow along the screen's edges while an enemy so far away that its sign had to be
+    // enlarged gets ready to fire: the cue reaches the eye wherever the player looks.
+    GameObject* alertEdgeCue = nullptr;
+    std::vector<ui::Image*> alertEdgeStrips;
+    static constexpr Color kAlertEdgeColor{1, 0.12f, 0.05f, 0.55f};
 
     void Awake() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     // Start-up hook of the screen manager: makes sure it reaches this canvas.
     void Initialize();
@@ -82,6 +89,7 @@ class IngameFloatUICanvas : public Component {
     void Forget(const HitMarker* marker);
 
   private:
+    float edgeCueTime_ = 0;
     struct Look {
         float offset, size, critSize;
         Color color, critColor;
