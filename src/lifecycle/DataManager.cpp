@@ -105,17 +105,12 @@ SaveContentCounts ContentCounts() {
 }  // namespace
 
 void DataManager::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
-    SceneManager::DontDestroyOnLoad(gameObject);
+    if (!ClaimInstance()) return;
     dataPath = (DataFolder::Path() / std::string(Const::SAVE_PATH).substr(1)).string();
 }
 
 void DataManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 std::optional<hf::game::SaveData> DataManager::ParseSaveText(std::string_view text,

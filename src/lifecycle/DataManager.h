@@ -11,13 +11,12 @@
 #include "lifecycle/SaveData.h"
 #include "lifecycle/SaveDataFit.h"
 #include "platform/core/Component.h"
+#include "platform/core/SceneSingleton.h"
 
 namespace hf::game {
 
-class DataManager : public Component {
+class DataManager : public SceneSingleton<DataManager> {
   public:
-    static inline DataManager* instance = nullptr;
-
     // The record read at start-up; none on a first launch. Saving does not change it.
     std::optional<hf::game::SaveData> currentSaveData;
     // Data folder + "/PlayerSave".

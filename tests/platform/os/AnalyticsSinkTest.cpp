@@ -144,6 +144,7 @@ TEST(AnalyticsSink, TheFileKeptOpenStillTurnsOverWhenAnotherWriterMovesIt) {
     ASSERT_FALSE(now.empty());
     EXPECT_NE(now.back().find("\"SECOND_AFTER\""), std::string::npos)
         << "the line goes to the file the name points to, not to the one moved away";
+    ASSERT_FALSE(Lines(older).empty()) << "the earlier lines were moved, not lost";
     for (const std::string& l : Lines(older)) EXPECT_EQ(l.find("SECOND_AFTER"), std::string::npos);
 
     // A file removed while open is made again rather than written into the void.
