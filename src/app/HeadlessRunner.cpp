@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
@@ -11,6 +12,7 @@
 #include "lifecycle/GameBoot.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 
 namespace hf::app {
 
@@ -55,10 +57,12 @@ bool RegisterOrReport(const GameBoot& boot, std::ostream& err) {
 
 bool FrameInputs::BeforeFrame(const RunConfig& config, Engine& engine, std::ostream& err) {
     if (config.stopFlag && config.stopFlag->load(std::memory_order_relaxed)) {
-        // An autopilot run cut short says what it played, and fails when it had not reached
-        // its target, so a script waiting on it does not take the stop for a success.
-        const bool reached = !config.autopilot || config.autopilot->Interrupt();
-        engine.RequestQuit(reached ? 0 : kAutopilotStoppedExitCode);
+        // A run cut short fails, so a script waiting on it does not take the stop for a
+        // success; an autopilot run says what it played and fails only short of its target.
+        const int sig = config.stopSignal ? config.stopSignal->load(std::memory_order_relaxed) : 0;
+        int code = kSignalExitCodeBase + (sig > 0 ? sig : SIGTERM);
+        if (config.autopilot) code = config.autopilot->Interrupt() ? 0 : kAutopilotStoppedExitCode;
+        engine.RequestQuit(code);
     }
     // The frame after the script's last command still runs, so input that command queued
     // reaches the game before the run ends.
@@ -94,8 +98,13 @@ void DriveAutopilot(Autopilot& pilot, double dt, Engine& engine, std::ostream& e
     }
 }
 
+RunTemplates::~RunTemplates() {
+    Templates::Clear();
+}
+
 int RunHeadless(const RunConfig& config, const GameBoot& boot) {
     std::ostream& err = config.err ? *config.err : std::cerr;
+    const RunTemplates templates;
     Engine engine;
     Application::SetHeadless(true);
     RegisterTimeDump();

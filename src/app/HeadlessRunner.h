@@ -36,22 +36,35 @@ struct RunConfig {
     // At most one of these bounds the run; without either the run goes on until a quit.
     std::optional<double> seconds;  // counted in frames of real (unscaled) frame time
     std::optional<std::int64_t> frames;
-    ScriptRunner* script = nullptr;               // loaded already; null: no script
-    Autopilot* autopilot = nullptr;               // null: nobody plays but the script
-    const std::atomic<bool>* stopFlag = nullptr;  // set from signal handlers
-    std::ostream* err = nullptr;                  // null: standard error
+    ScriptRunner* script = nullptr;                // loaded already; null: no script
+    Autopilot* autopilot = nullptr;                // null: nobody plays but the script
+    const std::atomic<bool>* stopFlag = nullptr;   // set from signal handlers
+    const std::atomic<int>* stopSignal = nullptr;  // which signal set it; null: SIGTERM
+    std::ostream* err = nullptr;                   // null: standard error
 };
 
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 constexpr int kAutopilotStallExitCode = 3;
 // An autopilot run ended by a stop signal before its target number of wins.
 constexpr int kAutopilotStoppedExitCode = 4;
+// Any other run a stop signal ends exits with 128 + the signal's number (143 for TERM).
+constexpr int kSignalExitCodeBase = 128;
 
 // One frame of the autopilot before the frame is stepped: its end or a stall requests the quit
 // (0, or kAutopilotStallExitCode with the stall report on `err`).
 void DriveAutopilot(Autopilot& pilot, double dt, Engine& engine, std::ostream& err);
 
 // What both runs share, the headless one and the windowed one.
+// The object templates a run registers belong to that run: declared before the run's engine, this
+// drops them after the engine's objects are gone, so a process that runs the game again (the
+// tests do) starts from none, as a launch does.
+class RunTemplates {
+  public:
+    RunTemplates() = default;
+    ~RunTemplates();
+    RunTemplates(const RunTemplates&) = delete;
+    RunTemplates& operator=(const RunTemplates&) = delete;
+};
 // Registers the game; on bad content prints every problem and a last line to `err` and returns
 // false (the game must not start).
 bool RegisterOrReport(const GameBoot& boot, std::ostream& err);

@@ -17,6 +17,7 @@
 #include "lifecycle/Const.h"
 #include "lifecycle/DataManager.h"
 #include "lifecycle/GameManager.h"
+#include "lifecycle/screens/UIManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -54,11 +55,7 @@ float Height(const ui::RectTransform* rect) {
 }  // namespace
 
 void UpgradeCanvas::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(Persist::AsBuilt)) return;
     if (!gameObject->transform.parent()) SceneManager::DontDestroyOnLoad(gameObject);
     StateDump::Register(std::string(kDumpSection), [](nlohmann::ordered_json& j) {
         if (UpgradeCanvas::instance) UpgradeCanvas::instance->DumpTo(j);
@@ -66,10 +63,9 @@ void UpgradeCanvas::Awake() {
 }
 
 void UpgradeCanvas::OnDestroy() {
-    if (instance != this) return;
+    if (!ReleaseInstance()) return;
     subscriptions_.clear();
     StateDump::Unregister(kDumpSection);
-    instance = nullptr;
 }
 
 void UpgradeCanvas::Initialize() {
@@ -155,7 +151,12 @@ void UpgradeCanvas::ShowUpgrades(bool prestige) {
             finishButton->onClick.AddListener(this, &UpgradeCanvas::FinishOther);
         }
     }
-    StartWeaponTutorials();
+    StopRoutine(tutorialWait_);
+    if (UIManager::instance && UIManager::instance->IsRateAppShown()) {
+        tutorialWait_ = StartRoutine(this, WeaponTutorialsAfterRatePrompt());
+    } else {
+        StartWeaponTutorials();
+    }
     if (DeveloperFunctionController* dev = DeveloperFunctionController::instance) {
         dev->ToggleDevGoldAndGemButton(true, false);
     }
@@ -240,6 +241,12 @@ void UpgradeCanvas::EndOther() {
     }
     if (prestige) prestige->JustPrestiged(false);
     CloseUpgrades();
+}
+
+Routine UpgradeCanvas::WeaponTutorialsAfterRatePrompt() {
+    co_await Until([] { return !UIManager::instance || !UIManager::instance->IsRateAppShown(); });
+    // Left before the prompt was answered: the lessons belong to a screen that is gone.
+    if (IsShown()) StartWeaponTutorials();
 }
 
 void UpgradeCanvas::StartWeaponTutorials() {

@@ -1,6 +1,7 @@
 #include "platform/storage/Preferences.h"
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <utility>
 
@@ -21,18 +22,8 @@ void PreferenceStore::Load() {
     std::string problem;
     if (!file.ok()) {
         problem = file.error;
-    } else {
-        std::vector<std::string> errors;
-        auto parsed = ParseJson(file.text, fileName_, &errors);
-        if (!parsed) {
-            problem = errors.empty() ? fileName_ + ": cannot parse" : errors.front();
-        } else if (!parsed->is_object()) {
-            problem = fileName_ + ": expected an object of preferences, found " +
-                      std::string(JsonTypeName(*parsed));
-        } else {
-            values_ = std::move(*parsed);
-            return;
-        }
+    } else if (ReadText(file.text, &problem)) {
+        return;
     }
     Log::Warning("storage", "Preferences start empty: " + problem);
     if (!Storage::MoveAside(fileName_)) {
@@ -41,6 +32,22 @@ void PreferenceStore::Load() {
                                   ": the damaged file could not be moved aside; "
                                   "preferences will not be saved over it");
     }
+}
+
+bool PreferenceStore::ReadText(std::string_view text, std::string* problem) {
+    std::vector<std::string> errors;
+    auto parsed = ParseJson(text, fileName_, &errors);
+    if (!parsed) {
+        *problem = errors.empty() ? fileName_ + ": cannot parse" : errors.front();
+        return false;
+    }
+    if (!parsed->is_object()) {
+        *problem = fileName_ + ": expected an object of preferences, found " +
+                   std::string(JsonTypeName(*parsed));
+        return false;
+    }
+    values_ = std::move(*parsed);
+    return true;
 }
 
 StorageResult PreferenceStore::Save() {
@@ -108,6 +115,9 @@ namespace {
 struct SharedPreferences {
     PreferenceStore store;
     std::filesystem::path folder;
+    // Setting the data folder again, even to the same path, means its files may have been
+    // replaced (a test's fresh folder, a deleted save): what was read from the old one is stale.
+    std::uint64_t generation = 0;
     bool loaded = false;
 };
 SharedPreferences& Shared() {
@@ -119,8 +129,10 @@ SharedPreferences& Shared() {
 PreferenceStore& Preferences::Store() {
     SharedPreferences& s = Shared();
     const std::filesystem::path folder = DataFolder::Path();
-    if (!s.loaded || folder != s.folder) {
+    const std::uint64_t generation = DataFolder::Generation();
+    if (!s.loaded || folder != s.folder || generation != s.generation) {
         s.folder = folder;
+        s.generation = generation;
         s.loaded = true;
         s.store.Load();
     }

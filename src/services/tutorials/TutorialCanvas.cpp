@@ -171,6 +171,12 @@ TutorialManager* BuildTutorialManager() {
             finger = Finger(&group->transform, a.finger, a.cross, &data.pointer);
             // Tutorial 6's bubble stays over its "Got it" button.
             if (id != 6) data.bubble = ui::RectTransform::Of(bubble->gameObject);
+            // The level's two lessons point at the play area, above the soldier's health bar.
+            if (id <= 1) {
+                data.clearOfHealthBar = true;
+                data.pointerHome = a.finger;
+                data.bubbleHome = a.bubble;
+            }
         }
         if (id == 0) {
             m->tutorialOneBubbleAnim = bubble;

@@ -12,6 +12,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
+#include "platform/core/SceneSingleton.h"
 #include "platform/routine/Routine.h"
 
 namespace hf::ui {
@@ -38,16 +39,20 @@ struct TutorialData {
     const ui::RectTransform* pointTarget = nullptr;
     // The speech bubble, kept next to the finger while it follows a target (may be none).
     ui::RectTransform* bubble = nullptr;
+    // The level's lessons keep their finger and bubble above the soldier's health bar: where
+    // they were authored, from the screen's centre, and raised from there when the bar would
+    // be covered.
+    bool clearOfHealthBar = false;
+    Vec2 pointerHome{};
+    Vec2 bubbleHome{};
 
     // True once shown, or always while the developer switch turns tutorials off.
     bool Done() const;
 };
 
-class TutorialManager : public Component {
+class TutorialManager : public SceneSingleton<TutorialManager> {
   public:
     using Action = std::function<void()>;
-
-    static inline TutorialManager* instance = nullptr;
 
     ui::Canvas* tutorialCanvas = nullptr;
     GameObject* tutorialBlackBG = nullptr;
@@ -118,8 +123,11 @@ class TutorialManager : public Component {
     Routine IdleReminder(bool whileTutorialOneDone);
     void ShowCanvas(bool state);
     void FollowTarget(TutorialData& t);
+    void KeepClearOfHealthBar(TutorialData& t);
     // The centre of `target` in this canvas's units, from its bottom-left corner.
     bool CanvasPoint(const ui::RectTransform* target, Vec2& out) const;
+    // The top edge of `target` in the same units.
+    bool CanvasTop(const ui::RectTransform* target, float& out) const;
     void RegisterDump();
 
     Subscription loadSubscription_;
