@@ -22,6 +22,7 @@
 #include "app/ScriptRunner.h"
 #include "app/UiScriptHost.h"
 #include "app/WindowedRunner.h"
+#include "level/soldier/PlayerController.h"
 #include "platform/backend/Window.h"
 #include "platform/backend/XServer.h"
 #include "platform/core/GameObject.h"
@@ -188,6 +189,8 @@ void Judge(const Measured& m, const std::vector<std::uint8_t>& with,
     failures.push_back(who + buf);
 }
 
+constexpr const char* kFall = "the-soldier-falls";
+
 struct Screen {
     std::string save;    // empty: a first launch
     std::string script;  // `shot PATH` measures the labels under PATH
@@ -212,6 +215,12 @@ std::vector<std::string> MeasureRun(const Screen& s, const std::string& name, in
     Random::InitState(7);
     ScriptHost host = UiScriptHost();
     host.shot = [&](const std::string& prefix, std::string&) {
+        // Not a screen: the soldier falls here, so the result screens come at a known time
+        // however the level's fight is tuned.
+        if (prefix == kFall) {
+            if (auto* p = game::PlayerController::instance) p->Health(0);
+            return true;
+        }
         pending.push_back(prefix);
         return true;
     };
@@ -276,8 +285,8 @@ TEST(TextContrast, TheLessonTheLevelTheResultsAndThePrestigeQuestionCanBeRead) {
     ASSERT_GT(backend::testing::XServer::pid_, 0) << "could not start Xvfb";
     const std::string seen =
         R"("tutorialData":{"tutorialDones":[true,true,true,true,true,true,true]})";
-    // The last stage of the last level: the boss's guards put the soldier down in about 5 s and
-    // the revive offer waits for an answer from 11.5 s (the seed is the runner's default).
+    // The last stage of the last level; the soldier falls 1 s into the fight, the revive offer
+    // asks from 0.5 s after that and lets him refuse from 2.5 s to 4.5 s.
     const std::string boss =
         R"({"lastActiveTime":")" + Now() +
         R"(","levelData":{"currentLevel":35,"currentLevelSequence":4},)"
@@ -288,7 +297,8 @@ TEST(TextContrast, TheLessonTheLevelTheResultsAndThePrestigeQuestionCanBeRead) {
         // The lesson dims the level behind it: only its own labels are read then.
         {"", "wait 5\nshot TutorialManager\nwait 0.2\n"},
         {boss,
-         "wait 4.5\nshot LevelHud\nhold\nwait 7.5\nshot ResultCanvas\n"
+         "wait 4.5\nshot LevelHud\nhold\nwait 1\nshot the-soldier-falls\nwait 2.8\n"
+         "shot ResultCanvas\n"
          "click ResultCanvas/reviveUI/rejectReviveButton\nwait 2\nshot ResultCanvas\n"
          "click ResultCanvas/loseResultUI/loseClaimAccumulatedGoldButton\nwait 1.5\n"
          "click UpgradeCanvas/weaponUpgradeScrollRect/prestigeUI/bounceAnim/prestigeGemButton\n"
