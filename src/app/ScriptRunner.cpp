@@ -64,7 +64,7 @@ constexpr Verb kVerbs[] = {
     {"wait", ScriptOp::Wait},   {"hold", ScriptOp::Hold},   {"release", ScriptOp::Release},
     {"tap", ScriptOp::Tap},     {"click", ScriptOp::Click}, {"key", ScriptOp::Key},
     {"focus", ScriptOp::Focus}, {"clock", ScriptOp::Clock}, {"dump", ScriptOp::Dump},
-    {"log", ScriptOp::Log},     {"quit", ScriptOp::Quit},
+    {"log", ScriptOp::Log},     {"shot", ScriptOp::Shot},   {"quit", ScriptOp::Quit},
 };
 
 }  // namespace
@@ -86,7 +86,7 @@ bool ParseScriptLine(std::string_view raw, ScriptCommand& c, bool& isCommand, st
     if (!verb) {
         reason = "unknown command '" + std::string(word) +
                  "' (commands: wait, hold, release, tap, click, key, focus, clock, dump, log, "
-                 "quit)";
+                 "shot, quit)";
         return false;
     }
     c = ScriptCommand{};
@@ -167,6 +167,14 @@ bool ParseScriptLine(std::string_view raw, ScriptCommand& c, bool& isCommand, st
         case ScriptOp::Log:
             if (arg.empty()) {
                 reason = "log needs a text";
+                return false;
+            }
+            c.text = std::string(arg);
+            break;
+        case ScriptOp::Shot:
+            if (arg.empty() || HasBlank(arg)) {
+                reason =
+                    "shot needs one file name, e.g. harbour.png, got '" + std::string(arg) + "'";
                 return false;
             }
             c.text = std::string(arg);
@@ -320,6 +328,14 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
         case ScriptOp::Log:
             Log::Info("script", c.text);
             return true;
+        case ScriptOp::Shot: {
+            if (!host_.shot) return Fail(c, "shot needs a window: a headless run draws nothing");
+            std::string error;
+            if (!host_.shot(c.text, error)) {
+                return Fail(c, error.empty() ? "shot " + c.text + " failed" : error);
+            }
+            return true;
+        }
         case ScriptOp::Quit:
             status_ = Status::Quit;
             if (Engine::exists()) Engine::current().RequestQuit(0);

@@ -9,6 +9,7 @@
 //   clock +3600 / clock -60           # move the wall clock (away time)
 //   dump                              # one JSON line of the observable state on stdout
 //   log some text                     # an Info log line tagged "script"
+//   shot harbour-fight.png            # a PNG of the next drawn frame (windowed runs only)
 //   quit
 //
 // The whole file is parsed before anything runs, so a bad line anywhere stops the run before it
@@ -44,6 +45,7 @@ enum class ScriptOp : std::uint8_t {
     Clock,
     Dump,
     Log,
+    Shot,
     Quit
 };
 
@@ -51,7 +53,7 @@ struct ScriptCommand {
     ScriptOp op = ScriptOp::Quit;
     int line = 0;
     double number = 0;  // wait: seconds; clock: signed offset in seconds
-    std::string text;   // click: object path; log: text
+    std::string text;   // click: object path; log: text; shot: file name
     KeyCode key = KeyCode::None;
     bool flag = false;  // focus: gained
 };
@@ -65,6 +67,8 @@ struct ScriptHost {
     Action hold;
     Action release;
     Action tap;
+    // Asks for a PNG of the next frame drawn; a run that draws nothing leaves it empty.
+    std::function<bool(const std::string& file, std::string& error)> shot;
     std::ostream* out = nullptr;  // null: standard output
 };
 

@@ -15,6 +15,12 @@ class Window;
 
 namespace hf::app {
 
+// PNGs a script asked for with `shot FILE`, each written from the next frame drawn.
+struct ShotRequests {
+    std::vector<std::string> files;
+    bool noWindow = false;  // the run fell back to headless: nothing is drawn to take
+};
+
 struct WindowConfig {
     int width = 540;
     int height = 960;
@@ -28,6 +34,13 @@ struct WindowConfig {
     std::function<void()> beforeScreenshot;
     // Called after every drawn frame, before it is shown (tests read the frame's pixels).
     std::function<void(backend::Window&)> afterFrame;
+    ShotRequests* shots = nullptr;
+    // A bounded run that only takes pictures (a gallery, a test) need not keep real time: its
+    // frames are the fixed steps either way, so the pause that paces frames without vsync goes.
+    bool unpaced = false;
+    // The browser build: the run's last step (the report), given the exit code, returning the
+    // code the page ends with. The browser's frame loop never returns to the caller.
+    std::function<int(int)> atEnd;
 };
 
 // Median, 95th and 99th percentile (milliseconds) and the frame rate of measured frame times.

@@ -79,6 +79,20 @@ ui::Button* Button(const char* name, Transform* parent, Vec2 anchor, Vec2 positi
     return button;
 }
 
+ui::Button* PriceButton(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
+                        int sprite) {
+    ui::Button* button = Button(name, parent, anchor, position, size, sprite);
+    // A colour tint over a green or orange face still reads as "buy me"; the grey sprite does not.
+    button->SetTransition(ui::Transition::SpriteSwap);
+    return button;
+}
+
+void SetAffordable(ui::Button* button, bool affordable) {
+    if (!button) return;
+    button->SetInteractable(affordable);
+    SuppressPress(button->gameObject, !affordable);
+}
+
 ui::Image* Overlay(const char* name, Transform* parent, const Color& color) {
     GameObject* go = GameObject::Create(name, parent);
     ui::RectTransform::Of(go)->StretchToParent();

@@ -27,6 +27,13 @@ ui::Button* Button(const char* name, Transform* parent, Vec2 anchor, Vec2 positi
                    int sprite);
 // A plain image over the whole of `parent` that takes no click, in `color` (shines, flashes).
 ui::Image* Overlay(const char* name, Transform* parent, const Color& color);
+// A button that buys something: drawn in `sprite` while the wallet holds its price and in the
+// disabled button sprite while it does not, whatever it sells and in whichever currency.
+ui::Button* PriceButton(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
+                        int sprite);
+// The one affordability rule of every price button: interactable, drawn and pressable only while
+// it can be paid for.
+void SetAffordable(ui::Button* button, bool affordable);
 // The shine over a button that says it can be afforded, with a flash each time it becomes so;
 // hidden until then.
 GameObject* Shine(const char* name, ui::Button* on);

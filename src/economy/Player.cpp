@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "economy/GameData.h"
 #include "economy/Util.h"
 #include "lifecycle/SaveData.h"
 #include "platform/core/GameObject.h"
@@ -159,6 +160,7 @@ void Player::IncreaseEnemyGoldDropMultiplier(float amountToBe) {
 
 void Player::IncreasePlayerWeaponDamageMultiplier(float amountToBe) {
     weaponDamageMultiplierUpgrade = amountToBe;
+    RefreshWeaponStats();
     onWeaponDamageMultiplierIncrease.Raise();
 }
 
@@ -168,6 +170,7 @@ void Player::IncreaseDoubleShootBuff(std::int32_t amountToBe) {
 
 void Player::IncreasePlayerCriticalChanceMultiplier(float amountToBe) {
     criticalChanceMultiplierUpgrade = amountToBe;
+    RefreshWeaponStats();
 }
 
 void Player::IncreasePlayerDodgeMultiplier(float amountToBe) {
@@ -209,6 +212,25 @@ void Player::Initialize(HpUpgradeClass hpRule, std::size_t weaponCount,
     offlineIncomeMultiplier = 1;
     weaponUpgradeCountList.insert(weaponUpgradeCountList.end(), weaponCount, 0);
     characterUpgradesCountList.insert(characterUpgradesCountList.end(), characterCount, 0);
+    RefreshWeaponStats();
+}
+
+void Player::WeaponUpgradeCount(std::size_t index, std::int32_t count) {
+    if (weaponUpgradeCountList.size() <= index) weaponUpgradeCountList.resize(index + 1, 0);
+    weaponUpgradeCountList[index] = count;
+    RefreshWeaponStats();
+}
+
+void Player::RefreshWeaponStats() {
+    weaponStats.critChance = criticalChanceMultiplierUpgrade;
+    weaponStats.damage = 0;
+    if (!weaponList || weaponList->empty()) return;
+    const bool inRange = equippedWeaponIndex >= 0 &&
+                         static_cast<std::size_t>(equippedWeaponIndex) < weaponList->size();
+    const std::size_t index = inRange ? static_cast<std::size_t>(equippedWeaponIndex) : 0;
+    const std::int32_t count =
+        index < weaponUpgradeCountList.size() ? weaponUpgradeCountList[index] : 0;
+    weaponStats.damage = WeaponDamageAt((*weaponList)[index], count, weaponDamageMultiplierUpgrade);
 }
 
 void Player::RestoreFrom(const PlayerData* record, float goldBonusPerUpgrade,
@@ -242,6 +264,7 @@ void Player::RestoreFrom(const PlayerData* record, float goldBonusPerUpgrade,
     goldDropMulplier = 1 + goldBonusPerUpgrade * static_cast<float>(goldDropUpgradeCount);
     offlineIncomeMultiplier =
         1 + offlineBonusPerUpgrade * static_cast<float>(offlineIncomeUpgradeCount);
+    RefreshWeaponStats();
 }
 
 void Player::WriteTo(PlayerData& record) const {

@@ -9,12 +9,14 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "economy/UpgradeClasses.h"
+#include "economy/weapons/WeaponStats.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
 namespace hf::game {
 
 struct PlayerData;
+struct WeaponData;
 
 class Player : public Component {
   public:
@@ -52,6 +54,13 @@ class Player : public Component {
     std::vector<std::int32_t> weaponUpgradeCountList;
     std::vector<std::int32_t> characterUpgradesUnlockedList;
     std::vector<std::int32_t> characterUpgradesCountList;
+
+    // What combat reads for the equipped weapon; every change of what it is made of refreshes it.
+    WeaponStats weaponStats;
+    // The balance data's weapons, by weapon index, and the character rules, by character index;
+    // set at start-up. The rules' upgrade counts are the characters' levels.
+    const std::vector<WeaponData>* weaponList = nullptr;
+    std::vector<const BaseUpgradeClass*> characterRules;
 
     // Singleton rule: the first one becomes `instance` and survives scene loads; a second
     // destroys itself.
@@ -101,7 +110,23 @@ class Player : public Component {
     float DodgeChanceMultiplierUpgrade() const { return dodgeChanceMultiplierUpgrade; }
     float WeaponDiscountMultiplierUpgrade() const { return weaponDiscountMultiplierUpgrade; }
     std::int32_t EquippedWeaponIndex() const { return equippedWeaponIndex; }
-    void EquippedWeaponIndex(std::int32_t v) { equippedWeaponIndex = v; }
+    void EquippedWeaponIndex(std::int32_t v) {
+        equippedWeaponIndex = v;
+        RefreshWeaponStats();
+    }
+    // Weapon `index` is at upgrade level `count` (the list grows to hold it).
+    void WeaponUpgradeCount(std::size_t index, std::int32_t count);
+    // Recomputes `weaponStats` from the equipped weapon, its level and the multipliers. An
+    // equipped index outside the weapons means weapon 0, as the upgrade screen shows it.
+    void RefreshWeaponStats();
+    // The first character rule of class `Rule`, or none.
+    template <class Rule>
+    const BaseUpgradeClass* CharacterRule() const {
+        for (const BaseUpgradeClass* rule : characterRules) {
+            if (dynamic_cast<const Rule*>(rule)) return rule;
+        }
+        return nullptr;
+    }
     std::int32_t EquippedCharacterIndex() const { return equippedCharacterIndex; }
     void EquippedCharacterIndex(std::int32_t v) { equippedCharacterIndex = v; }
     std::int32_t PrestigeCount() const { return prestigeCount; }

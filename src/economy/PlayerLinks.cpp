@@ -17,6 +17,9 @@ void Player::Initialize(HpUpgradeClass hpRule) {
     if (GameManager* gm = GameManager::instance) {
         weapons = gm->gameData.fullWeaponList.size();
         characters = gm->baseUpgradesList.size();
+        weaponList = &gm->gameData.fullWeaponList;
+        characterRules.clear();
+        for (const auto& rule : gm->baseUpgradesList) characterRules.push_back(rule.get());
     }
     Initialize(std::move(hpRule), weapons, characters);
 }

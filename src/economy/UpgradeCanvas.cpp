@@ -17,6 +17,7 @@
 #include "lifecycle/Const.h"
 #include "lifecycle/DataManager.h"
 #include "lifecycle/GameManager.h"
+#include "lifecycle/screens/UIManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -155,7 +156,12 @@ void UpgradeCanvas::ShowUpgrades(bool prestige) {
             finishButton->onClick.AddListener(this, &UpgradeCanvas::FinishOther);
         }
     }
-    StartWeaponTutorials();
+    StopRoutine(tutorialWait_);
+    if (UIManager::instance && UIManager::instance->IsRateAppShown()) {
+        tutorialWait_ = StartRoutine(this, WeaponTutorialsAfterRatePrompt());
+    } else {
+        StartWeaponTutorials();
+    }
     if (DeveloperFunctionController* dev = DeveloperFunctionController::instance) {
         dev->ToggleDevGoldAndGemButton(true, false);
     }
@@ -240,6 +246,12 @@ void UpgradeCanvas::EndOther() {
     }
     if (prestige) prestige->JustPrestiged(false);
     CloseUpgrades();
+}
+
+Routine UpgradeCanvas::WeaponTutorialsAfterRatePrompt() {
+    co_await Until([] { return !UIManager::instance || !UIManager::instance->IsRateAppShown(); });
+    // Left before the prompt was answered: the lessons belong to a screen that is gone.
+    if (IsShown()) StartWeaponTutorials();
 }
 
 void UpgradeCanvas::StartWeaponTutorials() {

@@ -12,6 +12,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Scene.h"
+#include "platform/routine/Routine.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 
@@ -115,6 +116,9 @@ class UpgradeCanvas : public Component {
     // Tutorial 2 (upgrade a weapon) on the first showing, then tutorial 3 (buy the second weapon)
     // once it can be afforded.
     void StartWeaponTutorials();
+    // The screen's lessons wait for the rate prompt, which opens with the claim of some wins, to
+    // close: one pop-up at a time.
+    Routine WeaponTutorialsAfterRatePrompt();
     bool IsCharacterTabShowing() const;
     // The "upgrade" section of the state dump.
     void DumpTo(nlohmann::ordered_json& section) const;
@@ -142,6 +146,7 @@ class UpgradeCanvas : public Component {
     Tween containerTween_;
     Tween finishTween_;
     Tween bottomTween_;
+    RoutineHandle tutorialWait_;
 };
 
 }  // namespace hf::game

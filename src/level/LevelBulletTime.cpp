@@ -6,8 +6,7 @@
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyManager.h"
 #include "combat/projectiles/Bullet.h"
-#include "economy/UpgradeCanvas.h"
-#include "economy/weapons/WeaponUI.h"
+#include "economy/Player.h"
 #include "level/LevelManager.h"
 #include "level/soldier/BulletCamera.h"
 #include "lifecycle/GameManager.h"
@@ -33,11 +32,7 @@ Enemy* OnlyActiveEnemy() {
 
 // What one ordinary hit of the soldier's gun takes; a critical hit only takes more.
 float SoldierHitDamage() {
-    WeaponUI* card =
-        UpgradeCanvas::instance ? UpgradeCanvas::instance->GetEquippedWeaponUI() : nullptr;
-    if (!card) return 0;
-    card->DamageCalculation(card->upgradeCount);
-    return card->currentDamageAmt;
+    return Player::instance ? Player::instance->weaponStats.damage : 0;
 }
 
 }  // namespace

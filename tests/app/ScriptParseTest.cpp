@@ -37,6 +37,8 @@ TEST(ScriptParseTest, EveryCommandParses) {
         {"clock -60.5", ScriptOp::Clock, -60.5, "", KeyCode::None, false},
         {"dump", ScriptOp::Dump, 0, "", KeyCode::None, false},
         {"log level 3 reached", ScriptOp::Log, 0, "level 3 reached", KeyCode::None, false},
+        {"shot gallery/harbour-540x960.png", ScriptOp::Shot, 0, "gallery/harbour-540x960.png",
+         KeyCode::None, false},
         {"quit", ScriptOp::Quit, 0, "", KeyCode::None, false},
     };
     for (const GoodLine& c : cases) {
@@ -93,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"focus away", "got 'away'"}, BadLine{"clock 3600", "clock needs signed seconds"},
         BadLine{"clock +", "got '+'"}, BadLine{"clock +-5", "got '+-5'"},
         BadLine{"clock +1h", "got '+1h'"}, BadLine{"log", "log needs a text"},
+        BadLine{"shot", "shot needs one file name"},
+        BadLine{"shot a.png b.png", "got 'a.png b.png'"},
         BadLine{"wait 1e9", "wait 1e9 is longer than the longest wait, 1000000 seconds"},
         BadLine{"clock +1e308", "clock +1e308 moves the clock more than 3153600000 seconds"},
         BadLine{"clock -3153600001", "more than 3153600000 seconds (100 years)"}),

@@ -227,5 +227,15 @@ TEST_F(ScriptRunTest, CommandWithoutItsSystemIsNotAvailableYet) {
     }
 }
 
+// A headless run draws no frames, so a picture asked for there cannot be taken: the run stops at
+// that line instead of finishing without the file.
+TEST_F(ScriptRunTest, ShotWithoutAWindowStopsTheRun) {
+    ScriptRunner bare{ScriptHost{}};
+    std::vector<std::string> errors;
+    ASSERT_TRUE(bare.Load("log x\nshot a.png\nlog after", "bare.txt", errors));
+    EXPECT_EQ(bare.Advance(), ScriptRunner::Status::Failed);
+    EXPECT_EQ(bare.error(), "bare.txt:2: shot needs a window: a headless run draws nothing");
+}
+
 }  // namespace
 }  // namespace hf::app

@@ -101,6 +101,55 @@ TEST(WindowedRunner, AScriptEndingBeforeTheFrameLimitStillWritesTheScreenshot) {
     }
 }
 
+// `shot FILE` lines take pictures mid-run, each of the frame drawn after the line, and the run goes
+// on; a picture that cannot be written ends the run with 1, naming the file.
+TEST(WindowedRunner, ScriptShotsWriteTheNextFrameEachAndABadOneFailsTheRun) {
+    ASSERT_GT(backend::testing::XServer::pid_, 0) << "could not start Xvfb";
+    const std::string a = hf::test::TempPath("holdfire-shot-a").string() + ".png";
+    const std::string b = hf::test::TempPath("holdfire-shot-b").string() + ".png";
+    for (const std::string& f : {a, b}) std::filesystem::remove(f);
+    struct Case {
+        std::string text;
+        int code;
+    };
+    const Case cases[] = {{"shot " + a + "\nwait 0.05\nshot " + b + "\nwait 0.05\n", 0},
+                          {"shot /nonexistent-folder/mid.png\nwait 1\n", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ShotRequests shots;
+        ScriptHost host;
+        host.shot = [&shots](const std::string& file, std::string&) {
+            shots.files.push_back(file);
+            return true;
+        };
+        ScriptRunner script(host);
+        std::vector<std::string> errors;
+        ASSERT_TRUE(script.Load(c.text, "shots.txt", errors));
+        std::ostringstream err;
+        RunConfig config;
+        config.frames = 600;
+        config.script = &script;
+        config.err = &err;
+        WindowConfig window;
+        window.mute = true;
+        window.shots = &shots;
+        EXPECT_EQ(RunWindowed(config, window, RedBoxBoot()), c.code) << err.str();
+        if (c.code != 0) {
+            EXPECT_NE(err.str().find("/nonexistent-folder/mid.png"), std::string::npos)
+                << err.str();
+        }
+    }
+    for (const std::string& f : {a, b}) {
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(f.c_str(), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr) << "no PNG at " << f;
+        const unsigned char* centre = px + (static_cast<std::size_t>(h / 2) * w + w / 2) * 4;
+        EXPECT_GT(centre[0], 200) << f << ": the box is in the picture";
+        stbi_image_free(px);
+        std::filesystem::remove(f);
+    }
+}
+
 TEST(WindowedRunner, BadScreenshotPathFailsTheRunWithAMessage) {
     ASSERT_GT(backend::testing::XServer::pid_, 0) << "could not start Xvfb";
     std::ostringstream err;

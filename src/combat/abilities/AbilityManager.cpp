@@ -1,15 +1,12 @@
 #include "combat/abilities/AbilityManager.h"
 
+#include "combat/HitRule.h"
 #include "combat/abilities/Grenade.h"
 #include "combat/abilities/Rocket.h"
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyManager.h"
-#include "combat/feedback/HealthBarUI.h"
-#include "combat/feedback/IngameFloatUICanvas.h"
-#include "economy/UpgradeCanvas.h"
+#include "economy/Player.h"
 #include "economy/UpgradeClasses.h"
-#include "economy/characters/CharacterUI.h"
-#include "economy/weapons/WeaponUI.h"
 #include "level/LevelManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -50,27 +47,18 @@ float AbilityManager::CalculatAbilityUpgradeCountMultiplier(
 }
 
 float AbilityManager::EquippedWeaponDamage() {
-    const UpgradeCanvas* canvas = UpgradeCanvas::instance;
-    WeaponUI* card = canvas ? canvas->GetEquippedWeaponUI() : nullptr;
-    if (!card) return 0;
-    card->DamageCalculation(card->upgradeCount);
-    return card->currentDamageAmt;
+    return Player::instance ? Player::instance->weaponStats.damage : 0;
 }
 
 template <class Rule>
-const BaseUpgradeClass* AbilityManager::FirstCardRule() {
-    const UpgradeCanvas* canvas = UpgradeCanvas::instance;
-    if (!canvas) return nullptr;
-    for (const CharacterUI* card : canvas->listOfCharacterUI) {
-        if (card && dynamic_cast<const Rule*>(card->upgradeClass)) return card->upgradeClass;
-    }
-    return nullptr;
+const BaseUpgradeClass* AbilityManager::CharacterRule() {
+    return Player::instance ? Player::instance->CharacterRule<Rule>() : nullptr;
 }
 
-template const BaseUpgradeClass* AbilityManager::FirstCardRule<WeaponDamageUpgradeClass>();
-template const BaseUpgradeClass* AbilityManager::FirstCardRule<CriticalChanceUpgradeClass>();
-template const BaseUpgradeClass* AbilityManager::FirstCardRule<DoubleShotUpgradeClass>();
-template const BaseUpgradeClass* AbilityManager::FirstCardRule<WeaponDiscountClass>();
+template const BaseUpgradeClass* AbilityManager::CharacterRule<WeaponDamageUpgradeClass>();
+template const BaseUpgradeClass* AbilityManager::CharacterRule<CriticalChanceUpgradeClass>();
+template const BaseUpgradeClass* AbilityManager::CharacterRule<DoubleShotUpgradeClass>();
+template const BaseUpgradeClass* AbilityManager::CharacterRule<WeaponDiscountClass>();
 
 Grenade* AbilityManager::SpawnGrenade(const Vec3& startPos, const Vec3& endPos) {
     Grenade* grenade = FirstFree(grenadePool);
@@ -134,26 +122,20 @@ void AbilityManager::PoolRocket(Rocket* rocket) {
     rocket->transform->SetParent(rocketTransformPool, true);
 }
 
-void AbilityManager::HitEnemy(Enemy* enemy, float damage) {
+void AbilityManager::HitEnemy(Enemy* enemy, float damage, HitSource source) {
     // Once the level is over level flow ignores deaths, so a kill now would leave a dead enemy on
     // the stage's list for good and the stage could never be won after a revive. A blast still
     // in the air when the soldier falls hurts no one, as his own bullets do.
     if (LevelManager::instance && LevelManager::instance->gameOver) return;
-    if (!enemy->Alert()) enemy->Alert(true);
-    // The bar first: a killing hit takes the bar away with the enemy.
-    if (enemy->healthBar) enemy->healthBar->TakeDamage(damage);
-    enemy->Health(enemy->Health() - damage);
-    if (IngameFloatUICanvas* floats = IngameFloatUICanvas::instance) {
-        const Vec3 at = enemy->hitbox ? enemy->hitbox->position() : enemy->transform->position();
-        floats->SpawnDamageText(damage, at, false);
-    }
+    ApplyHit(*enemy, Hit{damage, source});
 }
 
 bool AbilityManager::SniperHit() {
     const EnemyManager* em = EnemyManager::instance;
     Enemy* e = em ? em->GetActiveEnemy(0) : nullptr;
     if (!e) return false;
-    HitEnemy(e, AbilityDamage<CriticalChanceUpgradeClass>(sniperDamagePercentage));
+    HitEnemy(e, AbilityDamage<CriticalChanceUpgradeClass>(sniperDamagePercentage),
+             HitSource::Sniper);
     return true;
 }
 

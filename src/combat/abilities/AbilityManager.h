@@ -19,6 +19,7 @@ class BaseUpgradeClass;
 class Grenade;
 class Rocket;
 class Enemy;
+enum class HitSource : std::uint8_t;
 
 class AbilityManager : public Component {
   public:
@@ -61,23 +62,22 @@ class AbilityManager : public Component {
                         const Vec3& forward);
     void PoolRocket(Rocket* rocket);
 
-    // The equipped weapon's damage now (0 without an upgrade screen).
+    // The equipped weapon's damage now, from the wallet's weapon stats.
     static float EquippedWeaponDamage();
-    // The first character card whose rule is a `Rule`, or none.
+    // The wallet's first character rule of class `Rule` (its count is that character's level).
     template <class Rule>
-    static const BaseUpgradeClass* FirstCardRule();
-    // w × (m + percentage) with the first card of rule class `Rule`.
+    static const BaseUpgradeClass* CharacterRule();
+    // w × (m + percentage) with the first character of rule class `Rule`.
     template <class Rule>
     float AbilityDamage(float percentage) const {
         return EquippedWeaponDamage() *
-               (CalculatAbilityUpgradeCountMultiplier(FirstCardRule<Rule>()) + percentage);
+               (CalculatAbilityUpgradeCountMultiplier(CharacterRule<Rule>()) + percentage);
     }
 
     // The sniper's delayed hit on the first active enemy; false when none is left.
     bool SniperHit();
-    // One ability hit on `enemy`: alert, health, bar and an uncritical damage number; nothing
-    // once the level is over.
-    static void HitEnemy(Enemy* enemy, float damage);
+    // One ability hit on `enemy` through the hit rule; nothing once the level is over.
+    static void HitEnemy(Enemy* enemy, float damage, HitSource source);
 
     // Objects made so far, for the steady-state checks.
     std::size_t PooledCount() const { return grenadePool.size() + rocketPool.size(); }

@@ -1,7 +1,9 @@
 #include "combat/abilities/Grenade.h"
 
+#include <algorithm>
 #include <span>
 
+#include "combat/HitRule.h"
 #include "combat/abilities/AbilityManager.h"
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyCollider.h"
@@ -37,14 +39,22 @@ void Grenade::Boom(const Vec3& explosionPos, float explosionRadius, float explos
     boomed = true;
     const int found = Physics::OverlapSphere(explosionPos, explosionRadius,
                                              std::span<Collider*>(hits_), Const::LAYER_ENEMY);
-    for (int i = 0; i < found; ++i) {
+    // The blast hits each enemy once, however many of its hit boxes lie inside the sphere.
+    std::size_t count = 0;
+    for (int i = 0; i < found && count < enemies_.size(); ++i) {
         Collider* hit = hits_[static_cast<std::size_t>(i)];
         auto* box = hit ? hit->gameObject->GetComponent<EnemyCollider>() : nullptr;
         Enemy* enemy = box ? box->enemyScript : nullptr;
-        // One hit per hit box: an enemy with two boxes in the blast is hit twice.
-        if (!enemy || enemy->Health() <= 0) continue;
-        AbilityManager::HitEnemy(enemy, explosionDamage);
+        if (!enemy) continue;
+        const auto end = enemies_.begin() + static_cast<std::ptrdiff_t>(count);
+        if (std::find(enemies_.begin(), end, enemy) == end) enemies_[count++] = enemy;
     }
+    for (std::size_t i = 0; i < count; ++i) {
+        Enemy* enemy = enemies_[i];
+        if (enemy->Health() <= 0) continue;
+        AbilityManager::HitEnemy(enemy, explosionDamage, HitSource::Grenade);
+    }
+    enemies_.fill(nullptr);
     hits_.fill(nullptr);
 
     AbilityManager* am = AbilityManager::instance;

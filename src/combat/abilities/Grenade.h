@@ -14,9 +14,15 @@ class GameObject;
 
 namespace hf::game {
 
+class Enemy;
+
 class Grenade : public Component {
   public:
-    static constexpr int kOverlapBuffer = 10;
+    // Enemies one blast can reach; the ones past this are untouched.
+    static constexpr int kMaxEnemies = 10;
+    // Colliders a blast can see: every enemy carries a hit box on each ragdoll part besides its
+    // body, and all of them must fit so that the blast sees the enemies behind the first.
+    static constexpr int kOverlapBuffer = kMaxEnemies * 16;
 
     bool boomed = false;
     std::string explosionPrefab;  // effect template id
@@ -32,6 +38,7 @@ class Grenade : public Component {
     float radius_ = 0;
     float damage_ = 0;
     std::array<Collider*, kOverlapBuffer> hits_{};
+    std::array<Enemy*, kMaxEnemies> enemies_{};
 };
 
 }  // namespace hf::game

@@ -11,8 +11,11 @@ namespace hf::game {
 void MaterialCrossFader::CrossFadeMaterial() {
     if (fadeRoutine.IsRunning()) {
         fadeRoutine.Stop();
+        // The restart sets the colour the flash blends toward. "_Color" is each part's own base
+        // colour: writing white there left a body hit twice in quick succession white for good,
+        // because the fade then had nothing else to return to.
         for (MeshRenderer* r : renderers) {
-            if (r) r->material().SetColor("_Color", Color::White());
+            if (r) r->material().SetColor("_FlashColor", Color::White());
         }
     }
     fadeVal = initialFadeIntensity;
@@ -24,9 +27,12 @@ void MaterialCrossFader::CrossFadeMaterial() {
 void MaterialCrossFader::CollectRenderers() {
     renderers.clear();
     gameObject->GetComponentsInChildren(renderers, true);
-    // Each renderer gets its own material, with the blend in it, now: the first hit of a fight
-    // must not copy materials.
+    // Each renderer gets its own material, with the blend and the flash colour in it, now: the
+    // first hit of a fight must not copy materials or add properties.
     SetBlend(0);
+    for (MeshRenderer* r : renderers) {
+        if (r) r->material().SetColor("_FlashColor", Color::White());
+    }
 }
 
 void MaterialCrossFader::OnDisable() {

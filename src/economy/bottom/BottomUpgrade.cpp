@@ -29,10 +29,7 @@ constexpr std::string_view kTag = "upgrades";
 void Show(GameObject* go, bool on) {
     if (go) go->SetActive(on);
 }
-void SetAffordable(ui::Button* button, bool affordable) {
-    if (button) button->SetInteractable(affordable);
-    if (button) cards::SuppressPress(button->gameObject, !affordable);
-}
+using cards::SetAffordable;
 float Gold() {
     return Player::instance ? Player::instance->Gold() : 0.0f;
 }

@@ -40,7 +40,7 @@ Column MakeColumn(Transform* page, float x, const char* title, const char* descN
     Column c;
     Label(title, page, {0.5f, 1}, {x, -28}, {220, 36}, 24)->SetText(title);
     c.desc = Label(descName, page, {0.5f, 1}, {x, -64}, {220, 36}, 28);
-    c.button = cards::Button(buttonName, page, {0.5f, 0}, {x, 60}, {200, 80}, buttonSprite);
+    c.button = cards::PriceButton(buttonName, page, {0.5f, 0}, {x, 60}, {200, 80}, buttonSprite);
     GameObject* go = c.button->gameObject;
     c.price = Label(priceName, &go->transform, {0.5f, 0.5f}, {0, 0}, {190, 70}, 26);
     c.shine = cards::Shine(shineName, c.button);

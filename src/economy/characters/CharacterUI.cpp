@@ -182,6 +182,9 @@ void CharacterUI::UpdateUpgrade(std::int32_t upgradeCount) {
     }
     SetText(upgradeDescText,
             ReplaceValue(upgradeClass->descs.characterPassiveDesc, PassiveValueText(n)));
+    // Every change of level passes here, the restore at launch included, so the ability's value
+    // is never one level behind.
+    UpdateAbilityText();
 }
 
 std::string CharacterUI::PassiveValueText(std::int32_t n) {
@@ -395,7 +398,6 @@ void CharacterUI::UpgradeCharacter() {
     UpdateUpgrade(upgradeClass->upgradeCount + 1);
     RecordCount();
     ToggleUpgradeParticle(true);
-    UpdateAbilityText();
     if (AudioManager::instance) AudioManager::instance->PlayButtonUpgradeSFX();
 }
 
@@ -406,8 +408,7 @@ void CharacterUI::RecordCount() {
 }
 
 void CharacterUI::SetButtonAffordable(ui::Button* button, bool affordable) {
-    if (button) button->SetInteractable(affordable);
-    if (button) cards::SuppressPress(button->gameObject, !affordable);
+    cards::SetAffordable(button, affordable);
 }
 
 void CharacterUI::Instance_onGemChanged(std::int32_t gemAmt) {

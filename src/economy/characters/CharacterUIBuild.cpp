@@ -68,11 +68,11 @@ CharacterUI* CharacterUI::Build(Transform* parent) {
     card->descGO->SetActive(false);
 
     card->buyButton =
-        cards::Button("buyButton", t, {1, 0.5f}, {-90, -30}, {150, 64}, kSpriteButtonGreen);
+        cards::PriceButton("buyButton", t, {1, 0.5f}, {-90, -30}, {150, 64}, kSpriteButtonGreen);
     card->buyPriceText = Label("buyPriceText", &card->buyButton->gameObject->transform,
                                {0.5f, 0.5f}, {0, 0}, {140, 56}, 24, ui::TextAnchor::MiddleCenter);
-    card->upgradeButton =
-        cards::Button("upgradeButton", t, {1, 0.5f}, {-90, -30}, {150, 64}, kSpriteButtonOrange);
+    card->upgradeButton = cards::PriceButton("upgradeButton", t, {1, 0.5f}, {-90, -30}, {150, 64},
+                                             kSpriteButtonOrange);
     card->upgradePriceText =
         Label("upgradePriceText", &card->upgradeButton->gameObject->transform, {0.5f, 0.5f}, {0, 0},
               {140, 56}, 24, ui::TextAnchor::MiddleCenter);

@@ -203,6 +203,13 @@ void PrestigeUI::SwapState(bool state) {
     }
     if (prestigeGemButton) prestigeGemButton->SetInteractable(state);
     Show(shineOBJ, state);
+    // Below the prestige level the row says what unlocks it and promises nothing: a reward and
+    // two doubling badges on a row the player cannot use read as an offer. Held back by the
+    // tutorials while it is already offered, it does show what it will pay.
+    const bool locked = !state && !offered_;
+    Show(bonusBadgeGo, !locked);
+    Show(bonusGemBadgeGo, !locked);
+    if (gemValueText && locked) gemValueText->SetText("LOCKED");
 }
 
 void PrestigeUI::OnClickGemButton() {
@@ -267,6 +274,7 @@ void PrestigeUI::ResetRun() {
         wallet->weaponOwned.clear();
         const std::size_t weapons = gameData ? gameData->fullWeaponList.size() : cards.size();
         wallet->weaponUpgradeCountList.assign(weapons, 0);
+        wallet->RefreshWeaponStats();
     }
     if (!cards.empty()) {
         cards.front()->UnlockWeapon();

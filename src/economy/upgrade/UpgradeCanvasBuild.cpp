@@ -23,8 +23,13 @@ namespace hf::game {
 namespace {
 
 constexpr float kContainerHeight = 250;
-// The finish button rests between the bottom panel and the card lists.
-constexpr float kFinishAnchorY = 0.235f;
+// The finish button rests between the bottom panel and the card lists, at the same distance
+// from the bottom edge on every screen: anchored to a share of the height it rose into the list
+// on tall phones and covered a price. The slides move its anchored position, so the lift is in
+// the pivot.
+constexpr float kFinishHeight = 80;
+constexpr float kFinishBottom = 225;
+constexpr float kListBottom = kFinishBottom + kFinishHeight + 15;
 constexpr float kPrestigePanelSpace = 108;
 
 // A vertical card list "NAME/viewport/CONTENT" between the top container and the bottom panel.
@@ -33,7 +38,7 @@ ui::ScrollRect* MakeCardList(const char* name, const char* contentName, Transfor
     GameObject* view = GameObject::Create(name, parent);
     auto* viewRect = ui::RectTransform::Of(view);
     viewRect->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    viewRect->SetOffsetMin({20, 320});
+    viewRect->SetOffsetMin({20, kListBottom});
     viewRect->SetOffsetMax({-20, -260});
     auto* scroll = view->AddComponent<ui::ScrollRect>();
 
@@ -127,8 +132,8 @@ UpgradeCanvas* UpgradeCanvas::Build(GameObject* parent) {
     self->bottomUpgrade = BottomUpgrade::Build(t);
 
     GameObject* finish = GameObject::Create("finishButton", t);
-    ui::RectTransform::Of(finish)->Set({0.5f, kFinishAnchorY}, {0.5f, kFinishAnchorY}, {0.5f, 0},
-                                       {0, 0}, {300, 80});
+    ui::RectTransform::Of(finish)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, -kFinishBottom / kFinishHeight},
+                                       {0, 0}, {300, kFinishHeight});
     auto* finishImage = finish->AddComponent<ui::Image>();
     finishImage->SetSprite(kSpriteButtonGreen);
     finishImage->SetType(ui::ImageType::Sliced);

@@ -12,6 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -109,6 +110,12 @@ void UpgradeTabController::ResetScroll(ui::RectTransform* choosenGunRect,
                                        ui::RectTransform* choosenCharRect) {
     (void)choosenCharRect;  // the character list always starts at its top
     if (gunsContentScrollRectTransform && choosenGunRect && gunScrollRect) {
+        // On the first opening after launch the cards have never been laid out: every card
+        // still sits at the list's top, and the scroll would aim at the wrong place. Lay the
+        // list out now, before reading where the card is.
+        GameObject* list = gunsContentScrollRectTransform->gameObject;
+        if (auto* fitter = list->GetComponent<ui::ContentSizeFitter>()) fitter->Fit();
+        if (auto* layout = list->GetComponent<ui::VerticalLayoutGroup>()) layout->Arrange();
         const ui::RectTransform* viewport = gunScrollRect->viewport;
         const float viewportY = viewport ? viewport->transform->localPosition().y : 0.0f;
         const float cardY = choosenGunRect->transform->localPosition().y;

@@ -9,6 +9,7 @@
 #include "economy/Player.h"
 #include "economy/UpgradeCanvas.h"
 #include "economy/Util.h"
+#include "economy/weapons/WeaponStats.h"
 #include "lifecycle/Const.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -161,7 +162,7 @@ void WeaponUI::SetEquipped(bool reset) {
     if (screen) screen->choosenGunRect = weaponUIRectTransform;
     if (equipButton) equipButton->SetInteractable(false);
     Show(equippedIMG, true);
-    if (Player::instance) Player::instance->equippedWeaponIndex = weaponIndex;
+    if (Player::instance) Player::instance->EquippedWeaponIndex(weaponIndex);
     if (weaponBackground) weaponBackground->SetSprite(weaponEquippedSprite);
 }
 
@@ -192,9 +193,7 @@ void WeaponUI::ResetWeapon() {
 }
 
 float WeaponUI::DamageCalculation(std::int32_t count) {
-    const float perLevel = weaponData.damageMultiplier * static_cast<float>(count);
-    const float base = weaponData.damage + perLevel;
-    currentDamageAmt = base * DamageMultiplier();
+    currentDamageAmt = WeaponDamageAt(weaponData, count, DamageMultiplier());
     return currentDamageAmt;
 }
 
@@ -293,11 +292,7 @@ void WeaponUI::UpgradeWeapon() {
     ++upgradeCount;
     UpdateDamage();
     UpdateUpgradePrice();
-    const auto slot = static_cast<std::size_t>(weaponIndex);
-    if (player->weaponUpgradeCountList.size() <= slot) {
-        player->weaponUpgradeCountList.resize(slot + 1, 0);
-    }
-    player->weaponUpgradeCountList[slot] = upgradeCount;
+    player->WeaponUpgradeCount(static_cast<std::size_t>(weaponIndex), upgradeCount);
     ToggleUpgradeParticle(true);
     if (AudioManager::instance) AudioManager::instance->PlayButtonUpgradeSFX();
     if (TutorialManager* t = TutorialManager::instance; t && t->tutThreeOngoing) {
@@ -320,8 +315,7 @@ void WeaponUI::RefreshBuyLabel() {
 }
 
 void WeaponUI::SetButtonAffordable(ui::Button* button, bool affordable) {
-    if (button) button->SetInteractable(affordable);
-    if (button) cards::SuppressPress(button->gameObject, !affordable);
+    cards::SetAffordable(button, affordable);
 }
 
 void WeaponUI::Instance_onGoldChanged(float goldAmt) {

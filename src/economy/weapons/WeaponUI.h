@@ -1,7 +1,7 @@
 #pragma once
-// One weapon card of the upgrade screen. The card owns the weapon's price and damage formulas,
-// so every consumer of weapon damage asks the equipped card instead of computing it again:
-// a changed multiplier then reaches the very next shot.
+// One weapon card of the upgrade screen: it sells and upgrades a weapon and shows its price and
+// damage. The damage shown is the wallet's formula (`WeaponDamageAt`); combat reads the wallet's
+// `weaponStats`, never a card.
 #include <cstdint>
 #include <vector>
 

@@ -24,6 +24,9 @@ constexpr float kCardHeight = 180;
 ui::Button* MakeButton(const char* name, Transform* parent, Vec2 position, int sprite) {
     return cards::Button(name, parent, {1, 0.5f}, position, {150, 64}, sprite);
 }
+ui::Button* MakePriceButton(const char* name, Transform* parent, Vec2 position, int sprite) {
+    return cards::PriceButton(name, parent, {1, 0.5f}, position, {150, 64}, sprite);
+}
 
 }  // namespace
 
@@ -48,10 +51,10 @@ WeaponUI* WeaponUI::Build(Transform* parent) {
     card->damageText =
         Label("damageText", t, {0.5f, 0}, {-20, 32}, {260, 40}, 26, ui::TextAnchor::MiddleLeft);
 
-    card->buyButton = MakeButton("buyButton", t, {-90, 36}, kSpriteButtonGreen);
+    card->buyButton = MakePriceButton("buyButton", t, {-90, 36}, kSpriteButtonGreen);
     card->buyPriceText = Label("buyPriceText", &card->buyButton->gameObject->transform,
                                {0.5f, 0.5f}, {0, 0}, {140, 56}, 24, ui::TextAnchor::MiddleCenter);
-    card->upgradeButton = MakeButton("upgradeButton", t, {-90, 36}, kSpriteButtonOrange);
+    card->upgradeButton = MakePriceButton("upgradeButton", t, {-90, 36}, kSpriteButtonOrange);
     card->upgradePriceText =
         Label("upgradePriceText", &card->upgradeButton->gameObject->transform, {0.5f, 0.5f}, {0, 0},
               {140, 56}, 24, ui::TextAnchor::MiddleCenter);

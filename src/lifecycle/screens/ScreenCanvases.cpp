@@ -30,6 +30,21 @@ constexpr int kTransitionOrder = 95;
 constexpr int kLoadingOrder = 100;
 
 constexpr Color kDim{0, 0, 0, 0.7f};
+// Text on the cream panels: white labels vanished into them.
+constexpr Color kPanelTitle{0.45f, 0.22f, 0.05f, 1};
+constexpr Color kPanelText{0.15f, 0.12f, 0.1f, 1};
+
+// A pop-up's title and body on a cream panel of `width`: dark, and the title small enough to
+// stay inside the panel's frame.
+void PanelTexts(Transform* panel, float width, float titleY, std::string_view title, float textY,
+                float textHeight, std::string_view body) {
+    ui::Text* head = MakeLabel("title", panel, {0, titleY}, {width - 100, 100}, 58, title);
+    head->SetBold(true);
+    head->SetColor(kPanelTitle);
+    ui::Text* text = MakeLabel("text", panel, {0, textY}, {width - 120, textHeight}, 44, body);
+    text->SetWrap(true);
+    text->SetColor(kPanelText);
+}
 constexpr Color kNight{0.07f, 0.09f, 0.12f, 1};
 
 // Authored settings of the screen manager.
@@ -76,12 +91,9 @@ void BuildChallengeInfo(UIManager& ui, Transform* root) {
     MakeFullScreenImage("dim", at, kDim);
     ui::Image* panel = MakePanel("challengeInfoUI", at, {0, 0}, {920, 760}, kSpritePanel);
     Transform* p = panel->transform;
-    MakeLabel("title", p, {0, 270}, {840, 110}, 76, "CHALLENGE LEVELS");
-    ui::Text* text = MakeLabel(
-        "text", p, {0, 40}, {820, 300}, 46,
-        "Every regular level is beaten. From here on the levels never end, and the enemies grow "
-        "stronger with each one.");
-    text->SetWrap(true);
+    PanelTexts(p, 920, 265, "CHALLENGE LEVELS", 40, 300,
+               "Every regular level is beaten. From here on the levels never end, and the enemies "
+               "grow stronger with each one.");
     ui.closeChallengeInfoUIButton = MakeButton("closeChallengeInfoUIButton", p, {0, -260},
                                                {400, 120}, kSpriteButtonGreen, "LET'S GO");
     ui.challengeInfoBG = canvas->gameObject;
@@ -95,14 +107,11 @@ void BuildRatePrompt(UIManager& ui, Transform* root) {
     MakeFullScreenImage("dim", at, kDim);
     ui::Image* panel = MakePanel("rateAppBG", at, {0, 0}, {900, 700}, kSpritePanel);
     Transform* p = panel->transform;
-    MakeLabel("title", p, {0, 240}, {820, 110}, 76, "ENJOYING HOLDFIRE?");
-    ui::Text* text =
-        MakeLabel("text", p, {0, 70}, {800, 180}, 46, "A rating helps the squad a lot.");
-    text->SetWrap(true);
+    PanelTexts(p, 900, 240, "ENJOYING HOLDFIRE?", 80, 160, "A rating helps the squad a lot.");
     ui.rateNowButton =
-        MakeButton("rateNowButton", p, {0, -120}, {480, 130}, kSpriteButtonGreen, "RATE NOW");
+        MakeButton("rateNowButton", p, {0, -95}, {480, 130}, kSpriteButtonGreen, "RATE NOW");
     ui.rateLaterButton =
-        MakeButton("rateLaterButton", p, {0, -270}, {400, 110}, kSpriteButtonBlue, "LATER");
+        MakeButton("rateLaterButton", p, {0, -240}, {400, 110}, kSpriteButtonBlue, "LATER");
     ui.rateAppUI = canvas->gameObject;
     ui.rateAppBG = panel->rectTransform();
     canvas->gameObject->SetActive(false);

@@ -53,11 +53,16 @@ const Authored kTutorials[] = {
      false},
     {"prestige is ready",
      true,
-     "Prestige is ready! Look in the squad tab.",
+     "Prestige is ready! Its gems hire and train your squad: open SQUAD.",
      {0, 260},
      {0, 0},
      false},
-    {"prestige unlock", true, "PRESTIGE UNLOCKED!", {0, 330}, {0, 0}, false},
+    {"prestige unlock",
+     true,
+     "PRESTIGE UNLOCKED! Tap it on the GUNS tab to trade this run for gems.",
+     {0, 330},
+     {0, 0},
+     false},
     {"call the squad",
      false,
      "Squad ready! Tap a squad button to call them in.",
@@ -166,6 +171,12 @@ TutorialManager* BuildTutorialManager() {
             finger = Finger(&group->transform, a.finger, a.cross, &data.pointer);
             // Tutorial 6's bubble stays over its "Got it" button.
             if (id != 6) data.bubble = ui::RectTransform::Of(bubble->gameObject);
+            // The level's two lessons point at the play area, above the soldier's health bar.
+            if (id <= 1) {
+                data.clearOfHealthBar = true;
+                data.pointerHome = a.finger;
+                data.bubbleHome = a.bubble;
+            }
         }
         if (id == 0) {
             m->tutorialOneBubbleAnim = bubble;

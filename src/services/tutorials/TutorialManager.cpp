@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "level/LevelManager.h"
 #include "level/soldier/InputController.h"
 #include "level/soldier/PlayerController.h"
 #include "lifecycle/DataManager.h"
@@ -13,6 +14,7 @@
 #include "platform/core/StateDump.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "services/devtools/DeveloperFunctionController.h"
 #include "services/tutorials/TutorialAnimator.h"
@@ -199,11 +201,44 @@ void TutorialManager::FollowTarget(TutorialData& t) {
     t.bubble->SetAnchoredPosition({width * 0.5f, y});
 }
 
+bool TutorialManager::CanvasTop(const ui::RectTransform* target, float& out) const {
+    if (!target || !tutorialCanvas) return false;
+    const float scale = tutorialCanvas->scaleFactor();
+    if (scale <= 0) return false;
+    out = target->screenRect().yMax() / scale;
+    return true;
+}
+
+void TutorialManager::KeepClearOfHealthBar(TutorialData& t) {
+    constexpr float kGap = 24;
+    const LevelManager* level = LevelManager::instance;
+    const ui::Image* fill = level ? level->playerHealthFill : nullptr;
+    const Transform* bar = fill ? fill->transform->parent() : nullptr;
+    float barTop = 0;
+    if (!bar || !CanvasTop(bar->gameObject->GetComponent<ui::RectTransform>(), barTop)) return;
+    // The level's HUD and this canvas are fitted to the screen differently (the HUD matches a
+    // slim phone's width and a tablet's height), so a place fixed from the centre falls on the
+    // bar on some screens and off the bottom edge on others.
+    const float halfHeight =
+        static_cast<float>(Screen::height()) / tutorialCanvas->scaleFactor() * 0.5f;
+    // The finger's pivot is its tip, at the top of its rectangle.
+    const float fingerHeight = t.pointer->sizeDelta().y;
+    const float tipY = std::max(t.pointerHome.y, barTop + kGap + fingerHeight - halfHeight);
+    t.pointer->SetAnchoredPosition({t.pointerHome.x, tipY});
+    if (!t.bubble) return;
+    const float bubbleHalf = t.bubble->sizeDelta().y * 0.5f;
+    const float bubbleY = std::max(t.bubbleHome.y, tipY + kGap + bubbleHalf);
+    t.bubble->SetAnchoredPosition({t.bubbleHome.x, bubbleY});
+}
+
 void TutorialManager::LateUpdate() {
     if (!tutorialCanvas || !tutorialCanvas->enabled()) return;
     for (TutorialData& t : tutorialData) {
-        if (t.pointTarget && t.pointer && t.pointer->gameObject->activeInHierarchy()) {
+        if (!t.pointer || !t.pointer->gameObject->activeInHierarchy()) continue;
+        if (t.pointTarget) {
             FollowTarget(t);
+        } else if (t.clearOfHealthBar) {
+            KeepClearOfHealthBar(t);
         }
     }
 }

@@ -38,6 +38,12 @@ struct TutorialData {
     const ui::RectTransform* pointTarget = nullptr;
     // The speech bubble, kept next to the finger while it follows a target (may be none).
     ui::RectTransform* bubble = nullptr;
+    // The level's lessons keep their finger and bubble above the soldier's health bar: where
+    // they were authored, from the screen's centre, and raised from there when the bar would
+    // be covered.
+    bool clearOfHealthBar = false;
+    Vec2 pointerHome{};
+    Vec2 bubbleHome{};
 
     // True once shown, or always while the developer switch turns tutorials off.
     bool Done() const;
@@ -118,8 +124,11 @@ class TutorialManager : public Component {
     Routine IdleReminder(bool whileTutorialOneDone);
     void ShowCanvas(bool state);
     void FollowTarget(TutorialData& t);
+    void KeepClearOfHealthBar(TutorialData& t);
     // The centre of `target` in this canvas's units, from its bottom-left corner.
     bool CanvasPoint(const ui::RectTransform* target, Vec2& out) const;
+    // The top edge of `target` in the same units.
+    bool CanvasTop(const ui::RectTransform* target, float& out) const;
     void RegisterDump();
 
     Subscription loadSubscription_;

@@ -99,6 +99,9 @@ Routine TutorialManager::IdleReminder(bool whileTutorialOneDone) {
             if (!tutOneOngoing && !InputBlocked() && !Touching()) {
                 ShowCanvas(true);
                 ToggleTutorialObject(0, true);
+                // The lesson's end put its finger away on its own; the group alone would come
+                // back with the bubble and no finger.
+                if (tutorialOneFingerAnim) tutorialOneFingerAnim->gameObject->SetActive(true);
                 // The new routine owns the reminders from here; this loop ends with it.
                 DoTutorialOneRoutine();
                 co_return;

@@ -1,6 +1,7 @@
 #pragma once
 // The combat world of the projectile tests plus the ability manager with the game's grenade,
-// rocket and sniper effects, and one character card of every rule class an ability reads.
+// rocket and sniper effects, and one character rule of every class an ability reads, as the wallet
+// holds them.
 #include <memory>
 #include <vector>
 
@@ -10,7 +11,6 @@
 #include "combat/projectiles/ProjectileFixture.h"
 #include "content/squad/AbilityTemplates.h"
 #include "economy/UpgradeClasses.h"
-#include "economy/characters/CharacterUI.h"
 
 namespace hf::game::test {
 
@@ -22,20 +22,13 @@ class AbilityTest : public ProjectileTest {
         RegisterAbilityTemplates();
         abilities = BuildAbilityManager();
         ASSERT_NE(abilities, nullptr);
-        // Card order of the game: weapon damage, double shot, critical chance, weapon discount.
-        AddCard(damageRule);
-        AddCard(doubleShotRule);
-        AddCard(criticalRule);
-        AddCard(discountRule);
+        // Character order of the game: weapon damage, double shot, critical chance, discount.
+        Player::instance->characterRules = {&damageRule, &doubleShotRule, &criticalRule,
+                                            &discountRule};
     }
     void TearDown() override {
         ProjectileTest::TearDown();
         AbilityManager::instance = nullptr;
-    }
-    void AddCard(BaseUpgradeClass& rule) {
-        auto* card = GameObject::Create("CharacterCard")->AddComponent<CharacterUI>();
-        card->upgradeClass = &rule;
-        UpgradeCanvas::instance->listOfCharacterUI.push_back(card);
     }
     // Every active enemy of the stage list, for the rules that walk it.
     Enemy* ActiveEnemy(const Vec3& pos, float health = 1000) {
@@ -45,6 +38,20 @@ class AbilityTest : public ProjectileTest {
         Enemy* e = MakeEnemy(pos, health);
         e->SetEnabled(false);  // its behaviour is not under test
         EnemyManager::instance->activeEnemies.push_back(e);
+        return e;
+    }
+
+    // An active enemy with `boxes` hit boxes around its chest, as the game's ragdoll parts are.
+    Enemy* BoxedEnemy(const Vec3& pos, int boxes) {
+        Enemy* e = ActiveEnemy(pos);
+        for (int i = 0; i < boxes; ++i) {
+            GameObject* part = GameObject::Create("part", e->transform);
+            part->tag = std::string(Const::TAG_ENEMY);
+            part->layer = e->gameObject->layer;
+            part->transform.SetLocalPosition({0, 0.8f + 0.08f * static_cast<float>(i), 0});
+            part->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+            part->AddComponent<EnemyCollider>()->enemyScript = e;
+        }
         return e;
     }
 

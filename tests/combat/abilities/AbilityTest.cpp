@@ -1,3 +1,4 @@
+#include "combat/HitRule.h"
 #include "combat/abilities/AbilityFixture.h"
 #include "combat/relays/SniperEventAnimReceiver.h"
 
@@ -92,6 +93,21 @@ TEST_F(AbilityTest, ABlastSkipsTheDeadAndWhatIsNotOnTheEnemyLayer) {
     EXPECT_FLOAT_EQ(hit->Health(), 991);
 }
 
+// The game's enemies carry a hit box on every ragdoll part besides the body; a blast counts the
+// enemy, not its boxes, and so reaches the neighbour whose boxes come after the first one's.
+TEST_F(AbilityTest, AGrenadeHitsEachEnemyInItsBlastOnce) {
+    damageRule.upgradeCount = 1;
+    const float damage = weaponDamage * abilities->grenadeDamagePercentage;
+    Enemy* first = BoxedEnemy({-0.5f, 0, 10}, 11);
+    Enemy* second = BoxedEnemy({0.5f, 0, 10}, 11);
+    Grenade* g = abilities->SpawnGrenade({0, 1, 0}, {0, 1, 10});
+    DOKill(*g->transform);
+    g->boomed = false;
+    g->Boom({0, 1, 10}, 3, damage);
+    EXPECT_FLOAT_EQ(first->Health(), 1000 - damage);
+    EXPECT_FLOAT_EQ(second->Health(), 1000 - damage);
+}
+
 TEST_F(AbilityTest, ABarrageHitsEveryActiveEnemyExactlyOnce) {
     std::vector<Enemy*> enemies = {ActiveEnemy({-4, 0, 12}), ActiveEnemy({0, 0, 20}),
                                    ActiveEnemy({6, 0, 15})};
@@ -173,10 +189,41 @@ TEST_F(AbilityTest, TheSniperHitLandsOnTheFirstEnemyOneShotAfterItsMark) {
     EXPECT_FLOAT_EQ(first->Health(), 1000 - damage);
 }
 
+// Every source of damage goes through the one hit rule, so a new kind of feedback sees them all
+// by subscribing once.
+TEST_F(AbilityTest, EverySourceHitsThroughTheOneRule) {
+    Enemy* enemy = ActiveEnemy({0, 0, 10});
+    std::vector<HitSource> seen;
+    float dealt = 0;
+    Subscription s = CombatEvents::Of().onEnemyHit.Subscribe([&](Enemy& e, const Hit& hit) {
+        if (&e != enemy) return;
+        seen.push_back(hit.source);
+        dealt += hit.damage;
+    });
+    Fire(bullet_kind::kPlayer, "Player", {0, 0, 0}, {0, 0, -1})->DoDamageToEnemy(enemy);
+    Fire(bullet_kind::kPlayer, "Squad", {0, 0, 0}, {0, 0, -1})->SquadDoDamageToEnemy(enemy);
+    Grenade* g = abilities->SpawnGrenade({0, 1, 0}, {0, 1, 10});
+    DOKill(*g->transform);  // goes off where it stands, out of reach
+    g->boomed = false;
+    g->Boom({0, 1, 10}, 3, 4);
+    abilities->rocketed = false;
+    abilities->SpawnRocket({0, 50, 0}, Quat{1, 0, 0, 0}, 6, {1, 0, 0});
+    RunSeconds(0.6);
+    abilities->SniperHit();
+    manager->SpawnExplosion("Player", explosion_kind::kDefault, enemy->transform->position(), 0, 8);
+    RunSeconds(0.1);
+
+    const std::vector<HitSource> expected = {HitSource::Soldier, HitSource::Squad,
+                                             HitSource::Grenade, HitSource::Rocket,
+                                             HitSource::Sniper,  HitSource::Blast};
+    EXPECT_EQ(seen, expected);
+    EXPECT_FLOAT_EQ(enemy->Health(), 1000 - dealt);
+}
+
 TEST_F(AbilityTest, SquadBulletsFollowTheSprayRuleWithoutCriticalOrMarker) {
     doubleShotRule.upgradeCount = 3;  // bonus 2
     abilities->sprayDamagePercentage = 0.5f;
-    Player::instance->criticalChanceMultiplierUpgrade = 1;  // every soldier hit would be critical
+    Player::instance->IncreasePlayerCriticalChanceMultiplier(1);  // every soldier hit: critical
     Enemy* enemy = ActiveEnemy({0, 0, 10});
     Bullet* b = Fire(bullet_kind::kPlayer, "Squad", {0, 0, 0}, {0, 0, 1});
     b->SquadDoDamageToEnemy(enemy);

@@ -30,13 +30,16 @@ TEST_F(FlashAndAlertTest, HitFlashFallsBackToZeroAndASecondHitRestartsIt) {
     const float mid = fader->renderers[1]->material().GetFloat("_Blend");
     EXPECT_GT(mid, 0.2f);
     EXPECT_LT(mid, 0.6f);
-    fader->renderers[0]->material().SetColor("_Color", Color{0.5f, 0.5f, 0.5f, 1});
+    const Color olive{0.4f, 0.45f, 0.2f, 1};
+    fader->renderers[0]->material().SetColor("_Color", olive);
     fader->CrossFadeMaterial();
-    EXPECT_EQ(fader->renderers[0]->material().GetColor("_Color"), Color::White());
     EXPECT_GT(fader->renderers[0]->material().GetFloat("_Blend"), mid) << "restarted from the top";
+    EXPECT_EQ(fader->renderers[0]->material().GetColor("_FlashColor"), Color::White());
 
     Seconds(0.5);
     for (MeshRenderer* r : fader->renderers) EXPECT_FLOAT_EQ(r->material().GetFloat("_Blend"), 0);
+    // A body hit twice within the fade goes back to its own colour, not to a white it was given.
+    EXPECT_EQ(fader->renderers[0]->material().GetColor("_Color"), olive);
     EXPECT_FALSE(fader->fadeRoutine.IsRunning());
 }
 

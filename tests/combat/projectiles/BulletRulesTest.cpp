@@ -125,7 +125,7 @@ TEST_F(ProjectileTest, CriticalHitWhenTheDrawIsAtOrBelowTheChance) {
     };
     for (const Case& c : {Case{0.0f, true}, Case{1e-6f, true}, Case{-1e-6f, false}}) {
         const float r = NextRandom();
-        Player::instance->criticalChanceMultiplierUpgrade = r + c.offset;
+        Player::instance->IncreasePlayerCriticalChanceMultiplier(r + c.offset);
         const float before = enemy->Health();
         b->DoDamageToEnemy(enemy);
         EXPECT_FLOAT_EQ(before - enemy->Health(), c.critical ? 2 * weaponDamage : weaponDamage)

@@ -1,7 +1,7 @@
 #pragma once
 // A small combat world: the projectile pools built from the game's own projectiles.json, a wallet,
-// level flow with a current stage, a weapon card, and helpers that place a soldier, enemies and
-// walls for bullets to hit.
+// level flow with a current stage, the wallet's weapon, and helpers that place a soldier, enemies
+// and walls for bullets to hit.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -18,9 +18,8 @@
 #include "combat/projectiles/Explosion.h"
 #include "content/projectiles/ProjectileContent.h"
 #include "content/projectiles/ProjectileTemplates.h"
+#include "economy/GameData.h"
 #include "economy/Player.h"
-#include "economy/UpgradeCanvas.h"
-#include "economy/weapons/WeaponUI.h"
 #include "level/LevelManager.h"
 #include "level/soldier/PlayerController.h"
 #include "lifecycle/Const.h"
@@ -55,7 +54,6 @@ class ProjectileTest : public ::testing::Test {
         BulletManager::instance = nullptr;
         Player::instance = nullptr;
         LevelManager::instance = nullptr;
-        UpgradeCanvas::instance = nullptr;
         PlayerController::instance = nullptr;
         EnemyManager::instance = nullptr;
     }
@@ -70,16 +68,16 @@ class ProjectileTest : public ::testing::Test {
         BuildBulletManager(content);
         manager = BulletManager::instance;
 
-        GameObject::Create("Wallet")->AddComponent<Player>();
+        // Combat reads the wallet's weapon stats; there is no upgrade screen in this world.
+        Player* wallet = GameObject::Create("Wallet")->AddComponent<Player>();
+        weapons.assign(1, WeaponData{});
+        weapons.front().damage = kWeaponDamage;
+        wallet->weaponList = &weapons;
+        wallet->RefreshWeaponStats();
+        weaponDamage = wallet->weaponStats.damage;
         level = GameObject::Create("Level")->AddComponent<LevelManager>();
         stage.enemyDamage = kEnemyDamage;
         level->currentLevelData = &stage;
-
-        auto* canvas = GameObject::Create("UpgradeCanvas")->AddComponent<UpgradeCanvas>();
-        card = GameObject::Create("WeaponCard")->AddComponent<WeaponUI>();
-        card->weaponData.damage = kWeaponDamage;
-        canvas->listOfWeaponUI.push_back(card);
-        weaponDamage = card->DamageCalculation(card->upgradeCount);
     }
 
     void TearDown() override {
@@ -165,7 +163,7 @@ class ProjectileTest : public ::testing::Test {
     BulletManager* manager = nullptr;
     LevelManager* level = nullptr;
     LevelSequence stage;
-    WeaponUI* card = nullptr;
+    std::vector<WeaponData> weapons;
     float weaponDamage = 0;
 };
 

@@ -37,5 +37,20 @@ TEST_F(CharacterAbilityTextTest, EachAbilityTextShowsItsPercentageWithTheLevelBo
     }
 }
 
+// The saved level is restored at launch: a Grenadier saved at level 2 throws for 200 %, and his
+// card says so before any upgrade is bought in this run.
+TEST_F(CharacterAbilityTextTest, AfterARelaunchTheTextShowsTheSavedLevel) {
+    auto* abilities = GameObject::Create("AbilityManager")->AddComponent<AbilityManager>();
+    abilities->grenadeDamagePercentage = 1;
+    abilities->baseSkillUpgradeMultiplyer = 1;
+    // The weapon-damage character is the one with an ability (type 1) in the fixture.
+    game->baseUpgradesList[1]->descs.characterAbiltyDesc = "throws for {0}%";
+    PlayerData record;
+    record.characterUpgradeUnlockedList = {0, 1};
+    record.characterUpgradeCountList = {1, 2, 0, 0, 0};
+    Launch(&record);
+    EXPECT_EQ(character(1)->upgradeAbilityDescText->text(), "throws for 200%");
+}
+
 }  // namespace
 }  // namespace hf::game

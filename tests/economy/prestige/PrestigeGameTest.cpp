@@ -66,6 +66,8 @@ TEST_F(PrestigeGameTest, PrestigeFromASaveResetsTheRunAndCreditsTheRewardOnce) {
     EXPECT_TRUE(Panel()->IsAvailable());
     EXPECT_EQ(Panel()->calculatedPrestigeReward, reward);
     EXPECT_EQ(Panel()->gemValueText->text(), "+" + std::to_string(reward) + " <sprite=0>");
+    EXPECT_TRUE(Panel()->bonusBadgeGo->activeInHierarchy());
+    EXPECT_TRUE(Panel()->bonusGemBadgeGo->activeInHierarchy());
     EXPECT_TRUE(screen->upgradeTabController->prestigeAlert->activeSelf());
     EXPECT_EQ(StateDump::Collect()["prestige"]["reward"], reward);
 
@@ -142,6 +144,10 @@ TEST_F(PrestigeGameTest, BelowTheThresholdTheButtonIsLockedAndSaysWhatUnlocksIt)
     EXPECT_FALSE(Panel()->prestigeGemButton->interactable());
     EXPECT_EQ(Panel()->descText->text(),
               "Complete level " + std::to_string(min - 1) + " to unlock.");
+    // A locked row promises nothing: no reward and no doubling badges until it can be taken.
+    EXPECT_EQ(Panel()->gemValueText->text(), "LOCKED");
+    EXPECT_FALSE(Panel()->bonusBadgeGo->activeInHierarchy());
+    EXPECT_FALSE(Panel()->bonusGemBadgeGo->activeInHierarchy());
     EXPECT_FALSE(UpgradeCanvas::instance->upgradeTabController->prestigeAlert->activeSelf());
     std::string error;
     EXPECT_FALSE(ui::UiScripting::Click(

@@ -3,10 +3,13 @@
 #include <string>
 
 #include "UpgradeScreenFixture.h"
+#include "content/sprites/SpriteArt.h"
+#include "economy/weapons/WeaponUI.h"
 #include "level/LevelManager.h"
 #include "platform/core/StateDump.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -127,14 +130,65 @@ TEST_F(UpgradeScreenTest, ResetScrollBringsTheEquippedCardIntoView) {
     record.weaponUpgradeCount = std::vector<std::int32_t>(8, 0);
     record.equippedWeaponIndex = 7;
     Launch(&record);
-    screen->ShowUpgrades(false);
-    Frames(2);  // lay out the cards
+    // The first opening after launch: the cards have never been laid out yet.
     screen->ShowUpgrades(false);
     Frames(1);
     const ui::Rect view = screen->weaponUpgradeScrollRect->viewport->screenRect();
     const ui::Rect card = screen->choosenGunRect->screenRect();
     EXPECT_GE(card.center().y, view.yMin());
     EXPECT_LE(card.center().y, view.yMax());
+}
+
+// The finish button sits between the card list and the bottom panel on phones short and tall,
+// on tablets and on a desktop window: it never hides a card's price or the panel's buttons.
+TEST_F(UpgradeScreenTest, TheFinishButtonCoversNeitherTheCardListNorTheBottomPanel) {
+    Launch();
+    for (const Vec2 size :
+         {Vec2{540, 960}, Vec2{1080, 2340}, Vec2{1536, 2048}, Vec2{1920, 1080}, Vec2{768, 1024}}) {
+        Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        screen->ShowUpgrades(false);
+        Frames(40);
+        const ui::Rect finish = screen->finishButtonRectTransform->screenRect();
+        const ui::Rect list = screen->weaponUpgradeScrollRect->viewport->screenRect();
+        const ui::Rect panel = screen->bottomUpgradeRectTransform->screenRect();
+        EXPECT_GE(finish.yMin(), panel.yMax()) << size.x << "x" << size.y;
+        EXPECT_LE(finish.yMax(), list.yMin()) << size.x << "x" << size.y;
+        EXPECT_GT(list.height, 0) << size.x << "x" << size.y;
+    }
+}
+
+// Every button that sells something follows one rule, whatever it sells and for which currency:
+// grey and dead while the wallet cannot pay, in its own colour once it can.
+TEST_F(UpgradeScreenTest, EveryPriceButtonIsGreyWhileItCannotBePaidFor) {
+    Launch();
+    screen->ShowUpgrades(false);
+    Frames(40);
+    const struct {
+        const char* what;
+        ui::Button* button;
+    } buttons[] = {
+        {"gun to buy", screen->listOfWeaponUI[1]->buyButton},
+        {"gun upgrade", screen->listOfWeaponUI[0]->upgradeButton},
+        {"character to buy", character(1)->buyButton},
+        {"character upgrade", character(0)->upgradeButton},
+        {"gold bonus", bottom()->goldBonusDropButton},
+        {"offline income", bottom()->offlineIncomeBonusButton},
+        {"health", bottom()->hpBonusButton},
+    };
+    const auto face = [](const ui::Button* b) {
+        return b->gameObject->GetComponent<ui::Image>()->overrideSprite();
+    };
+    for (const auto& b : buttons) {
+        ASSERT_NE(b.button, nullptr) << b.what;
+        EXPECT_FALSE(b.button->interactable()) << b.what;
+        EXPECT_EQ(face(b.button), kSpriteButtonDisabled) << b.what << " at an empty wallet";
+    }
+    player->AddGold(100000);
+    player->AddGem(1000);
+    for (const auto& b : buttons) {
+        EXPECT_TRUE(b.button->interactable()) << b.what;
+        EXPECT_EQ(face(b.button), -1) << b.what << " once it can be paid for";
+    }
 }
 
 class FinishButtonTest : public UpgradeScreenTest {

@@ -2,8 +2,7 @@
 // bring it down.
 #include "SoldierFixture.h"
 #include "combat/projectiles/Bullet.h"
-#include "economy/UpgradeCanvas.h"
-#include "economy/weapons/WeaponUI.h"
+#include "economy/GameData.h"
 #include "level/LevelManagerConnector.h"
 #include "platform/core/Application.h"
 #include "platform/render/Camera.h"
@@ -27,22 +26,22 @@ class LastEnemyTest : public SoldierTest {
         game->gameBulletTimeSpeed = 0.35f;
         game->bulletCam->camPos = {1, 2, -3};
 
-        auto* canvas = GameObject::Create("UpgradeCanvas")->AddComponent<UpgradeCanvas>();
-        auto* card = GameObject::Create("WeaponCard")->AddComponent<WeaponUI>();
-        card->weaponData.damage = 10;
-        canvas->listOfWeaponUI.push_back(card);
-        damage = card->DamageCalculation(card->upgradeCount);
+        weapons.assign(1, WeaponData{});
+        weapons.front().damage = 10;
+        wallet->weaponList = &weapons;
+        wallet->RefreshWeaponStats();
+        damage = wallet->weaponStats.damage;
         shot = GameObject::Create("bullet")->AddComponent<Bullet>();
         shot->gameObject->transform.SetPosition({0, 1, 1});
     }
     void TearDown() override {
         Application::SetHeadless(false);
-        UpgradeCanvas::instance = nullptr;
         SoldierTest::TearDown();
     }
 
     LevelManagerConnector* connector = nullptr;
     Bullet* shot = nullptr;
+    std::vector<WeaponData> weapons;
     float damage = 0;
 };
 

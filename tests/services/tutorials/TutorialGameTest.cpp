@@ -24,6 +24,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiScripting.h"
 #include "services/tutorials/TutorialAnimator.h"
@@ -45,6 +46,8 @@ class TutorialGameTest : public ::testing::Test {
     }
     void TearDown() override {
         engine_.reset();
+        // RegisterGame filled the process-wide template list; the next test starts from none.
+        Templates::Clear();
         DataFolder::ClearOverride();
         fs::remove_all(dir_);
     }
@@ -136,6 +139,38 @@ TEST_F(TutorialGameTest,
     EXPECT_TRUE(m->IsDone(0));
     EXPECT_TRUE(m->IsDone(1));
     EXPECT_GE(PlayerController::instance->Health(), 1);
+
+    // Left alone, the idle reminder brings the hold lesson back: bubble and finger both, though
+    // the finger was put away when the lesson first ended.
+    ASSERT_TRUE(
+        RunUntil([&] { return m->tutOneOngoing; }, TutorialManager::kIdleReminderSeconds + 3));
+    EXPECT_EQ(Showing(), std::vector<int>{0});
+    EXPECT_TRUE(m->tutorialOneBubbleAnim->gameObject->activeInHierarchy());
+    EXPECT_TRUE(m->tutorialOneFingerAnim->gameObject->activeInHierarchy());
+}
+
+// The hold lesson's finger points at the play area on phones, tablets and a desktop window: on
+// screen, clear of the soldier's health bar and of its own bubble.
+TEST_F(TutorialGameTest, TheHoldLessonsFingerStaysOnScreenAndOffTheHealthBar) {
+    Launch();
+    TutorialManager* m = TutorialManager::instance;
+    ASSERT_EQ(Showing(), std::vector<int>{0});
+    const auto* bar = ui::RectTransform::Of(
+        LevelManager::instance->playerHealthFill->transform->parent()->gameObject);
+    const auto* finger = ui::RectTransform::Of(m->tutorialOneFingerAnim->gameObject);
+    const auto* bubble = ui::RectTransform::Of(m->tutorialOneBubbleAnim->gameObject);
+    for (const Vec2 size :
+         {Vec2{540, 960}, Vec2{1080, 2340}, Vec2{1536, 2048}, Vec2{1920, 1080}, Vec2{768, 1024}}) {
+        Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        engine_->RunFor(0.1);
+        const std::string at = std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+        const ui::Rect f = finger->screenRect();
+        EXPECT_GE(f.yMin(), bar->screenRect().yMax()) << at;
+        EXPECT_GE(f.yMin(), 0) << at;
+        EXPECT_LE(f.yMax(), size.y) << at;
+        EXPECT_GE(bubble->screenRect().yMin(), f.yMax()) << at;
+    }
+    Screen::SetSize(540, 960);
 }
 
 TEST_F(TutorialGameTest, ATutorialShownOnceStaysDoneAcrossARestart) {
