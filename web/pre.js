@@ -68,7 +68,8 @@ Module['preRun'].push(function() {
     var store = storage();
     if (!store) return;
     FS.readdir(folder).forEach(function(name) {
-      if (name === '.' || name === '..') return;
+      // Dot files are the lock and unfinished temporaries.
+      if (name.charAt(0) === '.') return;
       var path = folder + '/' + name;
       var stat = FS.stat(path);
       if (!FS.isFile(stat.mode) || stat.size > largest) return;
@@ -103,7 +104,8 @@ Module['preRun'].push(function() {
       try {
         var kept = JSON.parse(store.getItem(key));
         var current = FS.analyzePath(path).exists ? FS.stat(path).mtime.getTime() : -1;
-        if (name.indexOf('/') < 0 && name !== '' && kept.time > current) {
+        if (name.indexOf('/') < 0 && name.charAt(0) !== '.' && name !== '' &&
+            kept.time > current) {
           var temp = folder + '/.' + name + '.restore';
           FS.writeFile(temp, kept.text);
           FS.rename(temp, path);
