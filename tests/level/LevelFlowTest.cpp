@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "combat/HitRule.h"
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyManager.h"
 #include "content/GameParts.h"
 #include "economy/Player.h"
+#include "level/LevelEvents.h"
+#include "level/LevelFlowFixture.h"
 #include "level/LevelIndicatorUI.h"
 #include "level/LevelManager.h"
 #include "level/LevelManagerConnector.h"
@@ -19,73 +22,7 @@
 namespace hf::game {
 namespace {
 
-// A level manager connected to one hand-made set whose stages have no authored enemies: each
-// test puts its own enemies on the active list, so the flow is seen apart from enemy behaviour.
-class LevelFlow : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        Log::ClearCapture();
-        const int scene = SceneManager::GetActiveScene().buildIndex;
-        wallet = GameObject::Create("Player")->AddComponent<Player>();
-        level = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
-        level->levelProgress = {{"One", 0, scene, 0, {1, 1}, 100},
-                                {"Two", 1, scene, 0, {2, 1}, 200}};
-        level->endGameLevelProgress = {{"Challenge", 1, scene, 0, {1, 1}, 500},
-                                       {"Challenge B", 0, scene, 0, {1, 1}, 600}};
-        level->loseMinRewardMultiplier = 0.25f;
-        enemies = GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
-        BuildPlayerObjects();
-        soldier = PlayerController::instance;
-
-        connector = GameObject::Create("Connector")->AddComponent<LevelManagerConnector>();
-        LevelSetData set;
-        set.name = "Yard";
-        set.setPiece = GameObject::Create("Yard");
-        for (int i = 0; i < kStages; ++i) {
-            LevelSequence stage;
-            stage.playerStartPoint = Point("start", {0, 0, -4});
-            stage.playerHidePoint = Point("hide", {0, 0, 0});
-            stage.playerShootPoint = Point("shoot", {1, 0, 0});
-            stage.enemyDamage = 5 + i;
-            set.sequence.push_back(stage);
-        }
-        connector->levelSetData.push_back(set);
-        // The connector hands itself over on its first frame, as a loaded scene's would.
-        engine.RunFrames(1);
-        Log::ClearCapture();
-    }
-
-    Transform* Point(const char* name, Vec3 at) {
-        GameObject* o = GameObject::Create(name);
-        o->transform.SetLocalPosition(at);
-        return &o->transform;
-    }
-
-    // Puts `n` enemies on the active list, as the stage's spawning would.
-    std::vector<Enemy*> AddEnemies(int n) {
-        std::vector<Enemy*> made;
-        for (int i = 0; i < n; ++i) {
-            Enemy* e = GameObject::Create("Enemy" + std::to_string(i))->AddComponent<Enemy>();
-            enemies->AddActiveEnemy(e);
-            made.push_back(e);
-        }
-        return made;
-    }
-
-    void KillAll() {
-        while (!enemies->activeEnemies.empty() && !level->gameOver) {
-            level->ReportDeath(false, enemies->activeEnemies.front());
-        }
-    }
-
-    static constexpr int kStages = 3;
-    Engine engine;
-    Player* wallet = nullptr;
-    LevelManager* level = nullptr;
-    EnemyManager* enemies = nullptr;
-    PlayerController* soldier = nullptr;
-    LevelManagerConnector* connector = nullptr;
-};
+using LevelFlow = testing::LevelFlowFixture;
 
 TEST_F(LevelFlow, FirstDeathOffersReviveReviveRestoresHealthWithTheSameEnemiesSecondDeathLoses) {
     wallet->goldDropMulplier = 1.2f;
@@ -95,7 +32,10 @@ TEST_F(LevelFlow, FirstDeathOffersReviveReviveRestoresHealthWithTheSameEnemiesSe
     soldier->Health(3);
 
     level->ReportDeath(true);
+    // The death ends the level at once; what follows is decided in the frame's update.
     EXPECT_TRUE(level->gameOver);
+    EXPECT_FALSE(level->revived);
+    engine.RunFrames(1);
     EXPECT_FALSE(level->lastLevelWon);
     EXPECT_TRUE(level->revived);
     EXPECT_FALSE(level->enemyOpenFire);
@@ -114,6 +54,7 @@ TEST_F(LevelFlow, FirstDeathOffersReviveReviveRestoresHealthWithTheSameEnemiesSe
     EXPECT_EQ(enemies->activeEnemies, alive);
 
     level->ReportDeath(true);
+    engine.RunFrames(1);
     EXPECT_TRUE(level->gameOver);
     EXPECT_EQ(Log::Count("Revive offered"), 1u);
     EXPECT_TRUE(Log::Contains("Level lost"));
@@ -149,9 +90,35 @@ TEST_F(LevelFlow, AMiddleStageWinStartsTheNextAtOnceAndTheLastWinPaysTheLevel) {
     // Level 0's reward, not level 1's: the pay is set before the counter moves.
     EXPECT_FLOAT_EQ(level->currentAccumulatedGold, 100 * 1.5f * 2.0f);
     EXPECT_TRUE(Log::Contains("Level won"));
+    // The level's win lights every stage marker; the HUD made one per stage.
+    ASSERT_EQ(level->indicatorUI.size(), static_cast<std::size_t>(kStages));
     for (LevelIndicatorUI* marker : level->indicatorUI) {
         EXPECT_TRUE(marker->completedUI->activeSelf());
     }
+}
+
+// The killing hit is answered like any other (its number spawns from the hit event) before the
+// level's win is decided, in the frame's update and not inside the hit that reported the death.
+TEST_F(LevelFlow, TheLastKillIsAnsweredFirstAndTheWinIsDecidedInTheFramesUpdate) {
+    level->DoLevelSequence(0, kStages - 1);
+    Enemy* last = AddEnemies(1).front();
+    last->health = 5;
+    std::vector<std::string> heard;
+    Subscription killed =
+        CombatEvents::Of().onEnemyKilled.Subscribe([&heard](Enemy&) { heard.push_back("killed"); });
+    Subscription hit = CombatEvents::Of().onEnemyHit.Subscribe(
+        [&heard](Enemy&, const Hit&) { heard.push_back("hit"); });
+    Subscription won = LevelEvents::Of().onLevelWon.Subscribe([&heard] { heard.push_back("won"); });
+
+    ApplyHit(*last, Hit{5, HitSource::Soldier});
+    EXPECT_EQ(heard, (std::vector<std::string>{"killed", "hit"}));
+    EXPECT_TRUE(level->gameOver) << "later hits of the same physics step change nothing";
+    EXPECT_EQ(level->currentLevel, 0) << "the win is not booked inside the hit";
+
+    engine.RunFrames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"killed", "hit", "won"}));
+    EXPECT_EQ(level->currentLevel, 1);
+    EXPECT_TRUE(Log::Contains("Level won"));
 }
 
 TEST_F(LevelFlow, AnEnemyKilledOutOfOrderLeavesTheListAndTheStageCanStillBeWon) {
