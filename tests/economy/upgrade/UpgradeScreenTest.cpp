@@ -151,9 +151,39 @@ TEST_F(UpgradeScreenTest, TheFinishButtonCoversNeitherTheCardListNorTheBottomPan
         const ui::Rect finish = screen->finishButtonRectTransform->screenRect();
         const ui::Rect list = screen->weaponUpgradeScrollRect->viewport->screenRect();
         const ui::Rect panel = screen->bottomUpgradeRectTransform->screenRect();
-        EXPECT_GE(finish.yMin(), panel.yMax()) << size.x << "x" << size.y;
-        EXPECT_LE(finish.yMax(), list.yMin()) << size.x << "x" << size.y;
+        const auto overlap = [](const ui::Rect& a, const ui::Rect& b) {
+            const ui::Rect both = a.Intersect(b);
+            return both.width * both.height;
+        };
+        EXPECT_EQ(overlap(finish, panel), 0) << size.x << "x" << size.y;
+        EXPECT_EQ(overlap(finish, list), 0) << size.x << "x" << size.y;
         EXPECT_GT(list.height, 0) << size.x << "x" << size.y;
+    }
+}
+
+// A desktop window is wide and short: in one column the guns list had room for one card and a
+// half. Laid out in two columns it shows at least two whole cards, and the screen's parts stay
+// inside the window.
+TEST_F(UpgradeScreenTest, OnAWideWindowTheListShowsMoreThanOneCard) {
+    auto* scaler = screen->gameObject->AddComponent<ui::CanvasScaler>();
+    scaler->uiScaleMode = ui::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {540, 960};
+    scaler->matchWidthOrHeight = 1;  // what the game does on wide screens
+    Screen::SetSize(1920, 1080);
+    Launch();
+    screen->ShowUpgrades(false);
+    Frames(40);
+    const float scale = screen->canvas->scaleFactor();
+    const ui::Rect list = screen->weaponUpgradeScrollRect->viewport->screenRect();
+    EXPECT_GE(list.height / scale, 2 * 180 + 16);
+    for (const ui::RectTransform* part :
+         {screen->container, screen->finishButtonRectTransform, screen->bottomUpgradeRectTransform,
+          screen->weaponUpgradeScrollRect->viewport}) {
+        const ui::Rect r = part->screenRect();
+        EXPECT_GE(r.xMin(), -1) << part->gameObject->name;
+        EXPECT_LE(r.xMax(), 1921) << part->gameObject->name;
+        EXPECT_GE(r.yMin(), -1) << part->gameObject->name;
+        EXPECT_LE(r.yMax(), 1081) << part->gameObject->name;
     }
 }
 
