@@ -1,4 +1,10 @@
 # Every dependency is a Debian package installed by scripts/setup.
+# Where the game finds assets/ at run time (the browser build reads them from its packed data).
+set(HOLDFIRE_RUNTIME_ASSETS "${CMAKE_SOURCE_DIR}/assets")
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(Threads REQUIRED)
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)

@@ -1,7 +1,8 @@
 # Warnings are errors on our own code; third-party headers come in as SYSTEM includes.
 function(holdfire_warnings target)
-  # The fuzz build (clang) reports its warnings without failing: the g++ builds hold the line.
-  if(HOLDFIRE_FUZZ)
+  # The fuzz and browser builds (clang) report their warnings without failing: the g++ builds
+  # hold the line.
+  if(HOLDFIRE_FUZZ OR EMSCRIPTEN)
     set(werror "")
   else()
     set(werror -Werror)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -30,6 +31,7 @@ namespace {
 constexpr std::uint64_t kAutopilotSeed = 20240601;
 
 int CheckContent(const GameBoot& boot, std::ostream& out) {
+    const RunTemplates templates;
     Engine engine;
     Application::SetHeadless(true);
     std::vector<std::string> problems;
@@ -43,6 +45,76 @@ int CheckContent(const GameBoot& boot, std::ostream& out) {
     out << "holdfire: content OK\n";
     return 0;
 }
+
+// What a run of the game holds beyond the engine: the script, the autopilot, its report and
+// the stop signals, with the options and the boot they were made from.
+struct ProgramRun {
+    ProgramRun(const Options& o, const GameBoot& b, std::uint64_t seed, std::ostream& out,
+               std::ostream& err)
+        : options(o),
+          boot(b),
+          err(err),
+          script(MakeHost(out, o.headless ? nullptr : &shots)),
+          pilot(o.levels, out, UiHands(), TacticsFor(o.skill), seed) {
+        config.seconds = options.seconds;
+        config.frames = options.frames;
+        config.script = options.scriptFile.empty() ? nullptr : &script;
+        config.autopilot = options.autoplay ? &pilot : nullptr;
+        config.stopFlag = &StopSignals::flag();
+        config.err = &err;
+        if (!options.reportFile.empty()) {
+            pilot.SetRecorder([this](const LevelOutcome& o) {
+                LevelTry t;
+                t.level = o.level;
+                t.challenge = o.challenge;
+                t.won = o.won;
+                t.stages = o.stages;
+                t.seconds = o.seconds;
+                t.gameTime = o.gameTime;
+                t.goldPaid = o.goldPaid;
+                static constexpr std::string_view kSections[] = {"wallet"};
+                report.Record(t, ReadHoldings(StateDump::Collect(kSections)));
+            });
+        }
+    }
+
+    // `shots`: where `shot FILE` asks for pictures (windowed runs only).
+    static ScriptHost MakeHost(std::ostream& out, ShotRequests* shots) {
+        ScriptHost host = UiScriptHost();
+        host.out = &out;
+        if (shots) {
+            host.shot = [shots](const std::string& file, std::string& error) {
+                if (shots->noWindow) {
+                    error = "shot needs a window: none could be opened";
+                    return false;
+                }
+                shots->files.push_back(file);
+                return true;
+            };
+        }
+        return host;
+    }
+
+    // The report is written however the run ends: a stalled run is the one most worth reading.
+    int Finish(int code) {
+        std::string error;
+        if (!options.reportFile.empty() && !report.WriteFile(options.reportFile, error)) {
+            err << error << '\n';
+            if (code == 0) code = 1;
+        }
+        return code;
+    }
+
+    const Options options;
+    const GameBoot boot;
+    std::ostream& err;
+    ShotRequests shots;
+    ScriptRunner script;
+    StopSignals signals;
+    Autopilot pilot;
+    BalanceReport report;
+    RunConfig config;
+};
 
 }  // namespace
 
@@ -76,62 +148,15 @@ int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, 
     }
     Storage::RemoveStaleTemporaries();
 
-    ScriptHost host = UiScriptHost();
-    host.out = &out;
-    ShotRequests shots;
-    if (!options.headless) {
-        host.shot = [&shots](const std::string& file, std::string& error) {
-            if (shots.noWindow) {
-                error = "shot needs a window: none could be opened";
-                return false;
-            }
-            shots.files.push_back(file);
-            return true;
-        };
-    }
-    ScriptRunner script(std::move(host));
+    auto run = std::make_unique<ProgramRun>(options, boot, seed, out, err);
     if (!options.scriptFile.empty()) {
         std::vector<std::string> errors;
-        if (!script.LoadFile(options.scriptFile, errors)) {
+        if (!run->script.LoadFile(options.scriptFile, errors)) {
             for (const std::string& e : errors) err << e << '\n';
             return 2;
         }
     }
-
-    StopSignals signals;
-    RunConfig config;
-    config.seconds = options.seconds;
-    config.frames = options.frames;
-    config.script = options.scriptFile.empty() ? nullptr : &script;
-    Autopilot pilot(options.levels, out, UiHands(), TacticsFor(options.skill), seed);
-    config.autopilot = options.autoplay ? &pilot : nullptr;
-    BalanceReport report;
-    if (!options.reportFile.empty()) {
-        pilot.SetRecorder([&report](const LevelOutcome& o) {
-            LevelTry t;
-            t.level = o.level;
-            t.challenge = o.challenge;
-            t.won = o.won;
-            t.stages = o.stages;
-            t.seconds = o.seconds;
-            t.gameTime = o.gameTime;
-            t.goldPaid = o.goldPaid;
-            static constexpr std::string_view kSections[] = {"wallet"};
-            report.Record(t, ReadHoldings(StateDump::Collect(kSections)));
-        });
-    }
-    // The report is written however the run ends: a stalled run is the one most worth reading.
-    const auto finish = [&](int code) {
-        std::string error;
-        if (!options.reportFile.empty() && !report.WriteFile(options.reportFile, error)) {
-            err << error << '\n';
-            if (code == 0) code = 1;
-        }
-        return code;
-    };
-    config.stopFlag = &StopSignals::flag();
-    config.err = &err;
-    if (options.headless) return finish(RunHeadless(config, boot));
+    if (options.headless) return run->Finish(RunHeadless(run->config, run->boot));
     WindowConfig window;
     if (options.resolution) {
         window.width = options.resolution->width;
@@ -142,11 +167,19 @@ int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, 
     window.low = options.low;
     window.screenshotFile = options.screenshotFile;
     window.benchFrames = options.benchFrames;
-    window.shots = &shots;
+    window.shots = &run->shots;
     bool scriptShoots = false;
-    for (const ScriptCommand& c : script.commands()) scriptShoots |= c.op == ScriptOp::Shot;
+    for (const ScriptCommand& c : run->script.commands()) scriptShoots |= c.op == ScriptOp::Shot;
     window.unpaced = !options.screenshotFile.empty() || scriptShoots;
-    return finish(RunWindowed(config, window, boot));
+#ifdef __EMSCRIPTEN__
+    // The browser's frame loop outlives this call, and so must the run it drives.
+    ProgramRun* kept = run.release();
+    window.atEnd = [kept](int code) { return kept->Finish(code); };
+    // Returns only when the game could not start its frames.
+    return kept->Finish(RunWindowed(kept->config, window, kept->boot));
+#else
+    return run->Finish(RunWindowed(run->config, window, run->boot));
+#endif
 }
 
 int Main(int argc, char** argv) {

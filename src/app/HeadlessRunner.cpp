@@ -11,6 +11,7 @@
 #include "lifecycle/GameBoot.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 
 namespace hf::app {
 
@@ -94,8 +95,13 @@ void DriveAutopilot(Autopilot& pilot, double dt, Engine& engine, std::ostream& e
     }
 }
 
+RunTemplates::~RunTemplates() {
+    Templates::Clear();
+}
+
 int RunHeadless(const RunConfig& config, const GameBoot& boot) {
     std::ostream& err = config.err ? *config.err : std::cerr;
+    const RunTemplates templates;
     Engine engine;
     Application::SetHeadless(true);
     RegisterTimeDump();

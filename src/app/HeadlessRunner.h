@@ -52,6 +52,16 @@ constexpr int kAutopilotStoppedExitCode = 4;
 void DriveAutopilot(Autopilot& pilot, double dt, Engine& engine, std::ostream& err);
 
 // What both runs share, the headless one and the windowed one.
+// The object templates a run registers belong to that run: declared before the run's engine, this
+// drops them after the engine's objects are gone, so a process that runs the game again (the
+// tests do) starts from none, as a launch does.
+class RunTemplates {
+  public:
+    RunTemplates() = default;
+    ~RunTemplates();
+    RunTemplates(const RunTemplates&) = delete;
+    RunTemplates& operator=(const RunTemplates&) = delete;
+};
 // Registers the game; on bad content prints every problem and a last line to `err` and returns
 // false (the game must not start).
 bool RegisterOrReport(const GameBoot& boot, std::ostream& err);

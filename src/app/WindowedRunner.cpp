@@ -6,6 +6,12 @@
 #include <iostream>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/backend/web/WebPage.h"
+#endif
+
 #include "app/Autopilot.h"
 #include "app/TimeDump.h"
 #include "platform/audio/AudioSystem.h"
@@ -42,13 +48,6 @@ bool SaveFrame(backend::Window& window, const std::string& path, std::ostream& e
     return true;
 }
 
-bool SaveShots(backend::Window& window, ShotRequests& shots, std::ostream& err) {
-    bool ok = true;
-    for (const std::string& file : shots.files) ok = SaveFrame(window, file, err) && ok;
-    shots.files.clear();
-    return ok;
-}
-
 // F12: a time-stamped PNG in the data folder.
 void SaveF12Shot(backend::Window& window, std::ostream& err) {
     if (!DataFolder::Ensure()) return;
@@ -60,6 +59,13 @@ void SaveF12Shot(backend::Window& window, std::ostream& err) {
     if (path && SaveFrame(window, path->string(), err)) {
         Log::Info("app", "screenshot saved to " + path->string());
     }
+}
+
+bool SaveShots(backend::Window& window, ShotRequests& shots, std::ostream& err) {
+    bool ok = true;
+    for (const std::string& file : shots.files) ok = SaveFrame(window, file, err) && ok;
+    shots.files.clear();
+    return ok;
 }
 
 }  // namespace
@@ -81,8 +87,153 @@ FrameStats ComputeFrameStats(std::vector<double> millis) {
     return stats;
 }
 
+namespace {
+
+// The frames of one windowed run. On the desktop a plain loop calls Step until it says the run
+// has ended; in the browser the page calls it once per animation frame, long after RunWindowed
+// has let go of its stack, so everything a frame needs lives here.
+class WindowedLoop {
+  public:
+    WindowedLoop(const RunConfig& config, const WindowConfig& windowConfig,
+                 std::unique_ptr<Engine> engine, std::unique_ptr<backend::Window> window,
+                 std::unique_ptr<backend::GlRenderer> renderer)
+        : config_(config),
+          windowConfig_(windowConfig),
+          err_(config.err ? *config.err : std::cerr),
+          engine_(std::move(engine)),
+          window_(std::move(window)),
+          renderer_(std::move(renderer)),
+          benching_(windowConfig.benchFrames > 0),
+          // Bounded runs (tests, screenshots) step the same fixed frames as a headless run, so a
+          // screenshot after --seconds S shows the same moment every time.
+          fixedSteps_(config.seconds.has_value() || config.frames.has_value() || benching_),
+          frameLimit_(FrameLimit(config).value_or(-1)),
+          last_(SteadyClock::now()) {
+        if (benching_) frameMillis_.reserve(static_cast<std::size_t>(windowConfig.benchFrames));
+    }
+
+    // One frame; false once the run has ended.
+    bool Step() {
+        window_->PumpEvents();
+        if (inputs_.BeforeFrame(config_, *engine_, err_)) {
+            // The run ended before its frame limit (the script's end or quit, a signal): the
+            // picture asked for shows the moment it ended.
+            const bool shotsDue = windowConfig_.shots && !windowConfig_.shots->files.empty();
+            if ((!windowConfig_.screenshotFile.empty() || shotsDue) && !benching_) {
+                if (windowConfig_.beforeScreenshot) windowConfig_.beforeScreenshot();
+                renderer_->Render();
+                if (!windowConfig_.screenshotFile.empty() &&
+                    !SaveFrame(*window_, windowConfig_.screenshotFile, err_)) {
+                    engine_->RequestQuit(1);
+                }
+                // Pictures asked for by the script's last lines show the moment it ended.
+                if (shotsDue && !SaveShots(*window_, *windowConfig_.shots, err_)) {
+                    engine_->RequestQuit(1);
+                }
+            }
+            return false;
+        }
+
+        const auto now = SteadyClock::now();
+        const float real = std::chrono::duration<float>(now - last_).count();
+        last_ = now;
+        engine_->Step(fixedSteps_ ? kHeadlessFrameSeconds : real);
+        ++frame_;
+        if (benching_) return StepBench(now);
+
+        if (windowConfig_.afterFrame) windowConfig_.afterFrame(*window_);
+        if (window_->screenshotRequested()) SaveF12Shot(*window_, err_);
+        if (windowConfig_.shots && !windowConfig_.shots->files.empty() &&
+            !SaveShots(*window_, *windowConfig_.shots, err_)) {
+            engine_->RequestQuit(1);
+        }
+        if (frameLimit_ >= 0 && frame_ >= frameLimit_) {
+            if (windowConfig_.beforeScreenshot) windowConfig_.beforeScreenshot();
+            if (!windowConfig_.screenshotFile.empty() &&
+                !SaveFrame(*window_, windowConfig_.screenshotFile, err_)) {
+                engine_->RequestQuit(1);
+            } else {
+                engine_->RequestQuit(0);
+            }
+            window_->Swap();
+            return false;
+        }
+        window_->Swap();
+
+#ifdef __EMSCRIPTEN__
+        // The browser paces the frames itself (requestAnimationFrame).
+        backend::WebPage::AfterFrame(!windowConfig_.low);
+#else
+        if (!window_->vsyncActive() && !(fixedSteps_ && windowConfig_.unpaced)) {
+            // No vsync: sleep off the rest of the frame instead of spinning.
+            const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
+            const auto budget = std::chrono::duration<double>(1.0 / fps);
+            const auto spent = SteadyClock::now() - now;
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        }
+#endif
+        return true;
+    }
+
+    // The run's exit code. The renderer and window go before the engine: the renderer
+    // unregisters from it.
+    int Finish() {
+        const int code = engine_->exitCode();
+        renderer_.reset();
+        window_.reset();
+        return code;
+    }
+
+    const WindowConfig& windowConfig() const {
+        return windowConfig_;
+    }
+
+  private:
+    bool StepBench(SteadyClock::time_point start) {
+        constexpr std::int64_t kBenchWarmUp = 120;
+        window_->Swap();
+#ifdef __EMSCRIPTEN__
+        // Measured frames keep the quality they were asked for.
+        backend::WebPage::AfterFrame(false);
+#endif
+        const double ms =
+            std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+        if (frame_ > kBenchWarmUp) frameMillis_.push_back(ms);
+        if (static_cast<std::int64_t>(frameMillis_.size()) < windowConfig_.benchFrames) {
+            return true;
+        }
+        const FrameStats st = ComputeFrameStats(frameMillis_);
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "frames %zu at %dx%d: median %.2f ms, 95th %.2f ms, 99th %.2f ms, "
+                      "%.1f fps\n",
+                      frameMillis_.size(), window_->drawableWidth(), window_->drawableHeight(),
+                      st.median, st.p95, st.p99, st.fps);
+        std::fputs(line, stdout);
+        engine_->RequestQuit(0);
+        return false;
+    }
+
+    RunConfig config_;
+    WindowConfig windowConfig_;
+    std::ostream& err_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<backend::Window> window_;
+    std::unique_ptr<backend::GlRenderer> renderer_;
+    const bool benching_;
+    const bool fixedSteps_;
+    const std::int64_t frameLimit_;
+    std::vector<double> frameMillis_;
+    std::int64_t frame_ = 0;
+    FrameInputs inputs_;
+    SteadyClock::time_point last_;
+};
+
+}  // namespace
+
 int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const GameBoot& boot) {
     std::ostream& err = config.err ? *config.err : std::cerr;
+    const RunTemplates templates;
     std::unique_ptr<Engine> engine = std::make_unique<Engine>();
     backend::WindowOptions wo;
     wo.width = windowConfig.width;
@@ -95,6 +246,12 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
     std::unique_ptr<backend::GlRenderer> renderer;
     if (window) renderer = backend::GlRenderer::Create(*window, error);
     if (!window || !renderer) {
+#ifdef __EMSCRIPTEN__
+        // A headless run would hold the page's only thread until it ends: say why nothing is
+        // drawn instead.
+        err << "holdfire: this browser gives no WebGL 2 (" << error << ")\n";
+        return 1;
+#endif
         err << "holdfire: no window (" << error << "); running headless\n";
         renderer.reset();
         window.reset();
@@ -116,97 +273,29 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
     if (!RegisterOrReport(boot, err)) return 1;
     if (boot.startGame) boot.startGame();
 
-    // Bounded runs (tests, screenshots) step the same fixed frames as a headless run, so a
-    // screenshot after --seconds S shows the same moment every time.
-    const bool benching = windowConfig.benchFrames > 0;
-    const bool fixedSteps = config.seconds.has_value() || config.frames.has_value() || benching;
-    constexpr std::int64_t kBenchWarmUp = 120;
-    std::vector<double> frameMillis;
-    if (benching) frameMillis.reserve(static_cast<std::size_t>(windowConfig.benchFrames));
-    const std::optional<std::int64_t> limit = FrameLimit(config);
-    const std::int64_t frameLimit = limit ? *limit : -1;
-
-    std::int64_t frame = 0;
-    FrameInputs inputs;
-    auto last = SteadyClock::now();
-    for (;;) {
-        window->PumpEvents();
-        if (inputs.BeforeFrame(config, *engine, err)) {
-            // The run ended before its frame limit (the script's end or quit, a signal): the
-            // picture asked for shows the moment it ended.
-            const bool shotsDue = windowConfig.shots && !windowConfig.shots->files.empty();
-            if ((!windowConfig.screenshotFile.empty() || shotsDue) && !benching) {
-                if (windowConfig.beforeScreenshot) windowConfig.beforeScreenshot();
-                renderer->Render();
-                if (!windowConfig.screenshotFile.empty() &&
-                    !SaveFrame(*window, windowConfig.screenshotFile, err)) {
-                    engine->RequestQuit(1);
-                }
-                // Pictures asked for by the script's last lines show the moment it ended.
-                if (shotsDue && !SaveShots(*window, *windowConfig.shots, err)) {
-                    engine->RequestQuit(1);
-                }
-            }
-            break;
-        }
-
-        const auto now = SteadyClock::now();
-        const float real = std::chrono::duration<float>(now - last).count();
-        last = now;
-        engine->Step(fixedSteps ? kHeadlessFrameSeconds : real);
-        ++frame;
-        if (benching) {
-            window->Swap();
-            const double ms =
-                std::chrono::duration<double, std::milli>(SteadyClock::now() - now).count();
-            if (frame > kBenchWarmUp) frameMillis.push_back(ms);
-            if (static_cast<std::int64_t>(frameMillis.size()) >= windowConfig.benchFrames) {
-                const FrameStats st = ComputeFrameStats(frameMillis);
-                char line[200];
-                std::snprintf(line, sizeof line,
-                              "frames %zu at %dx%d: median %.2f ms, 95th %.2f ms, 99th %.2f ms, "
-                              "%.1f fps\n",
-                              frameMillis.size(), window->drawableWidth(), window->drawableHeight(),
-                              st.median, st.p95, st.p99, st.fps);
-                std::fputs(line, stdout);
-                engine->RequestQuit(0);
-                break;
-            }
-            continue;
-        }
-
-        if (windowConfig.shots && !windowConfig.shots->files.empty() &&
-            !SaveShots(*window, *windowConfig.shots, err)) {
-            engine->RequestQuit(1);
-        }
-        if (windowConfig.afterFrame) windowConfig.afterFrame(*window);
-        if (window->screenshotRequested()) SaveF12Shot(*window, err);
-        if (frameLimit >= 0 && frame >= frameLimit) {
-            if (windowConfig.beforeScreenshot) windowConfig.beforeScreenshot();
-            if (!windowConfig.screenshotFile.empty() &&
-                !SaveFrame(*window, windowConfig.screenshotFile, err)) {
-                engine->RequestQuit(1);
-            } else {
-                engine->RequestQuit(0);
-            }
-            window->Swap();
-            break;
-        }
-        window->Swap();
-
-        if (!window->vsyncActive() && !(fixedSteps && windowConfig.unpaced)) {
-            // No vsync: sleep off the rest of the frame instead of spinning.
-            const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
-            const auto budget = std::chrono::duration<double>(1.0 / fps);
-            const auto spent = SteadyClock::now() - now;
-            if (spent < budget) std::this_thread::sleep_for(budget - spent);
-        }
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame from its own loop and this call never returns: the loop and
+    // what it uses stay on the heap for as long as the page runs, and the run ends by leaving
+    // the program with its code.
+    auto* loop = new WindowedLoop(config, windowConfig, std::move(engine), std::move(window),
+                                  std::move(renderer));
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto* l = static_cast<WindowedLoop*>(arg);
+            if (l->Step()) return;
+            emscripten_cancel_main_loop();
+            const int code = l->Finish();
+            backend::WebPage::Exit(l->windowConfig().atEnd ? l->windowConfig().atEnd(code) : code);
+        },
+        loop, 0, 1);
+    return 0;
+#else
+    WindowedLoop loop(config, windowConfig, std::move(engine), std::move(window),
+                      std::move(renderer));
+    while (loop.Step()) {
     }
-    const int code = engine->exitCode();
-    // The renderer and window go before the engine: the renderer unregisters from it.
-    renderer.reset();
-    window.reset();
-    return code;
+    return loop.Finish();
+#endif
 }
 
 }  // namespace hf::app

@@ -38,6 +38,9 @@ struct WindowConfig {
     // A bounded run that only takes pictures (a gallery, a test) need not keep real time: its
     // frames are the fixed steps either way, so the pause that paces frames without vsync goes.
     bool unpaced = false;
+    // The browser build: the run's last step (the report), given the exit code, returning the
+    // code the page ends with. The browser's frame loop never returns to the caller.
+    std::function<int(int)> atEnd;
 };
 
 // Median, 95th and 99th percentile (milliseconds) and the frame rate of measured frame times.

@@ -364,13 +364,9 @@ bool GameContent::Load(const std::string& assetsDir, std::vector<std::string>& p
     GameContent result;
 
     auto read = [&](const std::string& name) -> std::optional<std::string> {
-        std::optional<std::string> text = ReadAssetText(root / name);
-        std::error_code ec;
-        if (!text && fs::is_directory(root / name, ec)) {
-            problems.push_back(name + ": /: cannot be read: it is a folder, not a file");
-        } else if (!text) {
-            problems.push_back(name + ": /: cannot be read");
-        }
+        std::string reason;
+        std::optional<std::string> text = ReadRegularFile(root / name, &reason);
+        if (!text) problems.push_back(name + ": /: cannot be read: " + reason);
         return text;
     };
 
@@ -404,6 +400,7 @@ bool GameContent::Load(const std::string& assetsDir, std::vector<std::string>& p
               [](const auto& a, const auto& b) { return a.buildIndex < b.buildIndex; });
     CheckSwitchPlates(result, problems);
     CheckCameraFraming(result, problems);
+    CheckEnemySize(result, problems);
 
     if (auto text = read("levels.json")) {
         LoadLevelLists(*text, "levels.json", result.maps, result.levels, problems);

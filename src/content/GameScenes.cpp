@@ -25,6 +25,7 @@
 #include "platform/ui/Text.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
+#include "services/audio/LevelSounds.h"
 #include "services/devtools/DeveloperCanvas.h"
 #include "services/notifications/PushNotificationManager.h"
 #include "services/tutorials/TutorialCanvas.h"
@@ -46,8 +47,20 @@ void BuildGameScene(const GameContent& content, const GameData& gameData) {
     GameManager* game = root->AddComponent<GameManager>();
     game->gameData = gameData;
 
-    GameObject::Create("DataManager")->AddComponent<DataManager>();
-    GameObject::Create("AudioManager")->AddComponent<AudioManager>();
+    DataManager* data = GameObject::Create("DataManager")->AddComponent<DataManager>();
+    // The content outlives every scene built from it.
+    data->authoredStages = [maps = &content.maps](std::int32_t mapIndex, std::int32_t setIndex) {
+        for (const MapSceneContent& map : *maps) {
+            if (map.buildIndex != mapIndex) continue;
+            if (setIndex < 0 || static_cast<std::size_t>(setIndex) >= map.sets.size()) return 0;
+            return static_cast<std::int32_t>(
+                map.sets[static_cast<std::size_t>(setIndex)].sequence.size());
+        }
+        return 0;
+    };
+    GameObject* audio = GameObject::Create("AudioManager");
+    audio->AddComponent<AudioManager>();
+    audio->AddComponent<LevelSounds>();
 
     LevelManager* level = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     level->levelProgress = content.levels.levelProgress;

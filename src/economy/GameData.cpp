@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/storage/FileRead.h"
 #include "platform/storage/Json.h"
 
 namespace hf::game {
@@ -228,21 +229,15 @@ std::string GameData::DefaultPath(const std::string& assetsDir) {
 
 bool GameData::Load(const std::string& path, std::vector<std::string>& problems) {
     const std::string name = std::filesystem::path(path).filename().string();
-    std::error_code ec;
-    std::ifstream in;
-    // A folder opens as a stream too, and reads as empty text.
-    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
-    if (!in.is_open()) {
-        problems.push_back(name + ": /: cannot be read (" + path + ")");
+    std::string reason;
+    // Only a regular file of a content file's size is read: a FIFO or a huge file in its place
+    // would stall the start.
+    std::optional<std::string> text = ReadRegularFile(path, &reason);
+    if (!text) {
+        problems.push_back(name + ": /: cannot be read: " + reason + " (" + path + ")");
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        problems.push_back(name + ": /: cannot be read (" + path + ")");
-        return false;
-    }
-    return LoadFromText(text.str(), name, problems);
+    return LoadFromText(*text, name, problems);
 }
 
 bool GameData::LoadFromText(const std::string& text, const std::string& fileName,

@@ -84,6 +84,8 @@ class LevelManager : public Component {
 
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
+    void LateUpdate() override;
 
     // Subscribes the start-up handler to the load-essentials broadcast.
     void Initialize();
@@ -156,6 +158,14 @@ class LevelManager : public Component {
     Routine ReviveRoutine();
     Routine ShowHoldHint();
     Routine RelayoutIndicators();
+
+    // A death reported since the last decision; decided (and raised as a level event) in the
+    // frame's update.
+    enum class Outcome : std::uint8_t { None, StageCleared, SoldierDown };
+    void DecideOutcome();
+    void SoldierDown();
+    void StageCleared();
+    Outcome outcome_ = Outcome::None;
 
     bool initialized_ = false;
     Subscription loadSubscription_;

@@ -1,6 +1,8 @@
 #pragma once
 // Owner of the save file: reads it once at start-up, writes it when the game lifecycle asks, and
 // deletes it on request.
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +19,9 @@ class DataManager : public Component {
     std::optional<hf::game::SaveData> currentSaveData;
     // Data folder + "/PlayerSave".
     std::string dataPath;
+    // How many stages the set `setIndex` of map scene `mapIndex` has (0: no such set), so that a
+    // saved stage past its level can be fitted, and the file kept aside, when it is read.
+    std::function<std::int32_t(std::int32_t mapIndex, std::int32_t setIndex)> authoredStages;
 
     void Awake() override;
     void OnDestroy() override;

@@ -1,23 +1,17 @@
 #include "lifecycle/SaveDataJson.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+#include "lifecycle/SaveDataKeys.h"
 
 namespace hf::game {
 
 namespace {
-
-Json IntList(const std::vector<std::int32_t>& list) {
-    Json a = Json::array();
-    for (std::int32_t v : list) a.push_back(v);
-    return a;
-}
-
-Json BoolList(const std::vector<bool>& list) {
-    Json a = Json::array();
-    for (bool v : list) a.push_back(v);
-    return a;
-}
 
 // Reads unsigned decimal digits at `i`; false when there are none or too many for a field.
 bool ReadNumber(std::string_view s, std::size_t& i, int maxDigits, int& out) {
@@ -47,47 +41,209 @@ bool Expect(std::string_view s, std::size_t& i, char c) {
 
 }  // namespace
 
+namespace {
+
+std::string Child(const std::string& path, std::string_view key) {
+    return path + "/" + EscapePointer(key);
+}
+
+// Builds the JSON object of one record.
+class SaveWriter {
+  public:
+    explicit SaveWriter(Json& out) : out_(out) {}
+
+    template <class T>
+    void operator()(std::string_view key, const T& value) {
+        if constexpr (std::is_same_v<T, float>) {
+            out_[std::string(key)] = FloatToJson(value);
+        } else {
+            out_[std::string(key)] = value;
+        }
+    }
+    template <class T>
+    void operator()(std::string_view key, const std::vector<T>& list, SaveListKind) {
+        Json a = Json::array();
+        for (const auto& v : list) a.push_back(static_cast<T>(v));
+        out_[std::string(key)] = std::move(a);
+    }
+    template <class R>
+    void Record(std::string_view key, const R& record) {
+        Json child = Json::object();
+        SaveWriter w(child);
+        VisitSaveFields(record, w);
+        out_[std::string(key)] = std::move(child);
+    }
+
+  private:
+    Json& out_;
+};
+
+// A number beyond what the field can hold is still the player's intent (a huge count), so it is
+// read as the nearest value the field holds and noted; the fitting then brings it into range.
+std::optional<std::int32_t> ReadSaveInt(const Json& v, std::string* reason, bool* saturated) {
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    double d = 0;
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(kMax)) return static_cast<std::int32_t>(u);
+        d = static_cast<double>(u);
+    } else if (v.is_number_integer()) {
+        const auto i = v.get<std::int64_t>();
+        if (i >= kMin && i <= kMax) return static_cast<std::int32_t>(i);
+        d = static_cast<double>(i);
+    } else if (v.is_number_float()) {
+        d = v.get<double>();
+        if (!std::isfinite(d) || std::trunc(d) != d) {
+            *reason = "expected a whole number, found " + v.dump();
+            return std::nullopt;
+        }
+        if (d >= kMin && d <= kMax) return static_cast<std::int32_t>(d);
+    } else {
+        *reason = "expected a whole number, found " + std::string(JsonTypeName(v));
+        return std::nullopt;
+    }
+    const std::int32_t nearest = d < 0 ? kMin : kMax;
+    *reason = "the number " + v.dump() + " is beyond a 32-bit integer; read as " +
+              std::to_string(nearest);
+    *saturated = true;
+    return nearest;
+}
+
+std::optional<float> ReadSaveFloat(const Json& v, std::string* reason, bool* saturated) {
+    if (std::optional<float> f = JsonToFloat(v, reason)) return f;
+    if (!v.is_number_float() || !std::isfinite(v.get<double>())) return std::nullopt;
+    const float nearest =
+        std::copysign(std::numeric_limits<float>::max(), static_cast<float>(v.get<double>()));
+    *reason =
+        "the number " + v.dump() + " is beyond a 32-bit float; read as " + FloatToJsonText(nearest);
+    *saturated = true;
+    return nearest;
+}
+
+template <class T>
+std::optional<T> ReadSaveValue(const Json& v, std::string* reason, bool* saturated) {
+    if constexpr (std::is_same_v<T, std::int32_t>) {
+        return ReadSaveInt(v, reason, saturated);
+    } else if constexpr (std::is_same_v<T, float>) {
+        return ReadSaveFloat(v, reason, saturated);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return JsonToBool(v, reason);
+    } else {
+        return JsonToString(v, reason);
+    }
+}
+
+// Reads one record's fields out of its JSON object. Whatever can be used is kept, down to the
+// single list entry; everything else keeps its default and is reported with its path.
+class SaveReader {
+  public:
+    SaveReader(const Json* object, JsonErrors& errors, std::string path)
+        : object_(object), errors_(errors), path_(std::move(path)) {}
+
+    template <class T>
+    void operator()(std::string_view key, T& out) {
+        const Json* v = Find(key);
+        if (!v) return;
+        std::string reason;
+        bool saturated = false;
+        if (auto value = ReadSaveValue<T>(*v, &reason, &saturated)) out = std::move(*value);
+        if (!reason.empty()) errors_.Add(Child(path_, key), reason);
+    }
+
+    template <class T>
+    void operator()(std::string_view key, std::vector<T>& out, SaveListKind kind) {
+        const Json* v = Find(key);
+        if (!v) return;
+        const std::string path = Child(path_, key);
+        if (!v->is_array()) {
+            errors_.Add(path, "expected a list, found " + std::string(JsonTypeName(*v)));
+            return;
+        }
+        std::vector<T> list;
+        list.reserve(v->size());
+        for (std::size_t i = 0; i < v->size(); ++i) {
+            std::string reason;
+            bool saturated = false;
+            std::optional<T> value = ReadSaveValue<T>((*v)[i], &reason, &saturated);
+            if (!reason.empty()) {
+                const bool dropped = !value && kind == SaveListKind::Indices;
+                errors_.Add(path + "/" + std::to_string(i),
+                            reason + (value     ? std::string()
+                                      : dropped ? "; dropped"
+                                                : "; read as the default"));
+            }
+            if (value) {
+                list.push_back(std::move(*value));
+            } else if (kind == SaveListKind::ByIndex) {
+                list.push_back(T{});
+            }
+        }
+        out = std::move(list);
+    }
+
+    template <class R>
+    void Record(std::string_view key, R& record) {
+        const Json* v = Find(key);
+        if (!v) return;
+        if (!v->is_object()) {
+            errors_.Add(Child(path_, key),
+                        "expected an object, found " + std::string(JsonTypeName(*v)));
+            return;
+        }
+        SaveReader child(v, errors_, Child(path_, key));
+        VisitSaveFields(record, child);
+    }
+
+  private:
+    const Json* Find(std::string_view key) const {
+        auto it = object_->find(key);
+        return it == object_->end() ? nullptr : &*it;
+    }
+
+    const Json* object_;
+    JsonErrors& errors_;
+    std::string path_;
+};
+
+// Finds the path of one field by its address.
+class PathFinder {
+  public:
+    explicit PathFinder(const void* field) : field_(field) {}
+
+    template <class T>
+    void operator()(std::string_view key, const T& value, SaveListKind = {}) {
+        if (found_.empty() && static_cast<const void*>(&value) == field_)
+            found_ = Child(path_, key);
+    }
+    template <class R>
+    void Record(std::string_view key, const R& record) {
+        if (!found_.empty()) return;
+        PathFinder inner(field_);
+        inner.path_ = Child(path_, key);
+        VisitSaveFields(record, inner);
+        found_ = std::move(inner.found_);
+    }
+
+    std::string found_;
+
+  private:
+    const void* field_;
+    std::string path_;
+};
+
+}  // namespace
+
+std::string SaveFieldPath(const SaveData& data, const void* field) {
+    PathFinder finder(field);
+    VisitSaveFields(data, finder);
+    return finder.found_;
+}
+
 Json SaveDataToJson(const SaveData& data) {
     Json j = Json::object();
-    j["lastActiveTime"] = data.lastActiveTime;
-
-    const LevelData& l = data.levelData;
-    Json level = Json::object();
-    level["currentLevel"] = l.currentLevel;
-    level["currentLevelSequence"] = l.currentLevelSequence;
-    level["currentChallengeLevel"] = l.currentChallengeLevel;
-    level["highestChallengeLevel"] = l.highestChallengeLevel;
-    level["usedSquadIndex"] = IntList(l.usedSquadIndex);
-    j["levelData"] = std::move(level);
-
-    const PlayerData& p = data.playerData;
-    Json player = Json::object();
-    player["endGame"] = p.endGame;
-    player["playerGem"] = p.playerGem;
-    player["playerGold"] = FloatToJson(p.playerGold);
-    player["playerPrestigeCount"] = p.playerPrestigeCount;
-    player["playerHighestLevel"] = p.playerHighestLevel;
-    player["goldDropUpgradeCount"] = p.goldDropUpgradeCount;
-    player["offlineIncomeUpgradeCount"] = p.offlineIncomeUpgradeCount;
-    player["hpUpgradeCount"] = p.hpUpgradeCount;
-    player["equippedWeaponIndex"] = p.equippedWeaponIndex;
-    player["equippedCharacterIndex"] = p.equippedCharacterIndex;
-    player["shownPlayerPrestigeReminder"] = p.shownPlayerPrestigeReminder;
-    player["weaponOwnedList"] = IntList(p.weaponOwnedList);
-    player["weaponOwnedBeforeList"] = IntList(p.weaponOwnedBeforeList);
-    player["weaponUpgradeCount"] = IntList(p.weaponUpgradeCount);
-    player["characterUpgradeUnlockedList"] = IntList(p.characterUpgradeUnlockedList);
-    player["characterUpgradeCountList"] = IntList(p.characterUpgradeCountList);
-    j["playerData"] = std::move(player);
-
-    Json audio = Json::object();
-    audio["bgmMuted"] = data.audioData.bgmMuted;
-    audio["sfxMuted"] = data.audioData.sfxMuted;
-    j["audioData"] = std::move(audio);
-
-    Json tutorial = Json::object();
-    tutorial["tutorialDones"] = BoolList(data.tutorialData.tutorialDones);
-    j["tutorialData"] = std::move(tutorial);
+    SaveWriter writer(j);
+    VisitSaveFields(data, writer);
     return j;
 }
 
@@ -97,43 +253,8 @@ std::optional<SaveData> SaveDataFromJson(const Json& json, JsonErrors& errors) {
         return std::nullopt;
     }
     SaveData data;
-    JsonRecordReader root(json, errors);
-    root.Read("lastActiveTime", data.lastActiveTime);
-
-    if (JsonRecordReader l = root.Child("levelData"); l.present()) {
-        LevelData& d = data.levelData;
-        l.Read("currentLevel", d.currentLevel);
-        l.Read("currentLevelSequence", d.currentLevelSequence);
-        l.Read("currentChallengeLevel", d.currentChallengeLevel);
-        l.Read("highestChallengeLevel", d.highestChallengeLevel);
-        l.Read("usedSquadIndex", d.usedSquadIndex);
-    }
-    if (JsonRecordReader p = root.Child("playerData"); p.present()) {
-        PlayerData& d = data.playerData;
-        p.Read("endGame", d.endGame);
-        p.Read("playerGem", d.playerGem);
-        p.Read("playerGold", d.playerGold);
-        p.Read("playerPrestigeCount", d.playerPrestigeCount);
-        p.Read("playerHighestLevel", d.playerHighestLevel);
-        p.Read("goldDropUpgradeCount", d.goldDropUpgradeCount);
-        p.Read("offlineIncomeUpgradeCount", d.offlineIncomeUpgradeCount);
-        p.Read("hpUpgradeCount", d.hpUpgradeCount);
-        p.Read("equippedWeaponIndex", d.equippedWeaponIndex);
-        p.Read("equippedCharacterIndex", d.equippedCharacterIndex);
-        p.Read("shownPlayerPrestigeReminder", d.shownPlayerPrestigeReminder);
-        p.Read("weaponOwnedList", d.weaponOwnedList);
-        p.Read("weaponOwnedBeforeList", d.weaponOwnedBeforeList);
-        p.Read("weaponUpgradeCount", d.weaponUpgradeCount);
-        p.Read("characterUpgradeUnlockedList", d.characterUpgradeUnlockedList);
-        p.Read("characterUpgradeCountList", d.characterUpgradeCountList);
-    }
-    if (JsonRecordReader a = root.Child("audioData"); a.present()) {
-        a.Read("bgmMuted", data.audioData.bgmMuted);
-        a.Read("sfxMuted", data.audioData.sfxMuted);
-    }
-    if (JsonRecordReader t = root.Child("tutorialData"); t.present()) {
-        t.Read("tutorialDones", data.tutorialData.tutorialDones);
-    }
+    SaveReader reader(&json, errors, "");
+    VisitSaveFields(data, reader);
     return data;
 }
 

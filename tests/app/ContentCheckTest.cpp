@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "platform/storage/FileRead.h"
 
 namespace hf::app {
 namespace {
@@ -47,8 +48,24 @@ TEST(ContentCheck, MistakesInAnotherAssetsFolderAreFoundAndNamed) {
          },
          "originalWeaponIndex"},
         {"a damaged animation controller",
-         [](const fs::path& a) { std::ofstream(a / "anim" / "humanoid_controller.json") << "{"; },
+         [](const fs::path& a) {
+             std::ofstream(a / "anim" / "humanoid_controller.json") << "{\n}}";
+         },
          "anim/humanoid_controller.json"},
+        {"a damaged animation controller names the place",
+         [](const fs::path& a) {
+             std::ofstream(a / "anim" / "humanoid_controller.json") << "{\n}}";
+         },
+         "humanoid_controller.json: parse error at line 2, column 2 (byte 4)"},
+        {"a content file nested 100 000 deep",
+         [](const fs::path& a) {
+             std::ofstream(a / "squad.json")
+                 << std::string(100000, '[') << std::string(100000, ']');
+         },
+         "squad.json: parse error at line 1, column 65 (byte 65): nested deeper than 64 levels"},
+        {"a content file past the size cap",
+         [](const fs::path& a) { fs::resize_file(a / "balance.json", kMaxAssetBytes + 1); },
+         "balance.json: /: cannot be read: too large"},
         {"a damaged rig",
          [](const fs::path& a) { std::ofstream(a / "anim" / "humanoid_rig.json") << "[]"; },
          "anim/humanoid_rig.json"},

@@ -9,6 +9,7 @@
 #include "content/GameContent.h"
 #include "content/checks/ContentChecks.h"
 #include "content/enemies/EnemyContent.h"
+#include "level/soldier/GameCamera.h"
 #include "platform/anim/AnimatorController.h"
 
 namespace hf::game {
@@ -18,12 +19,12 @@ constexpr const char* kTemplates =
     R"({"templates":[{"id":"grunt","kind":"enemy"},{"id":"alarm","kind":"switch"}]})";
 
 // The soldier hides at the origin, the grunt appears 14 m ahead, the alarm plate is off to the
-// right where the runner goes; the camera stands behind the soldier's shoulder.
+// right where the runner goes; the camera stands a few metres behind the soldier's shoulder.
 constexpr const char* kScene = R"({"buildIndex":2,"name":"Yard","sets":[{"name":"Gate",
   "points":{"start":[0,0,-4],"hide":[0,0,0],"shoot":[1,0,0],"squad":[-1,0,0],"e0":[-2,0,14],
     "plate":[6,0,6]},
   "sequence":[{"playerStartPoint":"start","playerHidePoint":"hide","playerShootPoint":"shoot",
-    "squadSpawnPoint":["squad"],"camPos":[1.4,2.4,-4.5],"camRot":[12,-6,0],"enemyDamage":5,
+    "squadSpawnPoint":["squad"],"camPos":[1.8,3.2,-8.4],"camRot":[12,-6,0],"enemyDamage":5,
     "enemies":[{"enemy":"grunt","idleIndex":1,"alertIndex":0,
       "combatPositions":[{"waypoint":"e0","shootingSpot":"e0"}],
       "enemySwitch":"alarm","enemySwitchPoint":"plate"}]}]}]})";
@@ -71,6 +72,7 @@ std::vector<std::string> AllChecks(const GameContent& content, const EnemyConten
     CheckEnemyAnimations(content, enemies, controller.get(), "humanoid_controller.json", problems);
     CheckSwitchPlates(content, problems);
     CheckCameraFraming(content, problems);
+    CheckEnemySize(content, problems);
     return problems;
 }
 
@@ -112,16 +114,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "scenes/yard.json: /sets/0/sequence/0/enemies/0/enemySwitch: a switch needs an "
                  "enemySwitchPoint (without one it lies at the set piece's origin)"},
         // A camera moved ahead of the cover, as later stages had it: the soldier is behind it.
-        BadScene{"CameraAheadOfTheSoldier", "\"camPos\":[1.4,2.4,-4.5]", "\"camPos\":[1.4,2.4,1.5]",
+        BadScene{"CameraAheadOfTheSoldier", "\"camPos\":[1.8,3.2,-8.4]", "\"camPos\":[1.4,2.4,1.5]",
                  "scenes/yard.json: /sets/0/sequence/0/camPos: the soldier's feet is out of frame "
                  "on a slim screen, behind the camera (must be within ±0.92)"},
-        BadScene{"CameraTooClose", "\"camPos\":[1.4,2.4,-4.5]", "\"camPos\":[1.4,2.4,-1.5]",
+        BadScene{"CameraTooClose", "\"camPos\":[1.8,3.2,-8.4]", "\"camPos\":[1.4,2.4,-1.5]",
                  "scenes/yard.json: /sets/0/sequence/0/camPos: the soldier's feet is out of frame "
-                 "on a slim screen, at (-2.23, -1.59) of the picture (must be within ±0.92)"},
+                 "on a slim screen, at (-4.21, -3.00) of the picture (must be within ±0.92)"},
         BadScene{"EnemyOffToTheSide", "\"e0\":[-2,0,14]", "\"e0\":[-9,0,14]",
                  "scenes/yard.json: /sets/0/sequence/0/camPos: the first enemy's feet is out of "
-                 "frame on a slim screen, at (-1.62, 0.16) of the picture (must be within "
-                 "±0.92)"}),
+                 "frame on a slim screen, at (-2.53, 0.25) of the picture (must be within "
+                 "±0.92)"},
+        // Across the whole yard the grunt is a few pixels tall on a small phone.
+        BadScene{
+            "EnemyTooFarToRead", "\"e0\":[-2,0,14]", "\"e0\":[-2,0,30]",
+            "scenes/yard.json: /sets/0/sequence/0/camPos: the first enemy stands 7.78 % of the "
+            "screen's height where it appears (needs at least 10.00 %): bring the camera "
+            "closer or the enemy nearer"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CrossFileChecks, ATemplateTriggerTheAnimatorLacksIsNamed) {
@@ -130,6 +138,28 @@ TEST(CrossFileChecks, ATemplateTriggerTheAnimatorLacksIsNamed) {
     EXPECT_EQ(problems[0],
               "enemies.json: /enemies/0/idleAnimTrigger/1: no trigger \"IDLE_SIT\" in "
               "humanoid_controller.json");
+}
+
+// A 1.8 m enemy 10 m straight ahead of a level camera stands 1.8 / (2 × 10 × tan(fov / 2)) of
+// the screen's height; behind the camera it does not show at all.
+TEST(CrossFileChecks, AnEnemysHeightOnScreenFollowsItsDistance) {
+    GameContent content = Content(kScene);
+    AuthoredSet& set = content.maps[0].sets[0];
+    AuthoredStage& stage = set.sequence[0];
+    stage.record.camPos = {0, 1, 0};
+    stage.record.camRot = {0, 0, 0};
+    struct Case {
+        float z, height;
+    };
+    const float t = std::tan(kGameCameraFov * 0.5f * kDeg2Rad);
+    for (const Case c : {Case{10, 1.8f / (20 * t)}, Case{20, 1.8f / (40 * t)}, Case{-5, 0}}) {
+        for (AuthoredPoint& p : set.points) {
+            if (p.name == "e0") p.position = {0, 0, c.z};
+        }
+        EXPECT_NEAR(FirstEnemyHeightOnScreen(set, stage), c.height, 1e-4f) << c.z;
+    }
+    stage.enemies.clear();
+    EXPECT_EQ(FirstEnemyHeightOnScreen(set, stage), -1);
 }
 
 // A point straight ahead sits in the middle of the picture; one on the edge of the view sits on
@@ -165,6 +195,7 @@ TEST(ShippedContent, PassesTheCrossFileChecks) {
     CheckEnemyAnimations(content, enemies, humanoid.get(), "humanoid_controller.json", problems);
     CheckSwitchPlates(content, problems);
     CheckCameraFraming(content, problems);
+    CheckEnemySize(content, problems);
     for (const std::string& p : problems) ADD_FAILURE() << p;
     // The scenes use the variants: some enemy stands in a second idle pose, some aims the
     // second way.

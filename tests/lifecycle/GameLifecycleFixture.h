@@ -69,6 +69,8 @@ class GameLifecycle : public ::testing::Test {
 
     void TearDown() override {
         engine_.reset();
+        // The game scene registered its feedback templates process-wide.
+        Templates::Clear();
         Clock::Unfreeze();
         Clock::SetOffset(0);
         Application::SetFocus(true);

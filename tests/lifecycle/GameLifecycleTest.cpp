@@ -2,6 +2,7 @@
 
 #include "lifecycle/GameLifecycleFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -120,7 +121,7 @@ TEST_F(GameLifecycle, ACounterPastTheRegularLevelsStartsTheEndgame) {
     EXPECT_EQ(LevelManager::instance->CurrentLevelRecord()->name, "Challenge");
 }
 
-TEST_F(GameLifecycle, SavedIndicesThatDoNotFitTheContentAreClampedWithALogLine) {
+TEST_F(GameLifecycle, SavedIndicesThatDoNotFitTheContentAreClampedAndTheFileKeptAside) {
     struct Case {
         const char* what;
         int level, sequence, challenge, highest;
@@ -130,13 +131,14 @@ TEST_F(GameLifecycle, SavedIndicesThatDoNotFitTheContentAreClampedWithALogLine) 
     };
     const Case cases[] = {
         {"challenge level past the list", 1, 0, 2, 2, true, 0, 0, 2, 2,
-         "Saved challenge level 1 is past the 1 challenge levels; using 0"},
+         "PlayerSave: /levelData/currentLevel: 1 (past the challenge levels) fitted to 0"},
         {"stage past the set", 1, 6, 0, 0, false, 1, 0, 0, 0,
-         "Stage 6 is past the 1 stages of set 0; using stage 0"},
+         "PlayerSave: /levelData/currentLevelSequence: 6 (past the level's stages) fitted to 0"},
         {"negative counters", -3, -1, -2, -5, false, 0, 0, 0, 0,
-         "Saved currentLevel -3 is below 0; using 0"},
+         "PlayerSave: /levelData/currentLevel: -3 fitted to 0"},
     };
     for (const Case& c : cases) {
+        for (const std::string& name : DataFiles()) fs::remove(dir_ / name);
         SaveData d;
         d.levelData.currentLevel = c.level;
         d.levelData.currentLevelSequence = c.sequence;
@@ -155,6 +157,11 @@ TEST_F(GameLifecycle, SavedIndicesThatDoNotFitTheContentAreClampedWithALogLine) 
         EXPECT_EQ(lm->highestChallengeLevel, c.wantHighest) << c.what;
         EXPECT_NE(lm->CurrentLevelRecord(), nullptr) << c.what;
         EXPECT_TRUE(Log::Contains(c.line)) << c.what;
+        // The README promises a copy aside for every value changed on load.
+        const std::vector<std::string> files = DataFiles();
+        EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const std::string& f) {
+            return f.rfind("PlayerSave.unusable-", 0) == 0;
+        })) << c.what;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lifecycle/SaveDataFit.h"
+#include "lifecycle/SaveDataJson.h"
 
 namespace hf::game {
 namespace {
@@ -17,8 +18,19 @@ struct FitCase {
     const char* note;  // the log line names the field, the value and what it became
 };
 
+// Nine weapons, five characters whose upgrades have 8, 6, 4, 4 and 2 prices, 20 health upgrades,
+// two challenge levels, and levels of three stages.
+SaveContentCounts Content() {
+    SaveContentCounts c{9, 5};
+    c.hpUpgrades = 20;
+    c.characterUpgrades = {8, 6, 4, 4, 2};
+    c.challengeLevels = 2;
+    c.stagesOf = [](std::int32_t, bool) { return 3; };
+    return c;
+}
+
 TEST(SaveDataFit, EveryCountAmountAndIndexIsFittedWithANote) {
-    const SaveContentCounts content{9, 5};
+    const SaveContentCounts content = Content();
     const FitCase cases[] = {
         {"negative gems", [](SaveData& d) { d.playerData.playerGem = -5; },
          [](const SaveData& d) { return d.playerData.playerGem == 0; },
@@ -36,19 +48,85 @@ TEST(SaveDataFit, EveryCountAmountAndIndexIsFittedWithANote) {
          [](const SaveData& d) { return d.playerData.hpUpgradeCount == 0; },
          "hpUpgradeCount: -100 fitted to 0"},
         {"health upgrades INT_MAX", [](SaveData& d) { d.playerData.hpUpgradeCount = INT32_MAX; },
-         [](const SaveData& d) { return d.playerData.hpUpgradeCount == SaveLimits::kMaxCount; },
-         "hpUpgradeCount: 2147483647 fitted to 1000000"},
+         [](const SaveData& d) { return d.playerData.hpUpgradeCount == 20; },
+         "hpUpgradeCount: 2147483647 fitted to 20"},
         {"challenge level INT_MAX",
          [](SaveData& d) { d.levelData.currentChallengeLevel = INT32_MAX; },
          [](const SaveData& d) { return d.levelData.currentChallengeLevel == 1000000; },
          "/levelData/currentChallengeLevel: 2147483647 fitted to 1000000"},
+        {"health upgrades past the price list",
+         [](SaveData& d) { d.playerData.hpUpgradeCount = 1000000; },
+         [](const SaveData& d) { return d.playerData.hpUpgradeCount == 20; },
+         "hpUpgradeCount: 1000000 fitted to 20"},
+        {"a character level past its price list",
+         [](SaveData& d) {
+             d.playerData.characterUpgradeCountList = {1, 99};
+         },
+         [](const SaveData& d) {
+             return d.playerData.characterUpgradeCountList ==
+                    std::vector<std::int32_t>{1, 6, 0, 0, 0};
+         },
+         "/playerData/characterUpgradeCountList/1: 99 fitted to 6"},
         {"equipped weapon past the content",
          [](SaveData& d) { d.playerData.equippedWeaponIndex = 99; },
-         [](const SaveData& d) { return d.playerData.equippedWeaponIndex == 8; },
-         "equippedWeaponIndex: 99 fitted to 8"},
+         [](const SaveData& d) { return d.playerData.equippedWeaponIndex == 0; },
+         "equippedWeaponIndex: 99 (no such weapon) fitted to 0"},
+        {"equipped weapon not owned",
+         [](SaveData& d) {
+             d.playerData.weaponOwnedList = {1};
+             d.playerData.equippedWeaponIndex = 3;
+         },
+         [](const SaveData& d) { return d.playerData.equippedWeaponIndex == 0; },
+         "equippedWeaponIndex: 3 (not owned) fitted to 0"},
         {"equipped character -1", [](SaveData& d) { d.playerData.equippedCharacterIndex = -1; },
          [](const SaveData& d) { return d.playerData.equippedCharacterIndex == 0; },
-         "equippedCharacterIndex: -1 fitted to 0"},
+         "equippedCharacterIndex: -1 (no such character) fitted to 0"},
+        {"equipped character not unlocked",
+         [](SaveData& d) {
+             d.playerData.characterUpgradeUnlockedList = {2, 4};
+             d.playerData.equippedCharacterIndex = 3;
+         },
+         [](const SaveData& d) { return d.playerData.equippedCharacterIndex == 2; },
+         "equippedCharacterIndex: 3 (not unlocked) fitted to 2"},
+        {"negative level", [](SaveData& d) { d.levelData.currentLevel = -1; },
+         [](const SaveData& d) { return d.levelData.currentLevel == 0; },
+         "/levelData/currentLevel: -1 fitted to 0"},
+        {"stage past the level's stages",
+         [](SaveData& d) {
+             d.levelData.currentLevel = 2;
+             d.levelData.currentLevelSequence = 9999;
+         },
+         [](const SaveData& d) { return d.levelData.currentLevelSequence == 2; },
+         "/levelData/currentLevelSequence: 9999 (past the level's stages) fitted to 2"},
+        {"challenge level past the challenge list",
+         [](SaveData& d) {
+             d.playerData.endGame = true;
+             d.levelData.currentLevel = 7;
+         },
+         [](const SaveData& d) { return d.levelData.currentLevel == 0; },
+         "/levelData/currentLevel: 7 (past the challenge levels) fitted to 0"},
+        {"a time that is not a date", [](SaveData& d) { d.lastActiveTime = "yesterday"; },
+         [](const SaveData& d) {
+             return ParseSaveTime(d.lastActiveTime) == DateTime::MinValue() &&
+                    TryParseSaveTime(d.lastActiveTime).has_value();
+         },
+         "/lastActiveTime: 'yesterday' (not a date) fitted to '1/1/0001 00:00:00'"},
+        {"a weapon owned twice",
+         [](SaveData& d) {
+             d.playerData.weaponOwnedList = {2, 2};
+         },
+         [](const SaveData& d) {
+             return d.playerData.weaponOwnedList == std::vector<std::int32_t>{2};
+         },
+         "/playerData/weaponOwnedList/1: 2 (repeated) fitted to nothing (dropped)"},
+        {"a used squad member past the roster",
+         [](SaveData& d) {
+             d.levelData.usedSquadIndex = {1, 5};
+         },
+         [](const SaveData& d) {
+             return d.levelData.usedSquadIndex == std::vector<std::int32_t>{1};
+         },
+         "/levelData/usedSquadIndex/1: 5 fitted to nothing (dropped)"},
         {"unknown owned weapons dropped",
          [](SaveData& d) {
              d.playerData.weaponOwnedList = {1, -3, 9, 2};
@@ -62,7 +140,8 @@ TEST(SaveDataFit, EveryCountAmountAndIndexIsFittedWithANote) {
              d.playerData.weaponUpgradeCount = {3, -2, INT32_MAX};
          },
          [](const SaveData& d) {
-             return d.playerData.weaponUpgradeCount == std::vector<std::int32_t>{3, 0, 1000000};
+             return d.playerData.weaponUpgradeCount ==
+                    std::vector<std::int32_t>{3, 0, 1000000, 0, 0, 0, 0, 0, 0};
          },
          "/playerData/weaponUpgradeCount/2: 2147483647 fitted to 1000000"},
         {"a list far too long",
@@ -93,13 +172,20 @@ TEST(SaveDataFit, AGoodRecordIsLeftAsItIs) {
     d.playerData.equippedWeaponIndex = 8;
     d.playerData.weaponOwnedList = {8};
     d.playerData.characterUpgradeUnlockedList = {0, 4};
+    d.playerData.characterUpgradeCountList = {8, 6, 4, 4, 2};
+    d.lastActiveTime = "12/17/2026 15:10:49";
     std::vector<std::string> notes;
-    EXPECT_FALSE(FitSaveData(d, notes, {9, 5}));
-    EXPECT_TRUE(notes.empty());
-    // Negative level counters are the level flow's to fit (it logs them against the content).
-    d.levelData.currentLevel = -3;
-    EXPECT_FALSE(FitSaveData(d, notes, {9, 5}));
-    EXPECT_EQ(d.levelData.currentLevel, -3);
+    EXPECT_FALSE(FitSaveData(d, notes, Content()));
+    EXPECT_TRUE(notes.empty()) << notes.front();
+    // A finished campaign is saved as the level past the regular list; it is no damage.
+    d.levelData.currentLevel = 40;
+    EXPECT_FALSE(FitSaveData(d, notes, Content()));
+    EXPECT_EQ(d.levelData.currentLevel, 40);
+    // A save from before the content grew has shorter lists; the new entries start at 0.
+    d.playerData.weaponUpgradeCount = {5};
+    EXPECT_FALSE(FitSaveData(d, notes, Content()));
+    EXPECT_EQ(d.playerData.weaponUpgradeCount,
+              (std::vector<std::int32_t>{5, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace

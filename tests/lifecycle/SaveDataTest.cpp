@@ -2,6 +2,9 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -111,6 +114,70 @@ TEST(SaveDataJson, AWrongTypeKeepsTheDefaultAndIsReportedWithItsPath) {
     ASSERT_EQ(errors.list().size(), 1u);
     EXPECT_EQ(errors.list()[0].rfind("PlayerSave: /playerData/playerGem: ", 0), 0u)
         << errors.list()[0];
+}
+
+struct UsableCase {
+    const char* what;
+    std::string playerData;  // the text of the player record
+    std::function<bool(const PlayerData&)> kept;
+    const char* reported;  // the line naming the entry that could not be used as it was
+};
+
+TEST(SaveDataJson, EveryUsableValueIsKeptDownToTheListEntry) {
+    const std::string digits(400, '9');
+    const UsableCase cases[] = {
+        {"a bad entry of a list by index keeps the places of the others",
+         R"({"weaponUpgradeCount":[2,"x",5]})",
+         [](const PlayerData& p) {
+             return p.weaponUpgradeCount == std::vector<std::int32_t>{2, 0, 5};
+         },
+         "PlayerSave: /playerData/weaponUpgradeCount/1: expected a whole number, found string; "
+         "read as the default"},
+        {"a bad entry of a list of indices is dropped", R"({"weaponOwnedList":[1,null,3]})",
+         [](const PlayerData& p) {
+             return p.weaponOwnedList == std::vector<std::int32_t>{1, 3};
+         },
+         "/playerData/weaponOwnedList/1: expected a whole number, found null; dropped"},
+        {"2^31 is read as the largest count, to be fitted",
+         R"({"hpUpgradeCount":2147483648,"playerGem":3})",
+         [](const PlayerData& p) { return p.hpUpgradeCount == INT32_MAX && p.playerGem == 3; },
+         "/playerData/hpUpgradeCount: the number 2147483648 is beyond a 32-bit integer; read as "
+         "2147483647"},
+        {"a whole number written with an exponent", R"({"goldDropUpgradeCount":-1e12})",
+         [](const PlayerData& p) { return p.goldDropUpgradeCount == INT32_MIN; },
+         "/playerData/goldDropUpgradeCount: the number -1000000000000.0 is beyond"},
+        {"gold past a float", R"({"playerGold":1e39,"playerGem":4})",
+         [](const PlayerData& p) {
+             return p.playerGold == std::numeric_limits<float>::max() && p.playerGem == 4;
+         },
+         "/playerData/playerGold: the number 1e+39 is beyond a 32-bit float"},
+        {"mixed entries in a list of flags", R"({"weaponUpgradeCount":[1,2.5,true,3]})",
+         [](const PlayerData& p) {
+             return p.weaponUpgradeCount == std::vector<std::int32_t>{1, 0, 0, 3};
+         },
+         "/playerData/weaponUpgradeCount/2: expected a whole number, found boolean"},
+        {"a 400-digit gold keeps the rest of the record",
+         R"({"playerGold":)" + digits + R"(,"playerGem":7,"weaponOwnedList":[2]})",
+         [](const PlayerData& p) {
+             return p.playerGold == 0 && p.playerGem == 7 &&
+                    p.weaponOwnedList == std::vector<std::int32_t>{2};
+         },
+         "/playerData/playerGold: expected a number, found null"},
+    };
+    for (const UsableCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> parseErrors, replaced;
+        auto json = ParseJsonKeepingRest(R"({"playerData":)" + c.playerData + "}", "PlayerSave",
+                                         &parseErrors, replaced);
+        ASSERT_TRUE(json) << parseErrors.front();
+        JsonErrors errors("PlayerSave");
+        auto d = SaveDataFromJson(*json, errors);
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(c.kept(d->playerData));
+        bool named = false;
+        for (const std::string& e : errors.list()) named |= e.find(c.reported) != std::string::npos;
+        EXPECT_TRUE(named) << (errors.empty() ? "no error" : errors.list().front());
+    }
 }
 
 TEST(SaveDataJson, ANonObjectIsNoRecord) {

@@ -31,6 +31,10 @@ struct Fitted {
 
 Fitted LaunchAt(int width, int height) {
     Screen::SetSize(width, height);
+    // The game scene registers its feedback templates process-wide; dropped after the engine.
+    struct TemplatesCleared {
+        ~TemplatesCleared() { Templates::Clear(); }
+    } templatesCleared;
     Engine engine;
     GameContent content;
     GameData data;

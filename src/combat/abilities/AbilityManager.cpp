@@ -1,11 +1,10 @@
 #include "combat/abilities/AbilityManager.h"
 
+#include "combat/HitRule.h"
 #include "combat/abilities/Grenade.h"
 #include "combat/abilities/Rocket.h"
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyManager.h"
-#include "combat/feedback/HealthBarUI.h"
-#include "combat/feedback/IngameFloatUICanvas.h"
 #include "economy/Player.h"
 #include "economy/UpgradeClasses.h"
 #include "level/LevelManager.h"
@@ -123,26 +122,20 @@ void AbilityManager::PoolRocket(Rocket* rocket) {
     rocket->transform->SetParent(rocketTransformPool, true);
 }
 
-void AbilityManager::HitEnemy(Enemy* enemy, float damage) {
+void AbilityManager::HitEnemy(Enemy* enemy, float damage, HitSource source) {
     // Once the level is over level flow ignores deaths, so a kill now would leave a dead enemy on
     // the stage's list for good and the stage could never be won after a revive. A blast still
     // in the air when the soldier falls hurts no one, as his own bullets do.
     if (LevelManager::instance && LevelManager::instance->gameOver) return;
-    if (!enemy->Alert()) enemy->Alert(true);
-    // The bar first: a killing hit takes the bar away with the enemy.
-    if (enemy->healthBar) enemy->healthBar->TakeDamage(damage);
-    enemy->Health(enemy->Health() - damage);
-    if (IngameFloatUICanvas* floats = IngameFloatUICanvas::instance) {
-        const Vec3 at = enemy->hitbox ? enemy->hitbox->position() : enemy->transform->position();
-        floats->SpawnDamageText(damage, at, false);
-    }
+    ApplyHit(*enemy, Hit{damage, source});
 }
 
 bool AbilityManager::SniperHit() {
     const EnemyManager* em = EnemyManager::instance;
     Enemy* e = em ? em->GetActiveEnemy(0) : nullptr;
     if (!e) return false;
-    HitEnemy(e, AbilityDamage<CriticalChanceUpgradeClass>(sniperDamagePercentage));
+    HitEnemy(e, AbilityDamage<CriticalChanceUpgradeClass>(sniperDamagePercentage),
+             HitSource::Sniper);
     return true;
 }
 

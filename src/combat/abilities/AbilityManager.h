@@ -19,6 +19,7 @@ class BaseUpgradeClass;
 class Grenade;
 class Rocket;
 class Enemy;
+enum class HitSource : std::uint8_t;
 
 class AbilityManager : public Component {
   public:
@@ -75,9 +76,8 @@ class AbilityManager : public Component {
 
     // The sniper's delayed hit on the first active enemy; false when none is left.
     bool SniperHit();
-    // One ability hit on `enemy`: alert, health, bar and an uncritical damage number; nothing
-    // once the level is over.
-    static void HitEnemy(Enemy* enemy, float damage);
+    // One ability hit on `enemy` through the hit rule; nothing once the level is over.
+    static void HitEnemy(Enemy* enemy, float damage, HitSource source);
 
     // Objects made so far, for the steady-state checks.
     std::size_t PooledCount() const { return grenadePool.size() + rocketPool.size(); }

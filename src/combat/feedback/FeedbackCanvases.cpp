@@ -1,10 +1,13 @@
 #include "combat/feedback/FeedbackCanvases.h"
 
 #include "combat/feedback/Crosshair.h"
+#include "combat/feedback/DamageNumbers.h"
 #include "combat/feedback/DamageText.h"
+#include "combat/feedback/HealthBarHits.h"
 #include "combat/feedback/HealthBarManager.h"
 #include "combat/feedback/HealthBarUI.h"
 #include "combat/feedback/HitMarker.h"
+#include "combat/feedback/HitMarkers.h"
 #include "combat/feedback/IngameFloatUICanvas.h"
 #include "combat/projectiles/BulletManager.h"
 #include "content/sprites/SpriteArt.h"
@@ -138,6 +141,10 @@ IngameFloatUICanvas* BuildIngameFloatUICanvas() {
     }
     cue->SetActive(false);
     self->alertEdgeCue = cue;
+    // What the canvas shows of a hit; the number first, as its jitter draws from the shared
+    // random source before the marker's tick plays.
+    root->AddComponent<DamageNumbers>();
+    root->AddComponent<HitMarkers>();
     SceneManager::DontDestroyOnLoad(root);
     return self;
 }
@@ -147,7 +154,9 @@ void BuildFeedbackCanvases() {
     IngameFloatUICanvas* floating = BuildIngameFloatUICanvas();
     if (UIManager::instance) UIManager::instance->inGameFloatUICanvas = floating;
     if (!HealthBarManager::instance) {
-        GameObject::Create("HealthBarManager")->AddComponent<HealthBarManager>();
+        GameObject* bars = GameObject::Create("HealthBarManager");
+        bars->AddComponent<HealthBarManager>();
+        bars->AddComponent<HealthBarHits>();
     }
     if (BulletManager* bullets = BulletManager::instance;
         bullets && bullets->crosshairPrefab.empty())

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "combat/HitRule.h"
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyManager.h"
 #include "combat/feedback/IngameFloatUICanvas.h"
@@ -59,7 +60,7 @@ void Explosion::Blast(const Vec3& explodePos, float damage) {
             // An enemy whose origin lies outside the sphere while a collider reaches in would be
             // healed by a negative factor; it takes nothing instead.
             const float falloff = radius > 0 ? std::max(0.0f, 1 - distance / radius) : 0.0f;
-            enemy->Health(enemy->Health() - falloff * damage);
+            ApplyHit(*enemy, Hit{falloff * damage, HitSource::Blast});
         }
     }
     hits_.fill(nullptr);

@@ -5,14 +5,13 @@
 
 #include "content/enemies/EnemyContent.h"
 #include "economy/GameData.h"
+#include "level/soldier/GameCamera.h"
 #include "platform/anim/AnimatorController.h"
 
 namespace hf::game {
 
 namespace {
 
-// The game camera keeps the engine camera's default field of view (vertical, degrees).
-constexpr float kGameCameraFov = 60.0f;
 // Share of the half picture a framed point may use: the rest is the border the HUD sits on.
 constexpr float kFrameMargin = 0.92f;
 constexpr float kNearestInFront = 0.3f;
@@ -20,6 +19,11 @@ constexpr float kNearestInFront = 0.3f;
 constexpr float kFeet = 0.1f;
 constexpr float kSoldierHead = 1.7f;
 constexpr float kEnemyHead = 1.9f;
+// The least share of the screen's height the first enemy of a stage stands at where it appears:
+// smaller, a player on a small phone cannot read its pose or see it raise its gun.
+constexpr float kLeastEnemyHeight = 0.10f;
+// The smallest screen the game is made for (540 × 960).
+constexpr float kSmallAspect = 540.0f / 960.0f;
 // A plate closer than this to a hide point (along the ground) is under the soldier's feet.
 constexpr float kPlateClearance = 2.0f;
 
@@ -222,6 +226,38 @@ void CheckFreePurchases(const GameData& data, std::vector<std::string>& problems
             problems.push_back(file + "/" + r.key + "/upgradeCost/" + std::to_string(k) + ": " +
                                what + (name.empty() ? "" : " of " + Quoted(name)) +
                                " is free (price " + std::to_string(prices[k]) + ")");
+        }
+    }
+}
+
+float FirstEnemyHeightOnScreen(const AuthoredSet& set, const AuthoredStage& stage) {
+    if (stage.enemies.empty() || stage.enemies[0].combatPositions.empty()) return -1;
+    const AuthoredPoint* spawn = set.FindPoint(stage.enemies[0].combatPositions[0].first);
+    if (spawn == nullptr) return -1;
+    const Vec3 feet =
+        ProjectThroughPose(stage.record.camPos, stage.record.camRot,
+                           spawn->position + Vec3(0, kFeet, 0), kGameCameraFov, kSmallAspect);
+    const Vec3 head =
+        ProjectThroughPose(stage.record.camPos, stage.record.camRot,
+                           spawn->position + Vec3(0, kEnemyHead, 0), kGameCameraFov, kSmallAspect);
+    if (feet.z <= kNearestInFront || head.z <= kNearestInFront) return 0;
+    // The picture runs from -1 to 1, two units high.
+    return (head.y - feet.y) * 0.5f;
+}
+
+void CheckEnemySize(const GameContent& content, std::vector<std::string>& problems) {
+    for (const MapSceneContent& map : content.maps) {
+        for (std::size_t s = 0; s < map.sets.size(); ++s) {
+            const AuthoredSet& set = map.sets[s];
+            for (std::size_t q = 0; q < set.sequence.size(); ++q) {
+                const float height = FirstEnemyHeightOnScreen(set, set.sequence[q]);
+                if (height < 0 || height >= kLeastEnemyHeight) continue;
+                problems.push_back(map.file + ": " + StagePath(s, q) +
+                                   "/camPos: the first enemy stands " + Fixed(height * 100) +
+                                   " % of the screen's height where it appears (needs at least " +
+                                   Fixed(kLeastEnemyHeight * 100) +
+                                   " %): bring the camera closer or the enemy nearer");
+            }
         }
     }
 }

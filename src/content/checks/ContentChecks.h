@@ -41,6 +41,15 @@ Vec3 ProjectThroughPose(const Vec3& camPos, const Vec3& camRot, const Vec3& worl
 // inside the picture of the stage's camera pose on the slimmest screen.
 void CheckCameraFraming(const GameContent& content, std::vector<std::string>& problems);
 
+// The share of the screen's height (0 to 1) the first enemy of `stage` stands, feet to head, at
+// its spawn point in the stage's camera pose; 0 when it is behind the camera, -1 when the stage
+// has no such enemy.
+float FirstEnemyHeightOnScreen(const AuthoredSet& set, const AuthoredStage& stage);
+
+// The first enemy of every stage stands at least a tenth of the screen's height where it appears,
+// so a player reads its pose on a small phone.
+void CheckEnemySize(const GameContent& content, std::vector<std::string>& problems);
+
 // Nothing the player pays for is free by accident: every gem and gold price of the balance data
 // that a purchase charges is above 0. The only free things are the first weapon and the Captain,
 // both given at first launch: the first weapon's unlock price and the Captain's first price (his

@@ -12,6 +12,11 @@ class Transform;
 
 namespace hf::game {
 
+// Vertical field of view of the level camera, degrees. Narrow, from a few metres further back
+// than the soldier needs: the enemies across the yard stand large enough to read on a small phone
+// while the soldier keeps about the size he had.
+inline constexpr float kGameCameraFov = 34.0f;
+
 class GameCamera : public Component {
   public:
     Camera* gameCam = nullptr;

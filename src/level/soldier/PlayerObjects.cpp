@@ -64,6 +64,7 @@ void BuildPlayerObjects() {
     Camera* mainCam = mainCamObject->AddComponent<Camera>();
     // The level cameras see the map's sky gradient behind the scenery.
     mainCam->clearFlags = CameraClearFlags::Skybox;
+    mainCam->fieldOfView = kGameCameraFov;
     mainCamObject->AddComponent<GameCamera>()->gameCam = mainCam;
     SceneManager::DontDestroyOnLoad(mainCamObject);
 

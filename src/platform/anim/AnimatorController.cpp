@@ -6,6 +6,7 @@
 
 #include "platform/anim/AnimJson.h"
 #include "platform/core/Log.h"
+#include "platform/storage/JsonText.h"
 
 namespace hf {
 
@@ -371,11 +372,10 @@ bool ParseClipFile(std::string_view text, std::string_view file,
                    std::vector<std::shared_ptr<const AnimationClip>>& out,
                    std::vector<std::string>& errors) {
     Reader r(file, errors);
-    const Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        r.Error("", "not valid JSON");
-        return false;
-    }
+    // The parse error names the line and byte, like every other content file's.
+    std::optional<Json> parsed = ParsePlainJson(text, file, &errors);
+    if (!parsed) return false;
+    const Json& doc = *parsed;
     if (!r.IsObject(doc, "")) return false;
     const Json* list = r.Array(doc, "clips", "", true);
     if (!list) return false;
@@ -386,11 +386,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(
     std::string_view text, std::string_view file, std::vector<std::string>& errors,
     std::string_view folder) {
     Reader r(file, errors);
-    const Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        r.Error("", "not valid JSON");
-        return nullptr;
-    }
+    // The parse error names the line and byte, like every other content file's.
+    std::optional<Json> parsed = ParsePlainJson(text, file, &errors);
+    if (!parsed) return nullptr;
+    const Json& doc = *parsed;
     if (!r.IsObject(doc, "")) return nullptr;
     auto ctrl = std::make_shared<AnimatorController>();
     ctrl->name = std::string(file);

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/storage/JsonText.h"
 
 namespace hf {
 
@@ -26,11 +27,10 @@ std::shared_ptr<const RigDefinition> RigDefinition::Parse(std::string_view text,
                                                           std::string_view file,
                                                           std::vector<std::string>& errors) {
     animjson::Reader r(file, errors);
-    const Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        r.Error("", "not valid JSON");
-        return nullptr;
-    }
+    // The parse error names the line and byte, like every other content file's.
+    std::optional<Json> parsed = ParsePlainJson(text, file, &errors);
+    if (!parsed) return nullptr;
+    const Json& doc = *parsed;
     if (!r.IsObject(doc, "")) return nullptr;
     auto def = std::make_shared<RigDefinition>();
     if (auto n = r.String(doc, "name", "")) def->name = *n;

@@ -34,11 +34,19 @@ constexpr float kMeshRadius[] = {0.87f, 0.5f, 1.12f, 1.12f, 0.71f, 7.08f};
 MeshBatch::Instance MeshBatch::Pack(const LitDraw& d) {
     Instance in{};
     std::memcpy(in.model, glm::value_ptr(d.model), sizeof(in.model));
-    const glm::mat3 m3(d.model);
-    // A part squashed flat has no inverse; its own axes light it well enough.
-    const glm::mat3 normal =
-        std::fabs(glm::determinant(m3)) > 1e-12f ? glm::inverseTranspose(m3) : m3;
-    std::memcpy(in.normal, glm::value_ptr(normal), sizeof(in.normal));
+    if (d.normal != nullptr) {
+        std::memcpy(in.normal, glm::value_ptr(*d.normal), sizeof(in.normal));
+    } else if (d.unlit) {
+        // Unlit surfaces take no light, so their normals are never used.
+        const glm::mat3 identity(1.0f);
+        std::memcpy(in.normal, glm::value_ptr(identity), sizeof(in.normal));
+    } else {
+        const glm::mat3 m3(d.model);
+        // A part squashed flat has no inverse; its own axes light it well enough.
+        const glm::mat3 normal =
+            std::fabs(glm::determinant(m3)) > 1e-12f ? glm::inverseTranspose(m3) : m3;
+        std::memcpy(in.normal, glm::value_ptr(normal), sizeof(in.normal));
+    }
     const float colour[4] = {d.color.r, d.color.g, d.color.b, d.color.a};
     std::memcpy(in.color, colour, sizeof(colour));
     const float flash[4] = {d.flash.r, d.flash.g, d.flash.b, d.blend};
@@ -96,8 +104,10 @@ void MeshBatch::Add(const LitDraw& d) {
     const bool opaque = !d.additive && d.color.a >= 0.999f && pattern != disc;
     // What no view sees is not sent: its vertices would be shaded for nothing.
     const Vec3 centre(d.model[3]);
-    const float scale = std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])),
-                                  glm::length(Vec3(d.model[2]))});
+    const float scale =
+        d.scale > 0.0f ? d.scale
+                       : std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])),
+                                   glm::length(Vec3(d.model[2]))});
     const float radius = kMeshRadius[k] * scale;
     const bool seen = SphereInside(viewPlanes_, centre, radius);
     const bool casts =
@@ -111,7 +121,9 @@ void MeshBatch::Add(const LitDraw& d) {
     if (!seen) return;
     if (opaque) {
         const auto slot = static_cast<std::size_t>(pattern * kMeshes) + k;
-        opaque_[slot].push_back(Pack(d));
+        auto& list = opaque_[slot];
+        // A caster in view is packed once and copied.
+        list.push_back(casts ? shadow_[d.moving ? 1 : 0][k].back() : Pack(d));
         nearest_[slot] = std::min(nearest_[slot], glm::length(centre - eye_) - radius);
         return;
     }
@@ -127,42 +139,65 @@ void MeshBatch::Add(const LitDraw& d) {
 }
 
 void MeshBatch::Finish() {
-    // Near things first: hidden pixels behind them then fail the depth test before shading,
-    // which is most of the cost on a software rasteriser.
-    auto nearFirst = [this](const Instance& a, const Instance& b) {
-        const Vec3 pa(a.model[12], a.model[13], a.model[14]);
-        const Vec3 pb(b.model[12], b.model[13], b.model[14]);
-        return glm::dot(pa - eye_, pa - eye_) < glm::dot(pb - eye_, pb - eye_);
-    };
-    for (auto& list : opaque_) std::sort(list.begin(), list.end(), nearFirst);
-    for (int slot = 0; slot < kSlots; ++slot) opaqueOrder_[static_cast<std::size_t>(slot)] = slot;
-    std::stable_sort(opaqueOrder_.begin(), opaqueOrder_.end(), [this](int a, int b) {
-        return nearest_[static_cast<std::size_t>(a)] < nearest_[static_cast<std::size_t>(b)];
-    });
-    staging_.clear();
-    std::size_t at = 0;
-    auto append = [&](const std::vector<Instance>& list) {
-        firsts_[at++] = static_cast<int>(staging_.size());
-        staging_.insert(staging_.end(), list.begin(), list.end());
-    };
-    for (const auto& list : opaque_) append(list);
-    for (const auto& lists : shadow_) {
-        for (const auto& list : lists) append(list);
+    // Batches go nearest surface first, ties in slot order. Insertion sort: a few dozen slots,
+    // and std::stable_sort would take a buffer from the heap every frame.
+    for (std::size_t slot = 0; slot < static_cast<std::size_t>(kSlots); ++slot) {
+        std::size_t to = slot;
+        const float distance = nearest_[slot];
+        while (to > 0 && nearest_[static_cast<std::size_t>(opaqueOrder_[to - 1])] > distance) {
+            opaqueOrder_[to] = opaqueOrder_[to - 1];
+            --to;
+        }
+        opaqueOrder_[to] = static_cast<int>(slot);
     }
-    transparentStart_ = static_cast<int>(staging_.size());
-    staging_.insert(staging_.end(), transparent_.begin(), transparent_.end());
 
-    // FNV-1a over the still casters' placement and the sun's view.
+    std::size_t total = transparent_.size();
+    for (const auto& list : opaque_) total += list.size();
+    for (const auto& lists : shadow_) {
+        for (const auto& list : lists) total += list.size();
+    }
+    staging_.resize(total);
+    Instance* out = staging_.data();
+    std::size_t at = 0;
+    // Near things first within each batch: hidden pixels behind them then fail the depth test
+    // before shading, which is most of the cost on a software rasteriser.
+    for (const auto& list : opaque_) {
+        firsts_[at++] = static_cast<int>(out - staging_.data());
+        nearKeys_.clear();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Vec3 p(list[i].model[12], list[i].model[13], list[i].model[14]);
+            nearKeys_.push_back({glm::dot(p - eye_, p - eye_), static_cast<int>(i)});
+        }
+        std::sort(nearKeys_.begin(), nearKeys_.end(), [](const NearKey& a, const NearKey& b) {
+            return a.distance < b.distance || (a.distance == b.distance && a.index < b.index);
+        });
+        for (const NearKey& key : nearKeys_) *out++ = list[static_cast<std::size_t>(key.index)];
+    }
+    for (const auto& lists : shadow_) {
+        for (const auto& list : lists) {
+            firsts_[at++] = static_cast<int>(out - staging_.data());
+            if (!list.empty()) std::memcpy(out, list.data(), list.size() * sizeof(Instance));
+            out += list.size();
+        }
+    }
+    transparentStart_ = static_cast<int>(out - staging_.data());
+    if (!transparent_.empty()) {
+        std::memcpy(out, transparent_.data(), transparent_.size() * sizeof(Instance));
+    }
+
+    // FNV-1a, a word at a time, over the still casters' placement and the sun's view.
     std::uint64_t key = 14695981039346656037ull;
-    auto mix = [&key](const void* data, std::size_t bytes) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < bytes; ++i) key = (key ^ p[i]) * 1099511628211ull;
+    auto mix = [&key](const float* data, std::size_t floats) {
+        for (std::size_t i = 0; i + 1 < floats; i += 2) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, data + i, sizeof word);
+            key = (key ^ word) * 1099511628211ull;
+        }
     };
-    mix(glm::value_ptr(shadowViewProj_), sizeof(float) * 16);
+    mix(glm::value_ptr(shadowViewProj_), 16);
     for (const auto& list : shadow_[0]) {
-        const std::size_t n = list.size();
-        mix(&n, sizeof n);
-        for (const Instance& in : list) mix(in.model, sizeof in.model);
+        key = (key ^ list.size()) * 1099511628211ull;
+        for (const Instance& in : list) mix(in.model, 16);
     }
     stillShadowKey_ = key;
 }

@@ -35,6 +35,11 @@ struct LitDraw {
     int pattern = 0;  // SurfacePattern
     float patternScale = 1.0f;
     Color patternColor = Color::White();
+    // Worked out from `model` when not given: a renderer keeps both for as long as it stands
+    // still. `normal` turns mesh normals into world directions (the lit shader normalises
+    // them); `scale` is the longest axis of `model`, for culling.
+    const glm::mat3* normal = nullptr;
+    float scale = 0.0f;
 };
 
 class MeshBatch {
@@ -105,6 +110,13 @@ class MeshBatch {
     std::vector<Instance> transparent_;
     std::vector<Run> runs_;
     std::vector<Instance> staging_;
+    // Distance and position of each opaque draw of one slot while it is sorted near first:
+    // sorting these moves 8 bytes a swap instead of a whole instance.
+    struct NearKey {
+        float distance;
+        int index;
+    };
+    std::vector<NearKey> nearKeys_;
     // Where each batch starts in staging_: opaque slots, then still and moving casters.
     std::array<int, kSlots + 2 * kMeshes> firsts_{};
     // How near each opaque batch's nearest bounding sphere comes to the eye, and the slots

@@ -1,6 +1,7 @@
 #include "platform/backend/SceneDraws.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/backend/MeshBatch.h"
@@ -18,35 +19,40 @@ namespace hf::backend {
 void CollectSceneDraws(const Camera& camera, const RenderWorld& world, MeshBatch& batch) {
     const std::int64_t frame = Time::frameCount();
     LitDraw draw;
+    // The world's list holds exactly the live renderers: each joins it in OnEnable and leaves it
+    // in OnDisable.
     for (const MeshRenderer* r : world.renderers()) {
-        if (!r->isActiveAndEnabled()) continue;
         if ((camera.cullingMask & (1u << (r->gameObject->layer & 31))) == 0) continue;
-        const Material* m = r->drawnMaterial();
+        const MeshRenderer::DrawPose& pose = r->Pose();
         draw.mesh = static_cast<PrimitiveKind>(r->mesh);
-        draw.model = r->transform->localToWorldMatrix();
+        draw.model = pose.model;
+        draw.normal = &pose.normal;
+        draw.scale = pose.scale;
         draw.castShadows = r->castShadows;
         draw.receiveShadows = r->receiveShadows;
         draw.moving = r->MovedLately(frame);
-        if (m != nullptr) {
-            draw.color = m->color();
-            draw.blend = m->GetFloat("_Blend");
-            draw.flash =
-                m->HasProperty("_FlashColor") ? m->GetColor("_FlashColor") : Color::White();
-            draw.unlit = m->shader == "Unlit";
+        if (const Material* m = r->drawnMaterial()) {
+            const Material::DrawProperties& p = m->drawProperties();
+            draw.color = p.color;
+            draw.blend = p.blend;
+            draw.flash = p.flash;
             draw.additive = m->shader == "Additive";
-            draw.unlit = draw.unlit || draw.additive;
-            draw.pattern = static_cast<int>(m->GetFloat("_Pattern"));
-            draw.patternScale = draw.pattern != 0 ? m->GetFloat("_PatternScale") : 1.0f;
-            draw.patternColor = draw.pattern != 0 ? m->GetColor("_PatternColor") : Color::White();
+            draw.unlit = draw.additive || m->shader == "Unlit";
+            draw.pattern = p.pattern;
+            draw.patternScale = p.patternScale;
+            draw.patternColor = p.patternColor;
         } else {
             const bool moving = draw.moving;
             draw = LitDraw{draw.mesh, draw.model};
+            draw.normal = &pose.normal;
+            draw.scale = pose.scale;
             draw.moving = moving;
         }
         batch.Add(draw);
     }
-    // Particles are soft discs facing the camera; tracers are thin glowing boxes.
-    const Quat facing = camera.transform->rotation();
+    // Particles are soft discs facing the camera; tracers are thin glowing boxes. Both are unlit,
+    // so they need no normal matrix, and their matrices are written out rather than multiplied.
+    const glm::mat3 facing = glm::mat3_cast(camera.transform->rotation());
     draw = LitDraw{};
     draw.mesh = PrimitiveKind::Quad;
     draw.unlit = true;
@@ -61,8 +67,11 @@ void CollectSceneDraws(const Camera& camera, const RenderWorld& world, MeshBatch
             const Particle& p = particles[i];
             const float k = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 0.0f;
             const float size = p.size * (1.0f + (ps->endSize - 1.0f) * k);
-            draw.model = glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(facing) *
-                         glm::scale(glm::mat4(1.0f), Vec3(size));
+            draw.model[0] = glm::vec4(facing[0] * size, 0.0f);
+            draw.model[1] = glm::vec4(facing[1] * size, 0.0f);
+            draw.model[2] = glm::vec4(facing[2] * size, 0.0f);
+            draw.model[3] = glm::vec4(p.position, 1.0f);
+            draw.scale = std::fabs(size);
             draw.color = ps->useEndColor ? Color::Lerp(p.color, ps->endColor, k)
                                          : p.color.WithAlpha(p.color.a * (1.0f - k));
             batch.Add(draw);
@@ -70,6 +79,7 @@ void CollectSceneDraws(const Camera& camera, const RenderWorld& world, MeshBatch
     }
     draw.pattern = 0;
     draw.additive = true;
+    draw.mesh = PrimitiveKind::Box;
     for (const TrailRenderer* t : world.trails()) {
         if (!t->isActiveAndEnabled()) continue;
         const int n = t->positionCount();
@@ -81,10 +91,12 @@ void CollectSceneDraws(const Camera& camera, const RenderWorld& world, MeshBatch
             if (len < 1e-4f) continue;
             const float k = t->time > 0 ? std::clamp(t->GetAge(i) / t->time, 0.0f, 1.0f) : 0.0f;
             const float widthHere = t->startWidth + (t->endWidth - t->startWidth) * k;
-            draw.mesh = PrimitiveKind::Box;
-            draw.model = glm::translate(glm::mat4(1.0f), (a + b) * 0.5f) *
-                         glm::mat4_cast(math::LookRotation(d / len, math::kUp)) *
-                         glm::scale(glm::mat4(1.0f), Vec3(widthHere, widthHere, len));
+            const glm::mat3 turn = glm::mat3_cast(math::LookRotation(d / len, math::kUp));
+            draw.model[0] = glm::vec4(turn[0] * widthHere, 0.0f);
+            draw.model[1] = glm::vec4(turn[1] * widthHere, 0.0f);
+            draw.model[2] = glm::vec4(turn[2] * len, 0.0f);
+            draw.model[3] = glm::vec4((a + b) * 0.5f, 1.0f);
+            draw.scale = std::max(std::fabs(widthHere), len);
             draw.color = Color::Lerp(t->startColor, t->endColor, k);
             batch.Add(draw);
         }

@@ -3,6 +3,12 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+
+#include <cmath>
+#endif
+
 #include "platform/backend/SoftwareRaster.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -53,6 +59,24 @@ KeyCode MapKey(SDL_Keycode k) {
     return KeyCode::None;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page sizes the canvas (filling the page in portrait, letterboxed otherwise); the window
+// follows it, so the game draws at the size shown and hears of every change as a resize.
+void FollowPageSize(SDL_Window* w) {
+    double cssW = 0, cssH = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS) {
+        return;
+    }
+    const int width = static_cast<int>(std::lround(cssW));
+    const int height = static_cast<int>(std::lround(cssH));
+    int current = 0, currentH = 0;
+    SDL_GetWindowSize(w, &current, &currentH);
+    if (width > 0 && height > 0 && (width != current || height != currentH)) {
+        SDL_SetWindowSize(w, width, height);
+    }
+}
+#endif
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error) {
@@ -63,9 +87,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: a missing pad is fine
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 is an OpenGL ES 3.0 context; a desktop core profile is refused.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
@@ -131,6 +162,9 @@ void Window::PumpEvents() {
         const float sy = windowH_ > 0 ? static_cast<float>(drawableH_) / windowH_ : 1.0f;
         return Vec2{x * sx, static_cast<float>(drawableH_) - y * sy};
     };
+#ifdef __EMSCRIPTEN__
+    FollowPageSize(static_cast<SDL_Window*>(window_));
+#endif
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

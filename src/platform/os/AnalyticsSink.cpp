@@ -151,9 +151,16 @@ void AnalyticsSink::CheckDependenciesAsync() {
         return;
     }
     DataFolder::Ensure();
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads; the check is one stat and one open of an in-memory file.
+    std::promise<AnalyticsDependencyStatus> done;
+    done.set_value(CheckWritable(folder, *file));
+    check_ = done.get_future();
+#else
     check_ = std::async(std::launch::async, [folder = std::move(folder), path = *file] {
         return CheckWritable(folder, path);
     });
+#endif
 }
 
 std::optional<AnalyticsDependencyStatus> AnalyticsSink::PollDependencies() {

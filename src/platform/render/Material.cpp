@@ -48,6 +48,20 @@ void Material::SetPattern(SurfacePattern pattern, const Color& second, float sca
     SetFloat("_PatternScale", scale);
 }
 
+const Material::DrawProperties& Material::drawProperties() const {
+    if (drawPropertiesVersion_ != version_) {
+        DrawProperties& d = drawProperties_;
+        d.color = color();
+        d.blend = GetFloat("_Blend");
+        d.flash = HasProperty("_FlashColor") ? GetColor("_FlashColor") : Color::White();
+        d.pattern = static_cast<int>(GetFloat("_Pattern"));
+        d.patternScale = d.pattern != 0 ? GetFloat("_PatternScale") : 1.0f;
+        d.patternColor = d.pattern != 0 ? GetColor("_PatternColor") : Color::White();
+        drawPropertiesVersion_ = version_;
+    }
+    return drawProperties_;
+}
+
 bool Material::HasProperty(std::string_view property) const {
     for (const auto& p : colors_) {
         if (p.name == property) return true;

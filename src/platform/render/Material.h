@@ -56,6 +56,19 @@ class Material {
     // Bumped on every change, so a GPU backend can re-upload only what changed.
     unsigned version() const { return version_; }
 
+    // The properties a renderer reads of every material on every frame. Looking each one up by
+    // name for thousands of parts a frame cost more than the rest of building the render list, so
+    // they are read once after a change and kept.
+    struct DrawProperties {
+        Color color = Color::White();
+        float blend = 0;
+        Color flash = Color::White();  // "_FlashColor", white when absent
+        int pattern = 0;
+        float patternScale = 1;  // 1 on a plain surface
+        Color patternColor = Color::White();
+    };
+    const DrawProperties& drawProperties() const;
+
   private:
     struct ColorProperty {
         std::string name;
@@ -67,7 +80,10 @@ class Material {
     };
     std::vector<ColorProperty> colors_;
     std::vector<FloatProperty> floats_;
-    unsigned version_ = 0;
+    // Starts at 1 so that a new material's properties are read on first use.
+    unsigned version_ = 1;
+    mutable unsigned drawPropertiesVersion_ = 0;
+    mutable DrawProperties drawProperties_;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
@@ -36,6 +37,17 @@ class MeshRenderer : public Component {
     static constexpr std::int64_t kStillFrames = 30;
     bool MovedLately(std::int64_t frame) const;
 
+    // The world pose as a renderer draws it: most parts of a stage stand still, so the matrices
+    // are worked out again only when the transform has moved since the last call.
+    struct DrawPose {
+        glm::mat4 model{1.0f};
+        // Turns mesh normals into world directions (to be normalised): the inverse transpose of
+        // the model's 3x3 up to a positive factor, or the 3x3 itself for a part squashed flat.
+        glm::mat3 normal{1.0f};
+        float scale = 1;  // the longest of the three axes, for a bounding sphere
+    };
+    const DrawPose& Pose() const;
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -44,6 +56,9 @@ class MeshRenderer : public Component {
     mutable bool poseSeen_ = false;
     mutable std::uint32_t poseVersion_ = 0;
     mutable std::int64_t poseChangedFrame_ = 0;
+    mutable bool drawPoseSeen_ = false;
+    mutable std::uint32_t drawPoseVersion_ = 0;
+    mutable DrawPose drawPose_;
 };
 
 }  // namespace hf

@@ -94,13 +94,30 @@ bool DataFolder::Ensure() {
     return true;
 }
 
+namespace {
+// One descriptor per process, kept open: closing it would drop the lock. A run on another
+// folder in the same process (tests, tools) trades the old lock for the new one.
+// A forked child shares the parent's descriptor and so its lock; it takes its own.
+struct HeldLock {
+    int fd = -1;
+    fs::path folder;
+    pid_t by = 0;
+};
+HeldLock& Held() {
+    static HeldLock lock;
+    return lock;
+}
+}  // namespace
+
+bool DataFolder::Locked() {
+    const HeldLock& h = Held();
+    return h.fd >= 0 && h.by == ::getpid() && h.folder == Path();
+}
+
 std::optional<std::string> DataFolder::Lock() {
-    // One descriptor per process, kept open: closing it would drop the lock. A run on another
-    // folder in the same process (tests, tools) trades the old lock for the new one.
-    // A forked child shares the parent's descriptor and so its lock; it takes its own.
-    static int held = -1;
-    static fs::path heldFolder;
-    static pid_t heldBy = 0;
+    int& held = Held().fd;
+    fs::path& heldFolder = Held().folder;
+    pid_t& heldBy = Held().by;
     if (held >= 0 && heldBy != ::getpid()) held = -1;
     if (held >= 0 && heldFolder == Path()) return std::nullopt;
     if (!Ensure()) return "cannot create the data folder " + Path().string();

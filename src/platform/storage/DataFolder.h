@@ -30,6 +30,8 @@ class DataFolder {
     // second game on the same folder cannot overwrite the first one's saves. Nothing on success;
     // otherwise the message naming the folder and why it cannot be used.
     static std::optional<std::string> Lock();
+    // True while this process holds the lock of the folder Path() names now.
+    static bool Locked();
 
     // The full path of `name` inside the folder, or nothing (with a log line) when the name is
     // empty, climbs out with "..", or is an absolute path outside the folder.

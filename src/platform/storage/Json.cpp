@@ -138,24 +138,62 @@ std::string_view JsonTypeName(const Json& value) {
     return value.type_name();
 }
 
-std::optional<Json> ParseJson(std::string_view text, std::string_view file,
-                              std::vector<std::string>* errors) {
-    std::string message;
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        // what() is "[json.exception.parse_error.101] parse error at line 1, column 5: reason";
-        // the bracketed id means nothing to a reader, the rest names the place and the reason.
-        std::string what = e.what();
-        const auto close = what.find("] ");
-        if (close != std::string::npos) what.erase(0, close + 2);
-        const auto colon = what.find(": ");
-        if (colon != std::string::npos) {
-            what.insert(colon, " (byte " + std::to_string(e.byte) + ")");
+std::optional<std::string> JsonNestingProblem(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
         }
-        message = std::string(file) + ": " + what;
-    } catch (const nlohmann::json::exception& e) {
-        message = std::string(file) + ": cannot parse: " + e.what();
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth <= maxDepth) continue;
+            const std::string_view before = text.substr(0, i);
+            const auto line = std::count(before.begin(), before.end(), '\n') + 1;
+            const auto lastBreak = before.rfind('\n');
+            const std::size_t column = lastBreak == std::string_view::npos ? i + 1 : i - lastBreak;
+            return "parse error at line " + std::to_string(line) + ", column " +
+                   std::to_string(column) + " (byte " + std::to_string(i + 1) +
+                   "): nested deeper than " + std::to_string(maxDepth) + " levels";
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+template <class Document>
+std::optional<Document> ParseDocument(std::string_view text, std::string_view file,
+                                      std::vector<std::string>* errors) {
+    std::string message;
+    if (std::optional<std::string> deep = JsonNestingProblem(text)) {
+        message = std::string(file) + ": " + *deep;
+    } else {
+        try {
+            return Document::parse(text.begin(), text.end());
+        } catch (const nlohmann::json::parse_error& e) {
+            // what() is "[json.exception.parse_error.101] parse error at line 1, column 5:
+            // reason"; the bracketed id means nothing to a reader, the rest names the place and
+            // the reason.
+            std::string what = e.what();
+            const auto close = what.find("] ");
+            if (close != std::string::npos) what.erase(0, close + 2);
+            const auto colon = what.find(": ");
+            if (colon != std::string::npos) {
+                what.insert(colon, " (byte " + std::to_string(e.byte) + ")");
+            }
+            message = std::string(file) + ": " + what;
+        } catch (const nlohmann::json::exception& e) {
+            message = std::string(file) + ": cannot parse: " + e.what();
+        }
     }
     if (errors) {
         errors->push_back(message);
@@ -163,6 +201,17 @@ std::optional<Json> ParseJson(std::string_view text, std::string_view file,
         Log::Warning("storage", message);
     }
     return std::nullopt;
+}
+}  // namespace
+
+std::optional<Json> ParseJson(std::string_view text, std::string_view file,
+                              std::vector<std::string>* errors) {
+    return ParseDocument<Json>(text, file, errors);
+}
+
+std::optional<nlohmann::json> ParsePlainJson(std::string_view text, std::string_view file,
+                                             std::vector<std::string>* errors) {
+    return ParseDocument<nlohmann::json>(text, file, errors);
 }
 
 namespace {
@@ -205,8 +254,8 @@ std::optional<Json> ParseJsonKeepingRest(std::string_view text, std::string_view
         double value = 0;
         auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
         const bool whole = ptr == token.data() + token.size();
-        if (ec == std::errc::result_out_of_range && whole &&
-            token.find_first_of(".eE") != std::string_view::npos) {
+        // Whole numbers too: a 400-digit integer is past a double as much as 1e400 is.
+        if (ec == std::errc::result_out_of_range && whole) {
             // from_chars reports overflow and underflow alike; only overflow loses the value.
             const bool overflow = std::isinf(std::strtod(std::string(token).c_str(), nullptr));
             if (overflow) {

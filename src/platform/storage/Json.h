@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/storage/JsonText.h"
+
 namespace hf {
 
 using Json = nlohmann::ordered_json;
@@ -29,10 +31,12 @@ std::optional<float> JsonToFloat(const Json& value, std::string* reason = nullpt
 float ReadFloat(const Json& value, float fallback);
 
 // Parses `text`; on failure adds "file: parse error at line L, column C (byte B): reason" to
-// `errors`, or logs it when `errors` is null, and returns nothing.
+// `errors`, or logs it when `errors` is null, and returns nothing. Text nested deeper than
+// kMaxJsonDepth is refused the same way.
 std::optional<Json> ParseJson(std::string_view text, std::string_view file,
                               std::vector<std::string>* errors = nullptr);
-// The same, but a number too large for a double (1e400) does not refuse the whole text: it reads
+// The same, but a number too large for a double (1e400, or an integer of 400 digits) does not
+// refuse the whole text: it reads
 // as null, so the reader of that field reports it and keeps the rest. Each such number adds
 // "file: line L, column C: the number 1e400 is out of range; read as null" to `replaced`.
 std::optional<Json> ParseJsonKeepingRest(std::string_view text, std::string_view file,

@@ -1,6 +1,7 @@
 #include "platform/storage/Preferences.h"
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <utility>
 
@@ -108,6 +109,9 @@ namespace {
 struct SharedPreferences {
     PreferenceStore store;
     std::filesystem::path folder;
+    // Setting the data folder again, even to the same path, means its files may have been
+    // replaced (a test's fresh folder, a deleted save): what was read from the old one is stale.
+    std::uint64_t generation = 0;
     bool loaded = false;
 };
 SharedPreferences& Shared() {
@@ -119,8 +123,10 @@ SharedPreferences& Shared() {
 PreferenceStore& Preferences::Store() {
     SharedPreferences& s = Shared();
     const std::filesystem::path folder = DataFolder::Path();
-    if (!s.loaded || folder != s.folder) {
+    const std::uint64_t generation = DataFolder::Generation();
+    if (!s.loaded || folder != s.folder || generation != s.generation) {
         s.folder = folder;
+        s.generation = generation;
         s.loaded = true;
         s.store.Load();
     }

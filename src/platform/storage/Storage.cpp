@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
@@ -152,6 +154,14 @@ std::optional<std::string> Storage::ReadText(std::string_view name) {
     return std::move(r.text);
 }
 
+namespace {
+std::atomic<std::uint64_t> g_changes{0};
+}  // namespace
+
+std::uint64_t Storage::changeCount() {
+    return g_changes.load();
+}
+
 StorageResult Storage::Write(std::string_view name, std::string_view text) {
     auto resolved = DataFolder::Resolve(name);
     if (!resolved) return StorageResult{false, std::string(name) + ": refused file name"};
@@ -161,6 +171,15 @@ StorageResult Storage::Write(std::string_view name, std::string_view text) {
     }
     const fs::path& target = *resolved;
     const fs::path folder = target.parent_path();
+    // The rename below would put the file in place of whatever holds the name; a FIFO, a device
+    // or a folder there is someone else's, and is left alone.
+    if (struct stat st{}; ::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        StorageResult r;
+        r.error =
+            target.string() + ": not written: not a regular file (" + FileKind(st.st_mode) + ")";
+        Log::Error("storage", r.error);
+        return r;
+    }
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) return Fail(folder, "cannot create the folder", ec.value());
@@ -205,6 +224,7 @@ StorageResult Storage::Write(std::string_view name, std::string_view text) {
         ::unlink(temp.c_str());
         return Fail(target, "cannot replace the file", renameErr);
     }
+    ++g_changes;
     // The rename is only durable once the folder entry is on disk too. The new file is in place
     // either way, so a failure here is a warning, not a failed write.
     Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
@@ -224,9 +244,11 @@ bool Storage::Exists(std::string_view name) {
 StorageResult Storage::Delete(std::string_view name) {
     auto path = DataFolder::Resolve(name);
     if (!path) return StorageResult{false, std::string(name) + ": refused file name"};
-    if (::unlink(path->c_str()) != 0 && errno != ENOENT) {
-        return Fail(*path, "cannot delete", errno);
+    if (::unlink(path->c_str()) != 0) {
+        if (errno != ENOENT) return Fail(*path, "cannot delete", errno);
+        return StorageResult{true, {}};
     }
+    ++g_changes;
     return StorageResult{true, {}};
 }
 
@@ -254,6 +276,113 @@ fs::path AsideName(const fs::path& path, std::string_view reason) {
 }
 }  // namespace
 
+namespace {
+bool AllDigits(std::string_view s) {
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The "YYYYMMDD-HHMMSS[-N]" of a name AsideName gave for `file`, or nothing for any other name.
+std::optional<std::string> AsideStamp(std::string_view name, std::string_view file) {
+    if (name.size() <= file.size() + 1 || name.substr(0, file.size()) != file ||
+        name[file.size()] != '.') {
+        return std::nullopt;
+    }
+    std::string_view rest = name.substr(file.size() + 1);
+    std::string number;
+    for (int tries = 0; tries < 2; ++tries) {
+        // "-YYYYMMDD-HHMMSS" closes the name, after a reason of at least one character.
+        constexpr std::size_t kStamp = 16;
+        if (rest.size() > kStamp && rest[rest.size() - kStamp] == '-' &&
+            rest[rest.size() - 7] == '-' && AllDigits(rest.substr(rest.size() - 15, 8)) &&
+            AllDigits(rest.substr(rest.size() - 6))) {
+            std::string stamp(rest.substr(rest.size() - 15));
+            // Padded so that names sort by time and then by their number.
+            if (!number.empty())
+                stamp +=
+                    "-" + std::string(8 - std::min<std::size_t>(8, number.size()), '0') + number;
+            return stamp;
+        }
+        const std::size_t dash = rest.rfind('-');
+        if (dash == std::string_view::npos || !AllDigits(rest.substr(dash + 1))) break;
+        number = std::string(rest.substr(dash + 1));
+        rest = rest.substr(0, dash);
+    }
+    return std::nullopt;
+}
+
+struct Aside {
+    fs::path path;
+    std::string stamp;
+};
+
+// The copies aside of `path`, oldest first.
+std::vector<Aside> AsidesOf(const fs::path& path) {
+    std::vector<Aside> out;
+    const std::string file = path.filename().string();
+    std::error_code ec;
+    for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        auto stamp = AsideStamp(it->path().filename().string(), file);
+        if (stamp) out.push_back({it->path(), std::move(*stamp)});
+    }
+    std::sort(out.begin(), out.end(), [](const Aside& a, const Aside& b) {
+        return a.stamp != b.stamp ? a.stamp < b.stamp : a.path < b.path;
+    });
+    return out;
+}
+
+// The whole text of a regular file of at most `limit` bytes, without waiting on anything else.
+std::optional<std::string> ReadSmallFile(const fs::path& path, std::size_t limit) {
+    Fd f{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)};
+    struct stat st {};
+    if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uintmax_t>(st.st_size) > limit) {
+        return std::nullopt;
+    }
+    std::string text;
+    char buf[16384];
+    for (;;) {
+        const ssize_t n = ::read(f.fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+        if (text.size() > limit) return std::nullopt;
+    }
+    return text;
+}
+
+// An earlier copy aside of `path` holding exactly `text`: keeping another would only pile up
+// the same file at every launch.
+std::optional<fs::path> SameCopyAside(const fs::path& path, std::string_view text) {
+    for (const Aside& a : AsidesOf(path)) {
+        std::error_code ec;
+        const auto size = fs::file_size(a.path, ec);
+        if (ec || size != text.size()) continue;
+        if (ReadSmallFile(a.path, text.size()) == text) return a.path;
+    }
+    return std::nullopt;
+}
+
+// Drops the oldest copies aside of `path` beyond Storage::kMaxCopiesAside, each with a log line.
+void DropOldestAsides(const fs::path& path) {
+    std::vector<Aside> asides = AsidesOf(path);
+    if (asides.size() <= Storage::kMaxCopiesAside) return;
+    const std::size_t extra = asides.size() - Storage::kMaxCopiesAside;
+    for (std::size_t i = 0; i < extra; ++i) {
+        std::error_code ec;
+        if (fs::remove(asides[i].path, ec)) {
+            Log::Warning("storage", "Removed " + asides[i].path.string() + ", the oldest copy of " +
+                                        path.filename().string() + " kept aside (at most " +
+                                        std::to_string(Storage::kMaxCopiesAside) + " are kept)");
+        } else if (ec) {
+            Log::Warning("storage", asides[i].path.string() + ": cannot remove: " + ec.message());
+        }
+    }
+}
+}  // namespace
+
 std::optional<std::string> Storage::MoveAside(std::string_view name, std::string_view reason) {
     auto path = DataFolder::Resolve(name);
     if (!path) return std::nullopt;
@@ -262,6 +391,19 @@ std::optional<std::string> Storage::MoveAside(std::string_view name, std::string
     if (fs::symlink_status(*path, ec).type() == fs::file_type::not_found) {
         Log::Warning("storage", path->string() + ": nothing to move aside");
         return std::nullopt;
+    }
+    // A file the same as a copy already kept needs no second copy: the name is freed by
+    // removing it, and the earlier copy is the one to look at.
+    if (auto text = ReadSmallFile(*path, kMaxReadBytes)) {
+        if (auto same = SameCopyAside(*path, *text)) {
+            if (!FaultAt(StorageFault::MoveAside) && ::unlink(path->c_str()) == 0) {
+                Log::Warning("storage", "Removed " + path->string() +
+                                            ": the same file is kept as " + same->string());
+                return same->lexically_relative(DataFolder::Path()).string();
+            }
+            Fail(*path, "cannot move aside", errno);
+            return std::nullopt;
+        }
     }
     const fs::path aside = AsideName(*path, reason);
     if (aside.empty()) {
@@ -276,7 +418,9 @@ std::optional<std::string> Storage::MoveAside(std::string_view name, std::string
         Fail(*path, "cannot move aside", errno);
         return std::nullopt;
     }
+    ++g_changes;
     Log::Warning("storage", "Moved " + path->string() + " aside to " + aside.string());
+    DropOldestAsides(*path);
     return aside.lexically_relative(DataFolder::Path()).string();
 }
 
@@ -284,20 +428,31 @@ std::optional<std::string> Storage::KeepCopy(std::string_view name, std::string_
                                              std::string_view reason) {
     auto path = DataFolder::Resolve(name);
     if (!path) return std::nullopt;
+    if (auto same = SameCopyAside(*path, text)) {
+        Log::Info("storage", "A copy of " + path->string() + " as it is now is already kept as " +
+                                 same->string());
+        return same->lexically_relative(DataFolder::Path()).string();
+    }
     const fs::path aside = AsideName(*path, reason);
     if (aside.empty()) {
         Log::Error("storage", path->string() + ": cannot keep a copy: every name is taken");
         return std::nullopt;
     }
     const std::string relative = aside.lexically_relative(DataFolder::Path()).string();
+    if (FaultAt(StorageFault::KeepCopy)) {
+        Fail(aside, "cannot keep a copy", ENOSPC);
+        return std::nullopt;
+    }
     if (StorageResult r = Write(relative, text); !r) return std::nullopt;
     Log::Warning("storage", "Kept a copy of " + path->string() + " as " + aside.string());
+    DropOldestAsides(*path);
     return relative;
 }
 
 int Storage::RemoveStaleTemporaries() {
     const fs::path folder = DataFolder::Path();
     if (folder.empty()) return 0;
+    const bool locked = DataFolder::Locked();
     int removed = 0;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -311,9 +466,14 @@ int Storage::RemoveStaleTemporaries() {
         long long pid = 0;
         auto [ptr, perr] = std::from_chars(rest.data(), rest.data() + dash, pid);
         if (perr != std::errc() || ptr != rest.data() + dash || pid <= 0) continue;
-        // Our own temporaries belong to a write in progress; EPERM means the process runs.
-        if (pid == ::getpid()) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+        // Under the folder's lock no other game writes here, and this one writes only inside
+        // Write(), so every temporary is stale whatever its process id: ids are reused (a game
+        // run as pid 1 in a container finds pid 1 alive). Without the lock, a temporary whose
+        // process still runs may belong to a write in progress; EPERM means the process runs.
+        if (!locked) {
+            if (pid == ::getpid()) continue;
+            if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+        }
         if (::unlink(it->path().c_str()) == 0) {
             ++removed;
         } else {

@@ -33,6 +33,8 @@ class FeedbackFixture : public ::testing::Test {
         ASSERT_NE(floating, nullptr);
         ASSERT_NE(bars, nullptr);
     }
+    // The feedback canvases register their templates process-wide.
+    void TearDown() override { Templates::Clear(); }
 
     void Frames(int n) { engine.RunFrames(n); }
     void Seconds(double s) { engine.RunFor(s); }

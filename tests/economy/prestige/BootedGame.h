@@ -43,6 +43,8 @@ class BootedGame : public ::testing::Test {
     }
     void TearDown() override {
         engine_.reset();
+        // RegisterGame filled the process-wide template list; the next test starts from none.
+        Templates::Clear();
         Application::SetFocus(true);
         Clock::Unfreeze();
         Clock::SetOffset(0);

@@ -15,7 +15,13 @@ struct BadCase {
 };
 
 const BadCase kBad[] = {
-    {"{", "ctrl.json: /: not valid JSON"},
+    // A damaged file names the place where reading stopped, like every other content file.
+    {"{\n  \"layers\": [}",
+     "ctrl.json: parse error at line 2, column 14 (byte 16): syntax error "
+     "while parsing value - unexpected '}'; expected '[', '{', or a literal"},
+    {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+     "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
+     "ctrl.json: parse error at line 1, column 65 (byte 65): nested deeper than 64 levels"},
     {"[]", "ctrl.json: /: expected an object, found array"},
     {"{}", "ctrl.json: /layers: missing list"},
     {R"({"layers": [ {"states": [ {"name": "A", "clip": "Nope"} ]} ]})",

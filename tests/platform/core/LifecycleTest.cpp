@@ -38,6 +38,7 @@ class AwakeOnly : public Component {
 class LifecycleTest : public ::testing::Test {
   protected:
     void SetUp() override { g_calls.clear(); }
+    void TearDown() override { Templates::Clear(); }
     Engine engine;
 };
 

@@ -139,6 +139,30 @@ TEST(JsonParse, ErrorsNameTheFileTheLineAndTheReason) {
     EXPECT_NE(errors[0].find("empty.json: "), std::string::npos);
 }
 
+TEST(JsonParse, InputNestedPastTheLimitIsRefusedWithItsPlaceBeforeAnythingIsBuilt) {
+    // 100 000 levels built an ordered document whose copies recursed until the stack ran out.
+    const std::string deep =
+        "{\"a\":\n" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    std::vector<std::string> errors;
+    EXPECT_FALSE(ParseJson(deep, "PlayerSave", &errors));
+    ASSERT_EQ(errors.size(), 1u);
+    // The 65th level opens at the 64th bracket of line 2.
+    EXPECT_EQ(
+        errors[0],
+        "PlayerSave: parse error at line 2, column 64 (byte 70): nested deeper than 64 levels");
+    errors.clear();
+    EXPECT_FALSE(ParsePlainJson(deep, "anim.json", &errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("nested deeper than 64 levels"), std::string::npos);
+
+    // Exactly at the limit reads, and brackets inside strings do not count.
+    const std::string atLimit = std::string(64, '[') + std::string(64, ']');
+    EXPECT_TRUE(ParseJson(atLimit, "f", &errors));
+    EXPECT_TRUE(ParseJson("[\"" + std::string(1000, '[') + "\\\"{\"]", "f", &errors));
+    EXPECT_FALSE(JsonNestingProblem(atLimit));
+    EXPECT_TRUE(JsonNestingProblem("[" + atLimit + "]"));
+}
+
 TEST(JsonDump, InvalidUtf8IsReplacedInsteadOfThrowing) {
     Json j = Json::object();
     j["name"] = std::string("bad \xff byte");

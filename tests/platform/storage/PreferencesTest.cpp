@@ -102,6 +102,18 @@ TEST_F(PreferencesTest, ChangingTheDataFolderReadsThatFolder) {
     EXPECT_FALSE(Preferences::HasKey("there"));
 }
 
+// A folder emptied and set again under the same path (a test's fresh folder, a player who deleted
+// the data) holds no preferences: nothing read from the old files stays in force.
+TEST_F(PreferencesTest, SettingTheSameFolderAgainReadsItAgain) {
+    Preferences::SetInt("developer", 1);
+    fs::remove(folder.path() / "preferences.json");
+    DataFolder::SetOverride(folder.path());
+    EXPECT_FALSE(Preferences::HasKey("developer"));
+    WriteRaw(folder.path() / "preferences.json", R"({"developer":2})");
+    DataFolder::SetOverride(folder.path());
+    EXPECT_EQ(Preferences::GetInt("developer"), 2);
+}
+
 TEST(PreferenceStore, UnmovableDamagedFileBlocksSaving) {
     testing::TempDataFolder folder;
     WriteRaw(folder.path() / "preferences.json", "{broken");

@@ -152,6 +152,17 @@ TEST(JsonKeepingRest, ANumberTooLargeForADoubleReadsAsNullAndTheRestStays) {
     EXPECT_TRUE(ParseJsonKeepingRest("[1e-400, 1e308]", "f", &errors, replaced));
     EXPECT_TRUE(replaced.empty()) << "underflow and large finite numbers read as they are";
     EXPECT_FALSE(ParseJsonKeepingRest("{\"a\":1e400", "f", &errors, replaced));
+
+    // A whole number of 400 digits is as far past a double; it used to refuse the whole file.
+    replaced.clear();
+    const std::string digits(400, '7');
+    auto whole = ParseJsonKeepingRest("{\"g\":" + digits + ",\"n\":-" + digits + ",\"k\":2}", "f",
+                                      &errors, replaced);
+    ASSERT_TRUE(whole);
+    EXPECT_TRUE((*whole)["g"].is_null());
+    EXPECT_TRUE((*whole)["n"].is_null());
+    EXPECT_EQ((*whole)["k"], 2);
+    EXPECT_EQ(replaced.size(), 2u);
 }
 
 }  // namespace

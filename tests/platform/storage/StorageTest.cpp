@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -80,6 +81,25 @@ TEST(Storage, WriteReadDeleteRoundTrip) {
     EXPECT_TRUE(Storage::Delete("PlayerSave").ok);
     EXPECT_FALSE(Storage::Exists("PlayerSave"));
     EXPECT_TRUE(Storage::Delete("PlayerSave").ok) << "deleting a missing file succeeds";
+}
+
+// The browser build flushes its in-memory folder when the count moves: every change that lands
+// must move it, and a failed or empty-handed call must not.
+TEST(Storage, ChangeCountMovesOnlyWhenTheFolderChanges) {
+    testing::TempDataFolder folder;
+    const std::uint64_t start = Storage::changeCount();
+    ASSERT_TRUE(Storage::Write("PlayerSave", "one").ok);
+    EXPECT_EQ(Storage::changeCount(), start + 1);
+    Storage::InjectFaultForTesting(StorageFault::Rename);
+    EXPECT_FALSE(Storage::Write("PlayerSave", "two").ok);
+    EXPECT_EQ(Storage::changeCount(), start + 1) << "a failed write changes nothing";
+    ASSERT_TRUE(Storage::MoveAside("PlayerSave").has_value());
+    EXPECT_EQ(Storage::changeCount(), start + 2);
+    ASSERT_TRUE(Storage::Write("PlayerSave", "three").ok);
+    ASSERT_TRUE(Storage::Delete("PlayerSave").ok);
+    EXPECT_EQ(Storage::changeCount(), start + 4);
+    EXPECT_TRUE(Storage::Delete("PlayerSave").ok);
+    EXPECT_EQ(Storage::changeCount(), start + 4) << "deleting a missing file changes nothing";
 }
 
 TEST(Storage, WriteCreatesAMissingDataFolder) {

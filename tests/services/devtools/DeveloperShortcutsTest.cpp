@@ -64,6 +64,8 @@ class DeveloperShortcutsTest : public ::testing::Test {
         Time::SetTimeScale(1);
         Input::Reset();
         engine_.reset();
+        // RegisterGame filled the process-wide template list; the next test starts from none.
+        Templates::Clear();
         DataFolder::ClearOverride();
         fs::remove_all(dir_);
     }

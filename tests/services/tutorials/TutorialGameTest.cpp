@@ -46,6 +46,8 @@ class TutorialGameTest : public ::testing::Test {
     }
     void TearDown() override {
         engine_.reset();
+        // RegisterGame filled the process-wide template list; the next test starts from none.
+        Templates::Clear();
         DataFolder::ClearOverride();
         fs::remove_all(dir_);
     }

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace hf::backend {
@@ -9,6 +11,21 @@ namespace hf::backend {
 namespace {
 GLuint Compile(GLenum stage, const char* source, std::string& log) {
     GLuint shader = glCreateShader(stage);
+#ifdef __EMSCRIPTEN__
+    // The shaders are written for GLSL 3.30 core; WebGL 2 takes the same text as GLSL ES 3.00
+    // once the version line says so and the precisions are given.
+    std::string es(source);
+    if (constexpr std::string_view desktop = "#version 330 core"; es.starts_with(desktop)) {
+        es.replace(0, desktop.size(),
+                   "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                   "precision highp sampler2D;\nprecision highp sampler2DShadow;");
+    }
+    // ES has no noperspective; it only marks screen-space quads whose w is 1 anyway.
+    for (std::size_t at; (at = es.find("noperspective ")) != std::string::npos;) {
+        es.erase(at, std::string_view("noperspective ").size());
+    }
+    source = es.c_str();
+#endif
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
