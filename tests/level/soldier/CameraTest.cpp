@@ -61,7 +61,7 @@ TEST_F(SoldierTest, TheViewWidensToKeepTheWholeSoldierInFrameAndNarrowsBack) {
     EXPECT_NEAR(view->fieldOfView, authored, 0.01f);
 
     // Beside the lens and low: the stage's view alone cuts him off at the edge.
-    soldier->transform->SetPosition({1.6f, 0, -4.5f});
+    soldier->transform->SetPosition({1.2f, 0, -3});
     EXPECT_GT(cam->FovToFrameSoldier(), authored);
     RunFor(1.0f);
     EXPECT_TRUE(whole());
