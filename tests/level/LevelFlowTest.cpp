@@ -91,6 +91,38 @@ TEST_F(LevelFlow, AMiddleStageWinStartsTheNextAtOnceAndTheLastWinPaysTheLevel) {
     }
 }
 
+// Each won challenge level counts one more completed challenge level (which the enemies' health
+// grows with), and the highest count follows it; a lost one counts nothing.
+TEST_F(LevelFlow, EveryWonChallengeLevelCountsOneAndTheHighestFollows) {
+    wallet->EndGame(1);
+    level->currentChallengeLevel = 0;
+    level->highestChallengeLevel = 1;
+    const struct {
+        bool win;
+        int want, wantHighest;
+    } steps[] = {{true, 1, 1}, {false, 1, 1}, {true, 2, 2}, {true, 3, 3}};
+    for (const auto& s : steps) {
+        level->currentLevel = 0;
+        level->DoLevelSequence(0, 0);
+        if (s.win) {
+            for (int stage = 0; stage < kStages; ++stage) {
+                AddEnemies(1);
+                KillAll();
+            }
+            ASSERT_TRUE(level->lastLevelWon);
+        } else {
+            AddEnemies(1);
+            level->ReportDeath(true);
+            level->ReportDeath(true);
+            ASSERT_FALSE(level->lastLevelWon);
+        }
+        EXPECT_EQ(level->currentChallengeLevel, s.want);
+        EXPECT_EQ(level->highestChallengeLevel, s.wantHighest);
+        enemies->ClearActiveEnemies();
+        level->revived = false;
+    }
+}
+
 TEST_F(LevelFlow, AnEnemyKilledOutOfOrderLeavesTheListAndTheStageCanStillBeWon) {
     level->DoLevelSequence(0, kStages - 1);
     std::vector<Enemy*> e = AddEnemies(3);
