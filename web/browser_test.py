@@ -14,8 +14,11 @@ import gzip
 import http.server
 import json
 import os
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 import threading
 import time
 import urllib.parse
@@ -135,10 +138,15 @@ class Checks:
         print(f"ok   {name} ({time.monotonic() - start:.1f} s)", flush=True)
 
     def run(self):
+        self.check("numbers are written as text as the desktop writes them", self.float_text)
         browser = devtools.Browser(WIDTH, HEIGHT)
         try:
-            self.check("level 0 starts, a held finger fires and hits, the harbour is drawn",
+            self.check("level 0 starts, a scripted hold fires and hits, the harbour is drawn",
                        lambda: self.play_level_zero(browser))
+            self.check("a finger held on the screen fires and hits",
+                       lambda: self.finger_hold(browser))
+            self.check("the canvas follows the page: filled in portrait, letterboxed otherwise",
+                       lambda: self.canvas_follows_page(browser))
             self.check("a save written in one page load is read back in the next",
                        lambda: self.save_survives_reload(browser))
             self.check("hiding the tab saves like losing focus",
@@ -151,6 +159,33 @@ class Checks:
             print(f"     {k}: {v}")
         print(f"{self.passed} passed, {self.failed} failed", flush=True)
         return 0 if self.failed == 0 else 1
+
+    def float_text(self):
+        """The toolchain's stand-in for floating-point <charconv> against the desktop's own."""
+        compat = os.path.join(os.path.dirname(os.path.abspath(__file__)), "compat")
+        source = os.path.join(compat, "CharconvCheck.cpp")
+        work = tempfile.mkdtemp(prefix="holdfire-charconv-")
+        try:
+            env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
+            subprocess.run(["g++", "-std=c++20", "-O1", source, "-o", f"{work}/desktop"],
+                           check=True, capture_output=True)
+            subprocess.run(["em++", "-std=c++20", "-O1", f"-I{compat}", source,
+                            os.path.join(compat, "CharconvFloat.cpp"), "-o", f"{work}/web.js"],
+                           check=True, capture_output=True, env=env)
+            desktop = subprocess.run([f"{work}/desktop"], check=True, capture_output=True,
+                                     text=True).stdout.splitlines()
+            web = subprocess.run(["node", "--no-experimental-fetch", f"{work}/web.js"], check=True,
+                                 capture_output=True, text=True, env=env).stdout.splitlines()
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+        if len(desktop) < 100000 or len(web) != len(desktop):
+            raise AssertionError(f"{len(desktop)} desktop lines, {len(web)} browser lines")
+        differ = [(d, w) for d, w in zip(desktop, web) if d != w]
+        if differ:
+            raise AssertionError(f"{len(differ)} of {len(desktop)} differ, e.g. desktop "
+                                 f"{differ[0][0]!r}, browser {differ[0][1]!r}")
+        if any(line.endswith("!") for line in desktop):
+            raise AssertionError("a number's text does not read back as the same number")
 
     def play_level_zero(self, browser):
         site = Site(self.folder)
@@ -211,6 +246,54 @@ class Checks:
         sky = sum(1 for r, g, b in top if b > r + 20 and b > 120) / len(top)
         if sky < 0.2:
             raise AssertionError(f"no sky over the harbour: {sky:.0%} of the top quarter is blue")
+
+    def finger_hold(self, browser):
+        site = Site(self.folder)
+        page = open_page(browser)
+        try:
+            page.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+            # The soldier is in cover after 4 s; the finger goes down after that dump and comes
+            # up after the next one, five game seconds later.
+            page.navigate(site.url(["--dev"], "wait 4\ndump\n" + "wait 0.5\ndump\n" * 10 +
+                                   "quit\n"))
+            page.wait_for("window.holdfire && holdfire.out.length >= 1", 60, "the first dump")
+            point = [{"x": WIDTH / 2, "y": HEIGHT * 0.6}]
+            page.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
+            page.wait_for("holdfire.out.length >= 11", 60, "the last dump")
+            page.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+            page.wait_for("holdfire.finished", 60, "the script's end")
+            result = page.evaluate("window.holdfire")
+        finally:
+            page.close()
+            site.close()
+        ds = dumps(result)
+        if result["exitCode"] != 0 or len(ds) != 11:
+            raise AssertionError(f"exit code {result['exitCode']}, {len(ds)} dumps: "
+                                 f"{result['err'][-5:]}")
+        shooting = [d["soldier"]["shooting"] for d in ds]
+        hits = ds[-1]["feedback"]["hitMarkersShown"] - ds[0]["feedback"]["hitMarkersShown"]
+        if shooting[0] or not any(shooting[1:]) or hits <= 0:
+            raise AssertionError(f"the finger held: shooting {shooting}, {hits} hits")
+
+    def canvas_follows_page(self, browser):
+        site = Site(self.folder)
+        page = open_page(browser)
+        sizes = {}
+        try:
+            page.navigate(site.url(["--mute"]))
+            page.wait_for("window.holdfire && holdfire.firstFrameMs", 60, "the first frame")
+            for name, (w, h) in (("portrait", (400, 800)), ("landscape", (1000, 500))):
+                page.call("Emulation.setDeviceMetricsOverride",
+                          {"width": w, "height": h, "deviceScaleFactor": 1, "mobile": False})
+                page.wait_for(f"Module.canvas.width === {w if name == 'portrait' else 281} && "
+                              f"Module.canvas.height === {h}", 10, f"the {name} size")
+                sizes[name] = page.evaluate("[Module.canvas.width, Module.canvas.height, "
+                                            "Module.canvas.getBoundingClientRect().left]")
+        finally:
+            page.close()
+            site.close()
+        if sizes["portrait"][2] != 0 or sizes["landscape"][2] <= 0:
+            raise AssertionError(f"canvas placement: {sizes}")
 
     def save_survives_reload(self, browser):
         site = Site(self.folder)

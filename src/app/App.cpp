@@ -61,6 +61,7 @@ struct ProgramRun {
         config.script = options.scriptFile.empty() ? nullptr : &script;
         config.autopilot = options.autoplay ? &pilot : nullptr;
         config.stopFlag = &StopSignals::flag();
+        config.stopSignal = &StopSignals::signal();
         config.err = &err;
         if (!options.reportFile.empty()) {
             pilot.SetRecorder([this](const LevelOutcome& o) {
@@ -175,7 +176,8 @@ int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, 
     // The browser's frame loop outlives this call, and so must the run it drives.
     ProgramRun* kept = run.release();
     window.atEnd = [kept](int code) { return kept->Finish(code); };
-    return RunWindowed(kept->config, window, kept->boot);
+    // Returns only when the game could not start its frames.
+    return kept->Finish(RunWindowed(kept->config, window, kept->boot));
 #else
     return run->Finish(RunWindowed(run->config, window, run->boot));
 #endif

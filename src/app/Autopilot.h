@@ -139,17 +139,21 @@ class Autopilot {
     double signSeenAt_ = 0;  // when the sign up now is noticed
     bool signMissed_ = false;
     double nervousUntil_ = -1;
-    // This run: when it began, when the last level was won, how long that level took, and the
-    // prestige reward seen at each level (-1 where not seen; a level's reward never changes).
+    // This run: when it began, when the last level was won, how long the last few levels took
+    // (from one win to the next, defeats and shopping included), and the prestige reward seen at
+    // each level (-1 where not seen; a level's reward never changes).
     double runStart_ = 0;
     double lastWinAt_ = 0;
-    double lastLevelSpan_ = 0;
+    std::vector<double> recentSpans_;
     std::vector<int> rewardSeen_;
     // The level and the reward on the last look at the prestige panel, and as the offer was taken.
     int lookLevel_ = 0;
     int lookReward_ = 0;
     int shopLevel_ = 0;
     int shopReward_ = 0;
+    bool lookChallenge_ = false;
+    bool shopChallenge_ = false;
+    int lastRunReached_ = 0;  // challenge levels counted from kChallengeRewardSlots on
     int revives_ = 0;
 
     int won_ = 0;

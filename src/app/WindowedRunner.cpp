@@ -246,6 +246,12 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
     std::unique_ptr<backend::GlRenderer> renderer;
     if (window) renderer = backend::GlRenderer::Create(*window, error);
     if (!window || !renderer) {
+#ifdef __EMSCRIPTEN__
+        // A headless run would hold the page's only thread until it ends: say why nothing is
+        // drawn instead.
+        err << "holdfire: the game cannot draw in this browser (" << error << ")\n";
+        return 1;
+#endif
         err << "holdfire: no window (" << error << "); running headless\n";
         renderer.reset();
         window.reset();

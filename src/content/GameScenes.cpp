@@ -25,6 +25,7 @@
 #include "platform/ui/Text.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
+#include "services/audio/LevelSounds.h"
 #include "services/devtools/DeveloperCanvas.h"
 #include "services/notifications/PushNotificationManager.h"
 #include "services/tutorials/TutorialCanvas.h"
@@ -57,7 +58,9 @@ void BuildGameScene(const GameContent& content, const GameData& gameData) {
         }
         return 0;
     };
-    GameObject::Create("AudioManager")->AddComponent<AudioManager>();
+    GameObject* audio = GameObject::Create("AudioManager");
+    audio->AddComponent<AudioManager>();
+    audio->AddComponent<LevelSounds>();
 
     LevelManager* level = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     level->levelProgress = content.levels.levelProgress;

@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
+#include "platform/core/SceneSingleton.h"
 #include "platform/routine/Routine.h"
 #include "platform/tween/Tween.h"
 
@@ -32,7 +33,7 @@ class LevelIndicatorUI;
 class Bullet;
 class Enemy;
 
-class LevelManager : public Component {
+class LevelManager : public SceneSingleton<LevelManager> {
   public:
     struct LevelProgress {
         std::string name;
@@ -42,8 +43,6 @@ class LevelManager : public Component {
         Vec2 multiplier{1, 1};  // x: enemy base health multiplier
         float reward = 0;
     };
-
-    static inline LevelManager* instance = nullptr;
 
     LevelManagerConnector* connector = nullptr;
     std::int32_t currentLevel = 0;
@@ -84,6 +83,8 @@ class LevelManager : public Component {
 
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
+    void LateUpdate() override;
 
     // Subscribes the start-up handler to the load-essentials broadcast.
     void Initialize();
@@ -156,6 +157,14 @@ class LevelManager : public Component {
     Routine ReviveRoutine();
     Routine ShowHoldHint();
     Routine RelayoutIndicators();
+
+    // A death reported since the last decision; decided (and raised as a level event) in the
+    // frame's update.
+    enum class Outcome : std::uint8_t { None, StageCleared, SoldierDown };
+    void DecideOutcome();
+    void SoldierDown();
+    void StageCleared();
+    Outcome outcome_ = Outcome::None;
 
     bool initialized_ = false;
     Subscription loadSubscription_;

@@ -1,5 +1,6 @@
 // The stage loop of LevelManager: setting up a stage, deaths, wins and defeats, moving on.
 #include <algorithm>
+#include <utility>
 
 #include "combat/enemy/Boss.h"
 #include "combat/enemy/Enemy.h"
@@ -8,6 +9,7 @@
 #include "economy/Player.h"
 #include "economy/UpgradeCanvas.h"
 #include "level/EnemyRecord.h"
+#include "level/LevelEvents.h"
 #include "level/LevelManager.h"
 #include "level/LevelManagerConnector.h"
 #include "level/result/ResultCanvas.h"
@@ -17,6 +19,7 @@
 #include "level/soldier/PlayerController.h"
 #include "lifecycle/GameManager.h"
 #include "lifecycle/screens/UIManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -81,7 +84,9 @@ void LevelManager::DoLevelSequence(int setIndex, int sequenceIndex) {
         sequenceIndex = clamped;
     }
 
+    // A stage started before the frame's update decided the last one replaces that outcome.
     gameOver = false;
+    outcome_ = Outcome::None;
     if (sequenceIndex == 0) revived = false;
     if (ResultCanvas* r = Result()) r->doubledReward = false;
     currentSet = setIndex;
@@ -247,45 +252,28 @@ void LevelManager::OnArrivedInCover() {
     }
 }
 
+LevelEvents& LevelEvents::Of() {
+    return Engine::current().Service<LevelEvents>();
+}
+
+// A death only books what it changes: the level is over (so that later hits and deaths of this
+// physics step change nothing), and an enemy leaves the list. What follows from it, the next
+// stage, the pay and the result screen, is decided in the frame's update.
 void LevelManager::ReportDeath(bool isPlayer, Enemy* deadEnemy) {
     if (gameOver) return;
-    Player* wallet = Player::instance;
-    const LevelProgress* level = CurrentLevelRecord();
-    const float reward = level ? level->reward : 0.0f;
-    const float goldDrop = wallet ? wallet->goldDropMulplier : 1.0f;
-
     if (isPlayer) {
         lastLevelWon = false;
         gameOver = true;
-        Log::Warning(kTag, "GAME OVER");
-        if (AudioManager::instance) AudioManager::instance->PlayPlayerDieSFX();
-        if (PlayerController* player = PlayerController::instance) {
-            player->OnPlayerDeath();
-            if (SquadMember* body = player->playingMember) {
-                body->TriggerAnim("Die");
-                body->TriggerWeaponAnim("IDLE");
-            }
-        }
-        LeaveCameraFocus();
-        if (EnemyManager* enemies = EnemyManager::instance) {
-            enemies->SetActiveEnemiesEngageState(false);
-            enemies->OffActiveEnemiesAlertUI();
-        }
-        enemyOpenFire = false;
-        currentAccumulatedGold = reward * loseMinRewardMultiplier * goldDrop;
-        if (!revived) {
-            revived = true;
-            if (ResultCanvas* r = Result()) r->ToggleReviveUI(true);
-            Log::Info(kTag, "Revive offered");
-            return;
-        }
-        if (ResultCanvas* r = Result()) r->ToggleResultUI(true, 0);
-        Log::Info(kTag, "Level lost");
+        outcome_ = Outcome::SoldierDown;
         return;
     }
 
     EnemyManager* enemies = EnemyManager::instance;
     if (!enemies || enemies->activeEnemies.empty()) return;
+    Player* wallet = Player::instance;
+    const LevelProgress* level = CurrentLevelRecord();
+    const float reward = level ? level->reward : 0.0f;
+    const float goldDrop = wallet ? wallet->goldDropMulplier : 1.0f;
     currentAccumulatedGold = reward * (wallet ? wallet->enemyGoldDropMultiplier : 1.0f) * goldDrop;
 
     // The enemy that died leaves the list, wherever it stands in it: an explosion can kill one
@@ -305,7 +293,54 @@ void LevelManager::ReportDeath(bool isPlayer, Enemy* deadEnemy) {
         }
         return;
     }
+    lastLevelWon = true;
+    gameOver = true;
+    outcome_ = Outcome::StageCleared;
+}
 
+// Update runs right after the physics step, where bullets kill; LateUpdate catches what died in
+// a routine or a tween of the same frame (a blast, a retreat).
+void LevelManager::Update() {
+    DecideOutcome();
+}
+
+void LevelManager::LateUpdate() {
+    DecideOutcome();
+}
+
+void LevelManager::DecideOutcome() {
+    const Outcome outcome = std::exchange(outcome_, Outcome::None);
+    if (outcome == Outcome::SoldierDown) SoldierDown();
+    if (outcome == Outcome::StageCleared) StageCleared();
+}
+
+void LevelManager::SoldierDown() {
+    Player* wallet = Player::instance;
+    const LevelProgress* level = CurrentLevelRecord();
+    const float reward = level ? level->reward : 0.0f;
+    const float goldDrop = wallet ? wallet->goldDropMulplier : 1.0f;
+    Log::Warning(kTag, "GAME OVER");
+    if (PlayerController* player = PlayerController::instance) {
+        player->OnPlayerDeath();
+        if (SquadMember* body = player->playingMember) {
+            body->TriggerAnim("Die");
+            body->TriggerWeaponAnim("IDLE");
+        }
+    }
+    LeaveCameraFocus();
+    if (EnemyManager* enemies = EnemyManager::instance) {
+        enemies->SetActiveEnemiesEngageState(false);
+        enemies->OffActiveEnemiesAlertUI();
+    }
+    enemyOpenFire = false;
+    currentAccumulatedGold = reward * loseMinRewardMultiplier * goldDrop;
+    const bool offerRevive = !revived;
+    revived = true;
+    LevelEvents::Of().onLevelLost.Raise(offerRevive);
+    Log::Info(kTag, offerRevive ? "Revive offered" : "Level lost");
+}
+
+void LevelManager::StageCleared() {
     LitAllLevelIndicatorUI();
     if (SquadManager* squad = SquadManager::instance) {
         squad->StopAssistRoutine();
@@ -314,16 +349,16 @@ void LevelManager::ReportDeath(bool isPlayer, Enemy* deadEnemy) {
             member->SquadDance();
         }
     }
-    lastLevelWon = true;
-    gameOver = true;
     if (PlayerController::instance) PlayerController::instance->OnLevelWon();
 
     if (!IsAllSequenceForThisLevelCompleted()) {
         confirmedNextLevel = false;
         Progress();
+        LevelEvents::Of().onStageCleared.Raise();
         return;
     }
 
+    Player* wallet = Player::instance;
     if (wallet) wallet->currentLevelDeathCount = 0;
     confirmedNextLevel = true;
     currentLevel += 1;
@@ -340,11 +375,7 @@ void LevelManager::ReportDeath(bool isPlayer, Enemy* deadEnemy) {
     currentSequence = 0;
     LeaveCameraFocus();
     if (SquadManager::instance) SquadManager::instance->ClearSquadUsage();
-    if (AudioManager* a = AudioManager::instance) {
-        a->PlayLevelWinSFX();
-        a->FadeBGMVolume(0, 0.5f);
-    }
-    if (ResultCanvas* r = Result()) r->ToggleResultUI(true, 0);
+    LevelEvents::Of().onLevelWon.Raise();
     Log::Info(kTag, "Level won");
 }
 
@@ -438,6 +469,7 @@ void LevelManager::Revive() {
 Routine LevelManager::ReviveRoutine() {
     revived = true;
     gameOver = false;
+    outcome_ = Outcome::None;
     co_await Seconds(kReviveDelay);
     if (AudioManager::instance) AudioManager::instance->PlayAfterReviveSFX();
     if (PlayerController* player = PlayerController::instance) {

@@ -43,7 +43,8 @@ TEST(PrestigeScriptTest, AScriptedPrestigePaysTheFormulaOnceAndResetsTheRun) {
     p.playerGem = 3;
     p.playerGold = 5000;
     p.weaponOwnedList = {0};
-    p.weaponUpgradeCount = {30};
+    // Strong enough for the prestige level's enemies within the script's four trips out.
+    p.weaponUpgradeCount = {300};
     p.characterUpgradeUnlockedList = {0, 1};
     p.characterUpgradeCountList = {2, 1};
     p.hpUpgradeCount = 2;

@@ -83,10 +83,12 @@ class LevelFlowFixture : public ::testing::Test {
         return made;
     }
 
+    // Every enemy of the stage reports its death; the frame's update then decides the stage.
     void KillAll() {
         while (!enemies->activeEnemies.empty() && !level->gameOver) {
             level->ReportDeath(false, enemies->activeEnemies.front());
         }
+        engine.RunFrames(1);
     }
 
     Engine engine;

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "combat/HitRule.h"
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyManager.h"
 #include "content/GameParts.h"
 #include "economy/Player.h"
+#include "level/LevelEvents.h"
 #include "level/LevelFlowFixture.h"
 #include "level/LevelIndicatorUI.h"
 #include "level/LevelManager.h"
@@ -30,7 +32,10 @@ TEST_F(LevelFlow, FirstDeathOffersReviveReviveRestoresHealthWithTheSameEnemiesSe
     soldier->Health(3);
 
     level->ReportDeath(true);
+    // The death ends the level at once; what follows is decided in the frame's update.
     EXPECT_TRUE(level->gameOver);
+    EXPECT_FALSE(level->revived);
+    engine.RunFrames(1);
     EXPECT_FALSE(level->lastLevelWon);
     EXPECT_TRUE(level->revived);
     EXPECT_FALSE(level->enemyOpenFire);
@@ -49,6 +54,7 @@ TEST_F(LevelFlow, FirstDeathOffersReviveReviveRestoresHealthWithTheSameEnemiesSe
     EXPECT_EQ(enemies->activeEnemies, alive);
 
     level->ReportDeath(true);
+    engine.RunFrames(1);
     EXPECT_TRUE(level->gameOver);
     EXPECT_EQ(Log::Count("Revive offered"), 1u);
     EXPECT_TRUE(Log::Contains("Level lost"));
@@ -113,7 +119,7 @@ TEST_F(LevelFlow, EveryWonChallengeLevelCountsOneAndTheHighestFollows) {
         } else {
             AddEnemies(1);
             level->ReportDeath(true);
-            level->ReportDeath(true);
+            engine.RunFrames(1);
             ASSERT_FALSE(level->lastLevelWon);
         }
         EXPECT_EQ(level->currentChallengeLevel, s.want);
@@ -121,6 +127,30 @@ TEST_F(LevelFlow, EveryWonChallengeLevelCountsOneAndTheHighestFollows) {
         enemies->ClearActiveEnemies();
         level->revived = false;
     }
+}
+
+// The killing hit is answered like any other (its number spawns from the hit event) before the
+// level's win is decided, in the frame's update and not inside the hit that reported the death.
+TEST_F(LevelFlow, TheLastKillIsAnsweredFirstAndTheWinIsDecidedInTheFramesUpdate) {
+    level->DoLevelSequence(0, kStages - 1);
+    Enemy* last = AddEnemies(1).front();
+    last->health = 5;
+    std::vector<std::string> heard;
+    Subscription killed =
+        CombatEvents::Of().onEnemyKilled.Subscribe([&heard](Enemy&) { heard.push_back("killed"); });
+    Subscription hit = CombatEvents::Of().onEnemyHit.Subscribe(
+        [&heard](Enemy&, const Hit&) { heard.push_back("hit"); });
+    Subscription won = LevelEvents::Of().onLevelWon.Subscribe([&heard] { heard.push_back("won"); });
+
+    ApplyHit(*last, Hit{5, HitSource::Soldier});
+    EXPECT_EQ(heard, (std::vector<std::string>{"killed", "hit"}));
+    EXPECT_TRUE(level->gameOver) << "later hits of the same physics step change nothing";
+    EXPECT_EQ(level->currentLevel, 0) << "the win is not booked inside the hit";
+
+    engine.RunFrames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"killed", "hit", "won"}));
+    EXPECT_EQ(level->currentLevel, 1);
+    EXPECT_TRUE(Log::Contains("Level won"));
 }
 
 TEST_F(LevelFlow, AnEnemyKilledOutOfOrderLeavesTheListAndTheStageCanStillBeWon) {

@@ -63,7 +63,11 @@ std::to_chars_result Shortest(char* first, char* last, T value, int maxDigits) {
     std::string fixed = negative ? "-" : "";
     if (exponent >= 0) {
         if (n <= exponent + 1) {
-            fixed += digits + std::string(static_cast<std::size_t>(exponent + 1 - n), '0');
+            // A whole number is written with all its digits, as printf's %f would, not the
+            // shortest digits padded with zeros (the standard library does the same).
+            char whole[400];
+            std::snprintf(whole, sizeof whole, "%.0f", std::fabs(static_cast<double>(value)));
+            fixed += whole;
         } else {
             fixed += digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
                      digits.substr(static_cast<std::size_t>(exponent + 1));

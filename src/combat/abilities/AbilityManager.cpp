@@ -1,11 +1,10 @@
 #include "combat/abilities/AbilityManager.h"
 
+#include "combat/HitRule.h"
 #include "combat/abilities/Grenade.h"
 #include "combat/abilities/Rocket.h"
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyManager.h"
-#include "combat/feedback/HealthBarUI.h"
-#include "combat/feedback/IngameFloatUICanvas.h"
 #include "economy/Player.h"
 #include "economy/UpgradeClasses.h"
 #include "level/LevelManager.h"
@@ -28,16 +27,11 @@ T* FirstFree(const std::vector<T*>& pool) {
 }  // namespace
 
 void AbilityManager::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
-    if (!transform->parent()) SceneManager::DontDestroyOnLoad(gameObject);
+    if (!ClaimInstance(Persist::TopLevel)) return;
 }
 
 void AbilityManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 float AbilityManager::CalculatAbilityUpgradeCountMultiplier(
@@ -123,26 +117,20 @@ void AbilityManager::PoolRocket(Rocket* rocket) {
     rocket->transform->SetParent(rocketTransformPool, true);
 }
 
-void AbilityManager::HitEnemy(Enemy* enemy, float damage) {
+void AbilityManager::HitEnemy(Enemy* enemy, float damage, HitSource source) {
     // Once the level is over level flow ignores deaths, so a kill now would leave a dead enemy on
     // the stage's list for good and the stage could never be won after a revive. A blast still
     // in the air when the soldier falls hurts no one, as his own bullets do.
     if (LevelManager::instance && LevelManager::instance->gameOver) return;
-    if (!enemy->Alert()) enemy->Alert(true);
-    // The bar first: a killing hit takes the bar away with the enemy.
-    if (enemy->healthBar) enemy->healthBar->TakeDamage(damage);
-    enemy->Health(enemy->Health() - damage);
-    if (IngameFloatUICanvas* floats = IngameFloatUICanvas::instance) {
-        const Vec3 at = enemy->hitbox ? enemy->hitbox->position() : enemy->transform->position();
-        floats->SpawnDamageText(damage, at, false);
-    }
+    ApplyHit(*enemy, Hit{damage, source});
 }
 
 bool AbilityManager::SniperHit() {
     const EnemyManager* em = EnemyManager::instance;
     Enemy* e = em ? em->GetActiveEnemy(0) : nullptr;
     if (!e) return false;
-    HitEnemy(e, AbilityDamage<CriticalChanceUpgradeClass>(sniperDamagePercentage));
+    HitEnemy(e, AbilityDamage<CriticalChanceUpgradeClass>(sniperDamagePercentage),
+             HitSource::Sniper);
     return true;
 }
 

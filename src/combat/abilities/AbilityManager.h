@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/SceneSingleton.h"
 
 namespace hf {
 class Transform;
@@ -19,11 +20,10 @@ class BaseUpgradeClass;
 class Grenade;
 class Rocket;
 class Enemy;
+enum class HitSource : std::uint8_t;
 
-class AbilityManager : public Component {
+class AbilityManager : public SceneSingleton<AbilityManager> {
   public:
-    static inline AbilityManager* instance = nullptr;
-
     std::string grenadePrefab;    // template id (carries Grenade)
     std::string laserBeamPrefab;  // line effect no ability spawns; kept for the tuning record
     std::string rocketPrefab;     // template id (carries Rocket)
@@ -75,9 +75,8 @@ class AbilityManager : public Component {
 
     // The sniper's delayed hit on the first active enemy; false when none is left.
     bool SniperHit();
-    // One ability hit on `enemy`: alert, health, bar and an uncritical damage number; nothing
-    // once the level is over.
-    static void HitEnemy(Enemy* enemy, float damage);
+    // One ability hit on `enemy` through the hit rule; nothing once the level is over.
+    static void HitEnemy(Enemy* enemy, float damage, HitSource source);
 
     // Objects made so far, for the steady-state checks.
     std::size_t PooledCount() const { return grenadePool.size() + rocketPool.size(); }

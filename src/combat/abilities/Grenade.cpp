@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "combat/HitRule.h"
 #include "combat/abilities/AbilityManager.h"
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyCollider.h"
@@ -51,7 +52,7 @@ void Grenade::Boom(const Vec3& explosionPos, float explosionRadius, float explos
     for (std::size_t i = 0; i < count; ++i) {
         Enemy* enemy = enemies_[i];
         if (enemy->Health() <= 0) continue;
-        AbilityManager::HitEnemy(enemy, explosionDamage);
+        AbilityManager::HitEnemy(enemy, explosionDamage, HitSource::Grenade);
     }
     enemies_.fill(nullptr);
     hits_.fill(nullptr);

@@ -1,5 +1,6 @@
 #include "combat/abilities/Rocket.h"
 
+#include "combat/HitRule.h"
 #include "combat/abilities/AbilityManager.h"
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyManager.h"
@@ -57,7 +58,7 @@ void Rocket::Boom() {
         if (EnemyManager* em = EnemyManager::instance) {
             hitList_.assign(em->activeEnemies.begin(), em->activeEnemies.end());
             for (Enemy* e : hitList_) {
-                if (e) AbilityManager::HitEnemy(e, damage);
+                if (e) AbilityManager::HitEnemy(e, damage, HitSource::Rocket);
             }
             hitList_.clear();
         }

@@ -1,5 +1,6 @@
 #include "combat/enemy/Enemy.h"
 
+#include "combat/HitRule.h"
 #include "combat/enemy/EnemyLinks.h"
 #include "combat/enemy/EnemyManager.h"
 #include "combat/enemy/ShootAlertUI.h"
@@ -266,6 +267,7 @@ void Enemy::Die() {
     if (EnemyManager::instance) EnemyManager::instance->AddBodiedEnemy(this);
     ragdollSettle_.Stop();
     if (gameObject->activeInHierarchy()) ragdollSettle_ = StartRoutine(this, SettleRagdollTask());
+    CombatEvents::Of().onEnemyKilled.Raise(*this);
 }
 
 // A body that has fallen lies still: simulating its parts for the rest of the level would cost

@@ -1,10 +1,13 @@
 #include "combat/feedback/FeedbackCanvases.h"
 
 #include "combat/feedback/Crosshair.h"
+#include "combat/feedback/DamageNumbers.h"
 #include "combat/feedback/DamageText.h"
+#include "combat/feedback/HealthBarHits.h"
 #include "combat/feedback/HealthBarManager.h"
 #include "combat/feedback/HealthBarUI.h"
 #include "combat/feedback/HitMarker.h"
+#include "combat/feedback/HitMarkers.h"
 #include "combat/feedback/IngameFloatUICanvas.h"
 #include "combat/projectiles/BulletManager.h"
 #include "content/sprites/SpriteArt.h"
@@ -124,6 +127,24 @@ IngameFloatUICanvas* BuildIngameFloatUICanvas() {
     canvas->sortingOrder = kFloatCanvasOrder;
     auto* self = root->AddComponent<IngameFloatUICanvas>();
     self->canvas = canvas;
+    // What the canvas shows of a hit; the number first, as its jitter draws from the shared
+    // random source before the marker's tick plays.
+    root->AddComponent<DamageNumbers>();
+    root->AddComponent<HitMarkers>();
+    // A red glow along the four edges of the screen, lit while a far shooter gets ready; the
+    // canvas places the strips in pixels each frame it shows them.
+    GameObject* cue = GameObject::Create("alertEdgeCue", &root->transform);
+    ui::RectTransform::Of(cue)->StretchToParent();
+    for (const char* name : {"top", "bottom", "left", "right"}) {
+        ui::Image* strip = MakeImage(name, &cue->transform, kSpriteWhiteSquare,
+                                     IngameFloatUICanvas::kAlertEdgeColor);
+        ui::RectTransform* r = strip->rectTransform();
+        r->SetAnchors({0, 0}, {0, 0});
+        r->SetPivot({0, 0});
+        self->alertEdgeStrips.push_back(strip);
+    }
+    cue->SetActive(false);
+    self->alertEdgeCue = cue;
     SceneManager::DontDestroyOnLoad(root);
     return self;
 }
@@ -133,7 +154,9 @@ void BuildFeedbackCanvases() {
     IngameFloatUICanvas* floating = BuildIngameFloatUICanvas();
     if (UIManager::instance) UIManager::instance->inGameFloatUICanvas = floating;
     if (!HealthBarManager::instance) {
-        GameObject::Create("HealthBarManager")->AddComponent<HealthBarManager>();
+        GameObject* bars = GameObject::Create("HealthBarManager");
+        bars->AddComponent<HealthBarManager>();
+        bars->AddComponent<HealthBarHits>();
     }
     if (BulletManager* bullets = BulletManager::instance;
         bullets && bullets->crosshairPrefab.empty())

@@ -1,12 +1,10 @@
 #include "combat/projectiles/Bullet.h"
 
+#include "combat/HitRule.h"
 #include "combat/abilities/AbilityManager.h"
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyCollider.h"
 #include "combat/enemy/EnemyManager.h"
-#include "combat/feedback/HealthBarUI.h"
-#include "combat/feedback/HitMarker.h"
-#include "combat/feedback/IngameFloatUICanvas.h"
 #include "combat/projectiles/BulletManager.h"
 #include "economy/Player.h"
 #include "economy/UpgradeClasses.h"
@@ -147,23 +145,6 @@ void Bullet::OnCollisionEnter(const Collision& collision) {
     // "Squad" and any other tag: assisting members stand in the line of fire and must not stop it.
 }
 
-// Feedback only: the damage was dealt already. The killing hit is answered like any other: its
-// number and its marker pop are what tell the player the shot landed.
-void Bullet::ShowHit(Enemy* enemy, float damage, bool critical, bool withMarker) {
-    if (enemy->healthBar) enemy->healthBar->TakeDamage(damage);
-    IngameFloatUICanvas* floats = IngameFloatUICanvas::instance;
-    if (!floats) return;
-    const Vec3 at = enemy->hitbox ? enemy->hitbox->position() : enemy->transform->position();
-    floats->SpawnDamageText(damage, at, critical);
-    if (!withMarker) return;
-    const float f = enemy->MaxHealth() > 0 ? enemy->Health() / enemy->MaxHealth() : 0.0f;
-    if (enemy->hitMarker) {
-        floats->ReplayHitMarker(*enemy->hitMarker, at, f);
-    } else {
-        enemy->hitMarker = floats->SpawnHitMarker(at, f);
-    }
-}
-
 void Bullet::ImpactStep(const char* bodyEffect) {
     if (destructable) RemovePriority(gameObject);
     if (BulletManager::instance != nullptr) {
@@ -185,28 +166,17 @@ void Bullet::DoDamageToPlayer() {
     const int d = LevelManager::instance != nullptr
                       ? LevelManager::instance->GetCurrentLevelEnemyDamage()
                       : 0;
-    if (PlayerController* player = PlayerController::instance) {
-        if (IngameFloatUICanvas::instance && player->playingMember) {
-            IngameFloatUICanvas::instance->SpawnPlayerDamageText(
-                static_cast<float>(d), player->playingMember->transform->position(), false);
-        }
-        player->Health(player->Health() - d);
-    }
+    if (PlayerController* player = PlayerController::instance) HitSoldier(*player, d);
 }
 
 void Bullet::DoDamageToEnemy(Enemy* enemy) {
     if (LevelOver()) return;
     const WeaponStats stats =
         Player::instance != nullptr ? Player::instance->weaponStats : WeaponStats{};
-    const float weapon = stats.damage;
-    const float critChance = stats.critChance;
-    const bool critical = Random::Value() <= critChance;
-    enemy->Alert(true);
-    const float damage = critical ? weapon * 2 : weapon;
+    const bool critical = Random::Value() <= stats.critChance;
     // Counted while the enemy is still up: this hit may be the one that ends the level.
     if (LevelManager::instance != nullptr) LevelManager::instance->SoldierHit(*enemy);
-    enemy->Health(enemy->Health() - damage);
-    ShowHit(enemy, damage, critical, true);
+    ApplyHit(*enemy, Hit{critical ? stats.damage * 2 : stats.damage, HitSource::Soldier, critical});
     if (PlayerController* player = PlayerController::instance;
         player != nullptr && player->hasEnemyWithSecondShotEvent) {
         player->bulletsShotCounter += 1;
@@ -228,9 +198,7 @@ void Bullet::SquadDoDamageToEnemy(Enemy* enemy) {
     const AbilityManager* am = AbilityManager::instance;
     const float damage = am ? am->AbilityDamage<DoubleShotUpgradeClass>(am->sprayDamagePercentage)
                             : AbilityManager::EquippedWeaponDamage();
-    enemy->Alert(true);
-    enemy->Health(enemy->Health() - damage);
-    ShowHit(enemy, damage, false, false);
+    ApplyHit(*enemy, Hit{damage, HitSource::Squad});
 }
 
 }  // namespace hf::game

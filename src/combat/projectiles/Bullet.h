@@ -65,7 +65,6 @@ class Bullet : public Component {
     // Decal, impact sound, back to the pool.
     // `bodyEffect`: the puff a hit on a body shows beside the bullet's decal.
     void ImpactStep(const char* bodyEffect = nullptr);
-    void ShowHit(Enemy* enemy, float damage, bool critical, bool withMarker);
 
   private:
     float flightTime_ = 0;

@@ -1,6 +1,7 @@
 // The result screen's objects, built in code with the game's sprites.
 #include "content/sprites/SpriteArt.h"
 #include "level/result/ResultCanvas.h"
+#include "level/result/ResultScreenOpener.h"
 #include "lifecycle/screens/ScreenWidgets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -30,6 +31,7 @@ ResultCanvas* ResultCanvas::Build(GameObject* parent) {
     GameObject* root = canvas->gameObject;
     Transform* at = &root->transform;
     auto* self = root->AddComponent<ResultCanvas>();
+    root->AddComponent<ResultScreenOpener>()->screen = self;
 
     self->resultUIBg = MakeFullScreenImage("resultUIBg", at, kDim)->gameObject;
 

@@ -3,6 +3,12 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+
+#include <cmath>
+#endif
+
 #include "platform/backend/SoftwareRaster.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -53,6 +59,24 @@ KeyCode MapKey(SDL_Keycode k) {
     return KeyCode::None;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page sizes the canvas (filling the page in portrait, letterboxed otherwise); the window
+// follows it, so the game draws at the size shown and hears of every change as a resize.
+void FollowPageSize(SDL_Window* w) {
+    double cssW = 0, cssH = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS) {
+        return;
+    }
+    const int width = static_cast<int>(std::lround(cssW));
+    const int height = static_cast<int>(std::lround(cssH));
+    int current = 0, currentH = 0;
+    SDL_GetWindowSize(w, &current, &currentH);
+    if (width > 0 && height > 0 && (width != current || height != currentH)) {
+        SDL_SetWindowSize(w, width, height);
+    }
+}
+#endif
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error) {
@@ -87,7 +111,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     }
     SDL_GLContext ctx = SDL_GL_CreateContext(w);
     if (!ctx) {
+#ifdef __EMSCRIPTEN__
+        error = std::string("cannot create a WebGL 2 context: ") + SDL_GetError();
+#else
         error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+#endif
         SDL_DestroyWindow(w);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
         return nullptr;
@@ -138,6 +166,9 @@ void Window::PumpEvents() {
         const float sy = windowH_ > 0 ? static_cast<float>(drawableH_) / windowH_ : 1.0f;
         return Vec2{x * sx, static_cast<float>(drawableH_) - y * sy};
     };
+#ifdef __EMSCRIPTEN__
+    FollowPageSize(static_cast<SDL_Window*>(window_));
+#endif
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

@@ -1,3 +1,4 @@
+#include "combat/HitRule.h"
 #include "combat/abilities/AbilityFixture.h"
 #include "combat/relays/SniperEventAnimReceiver.h"
 
@@ -186,6 +187,37 @@ TEST_F(AbilityTest, TheSniperHitLandsOnTheFirstEnemyOneShotAfterItsMark) {
     RunSeconds(0.6);
     EXPECT_FALSE(relay->partiStartOnce);
     EXPECT_FLOAT_EQ(first->Health(), 1000 - damage);
+}
+
+// Every source of damage goes through the one hit rule, so a new kind of feedback sees them all
+// by subscribing once.
+TEST_F(AbilityTest, EverySourceHitsThroughTheOneRule) {
+    Enemy* enemy = ActiveEnemy({0, 0, 10});
+    std::vector<HitSource> seen;
+    float dealt = 0;
+    Subscription s = CombatEvents::Of().onEnemyHit.Subscribe([&](Enemy& e, const Hit& hit) {
+        if (&e != enemy) return;
+        seen.push_back(hit.source);
+        dealt += hit.damage;
+    });
+    Fire(bullet_kind::kPlayer, "Player", {0, 0, 0}, {0, 0, -1})->DoDamageToEnemy(enemy);
+    Fire(bullet_kind::kPlayer, "Squad", {0, 0, 0}, {0, 0, -1})->SquadDoDamageToEnemy(enemy);
+    Grenade* g = abilities->SpawnGrenade({0, 1, 0}, {0, 1, 10});
+    DOKill(*g->transform);  // goes off where it stands, out of reach
+    g->boomed = false;
+    g->Boom({0, 1, 10}, 3, 4);
+    abilities->rocketed = false;
+    abilities->SpawnRocket({0, 50, 0}, Quat{1, 0, 0, 0}, 6, {1, 0, 0});
+    RunSeconds(0.6);
+    abilities->SniperHit();
+    manager->SpawnExplosion("Player", explosion_kind::kDefault, enemy->transform->position(), 0, 8);
+    RunSeconds(0.1);
+
+    const std::vector<HitSource> expected = {HitSource::Soldier, HitSource::Squad,
+                                             HitSource::Grenade, HitSource::Rocket,
+                                             HitSource::Sniper,  HitSource::Blast};
+    EXPECT_EQ(seen, expected);
+    EXPECT_FLOAT_EQ(enemy->Health(), 1000 - dealt);
 }
 
 TEST_F(AbilityTest, SquadBulletsFollowTheSprayRuleWithoutCriticalOrMarker) {

@@ -49,6 +49,7 @@ TEST_F(SoldierTest, ReviveRestoresFullHealthAndReturnsHimToCover) {
     ExpectNear(Pos(), shoot->position());
     soldier->Health(0);
     EXPECT_TRUE(level->gameOver);
+    RunFor(0.01f);                // the frame's update decides what the death leads to
     EXPECT_TRUE(input->blocked);  // killed by the death
 
     level->Revive();
@@ -66,6 +67,7 @@ TEST_F(SoldierTest, ReviveRestoresFullHealthAndReturnsHimToCover) {
     // The second death of the level.
     Log::ClearCapture();
     soldier->Health(soldier->Health() - 5);
+    RunFor(0.01f);
     EXPECT_EQ(Log::Count("GAME OVER"), 1u);
 }
 
