@@ -61,6 +61,7 @@ struct ProgramRun {
         config.script = options.scriptFile.empty() ? nullptr : &script;
         config.autopilot = options.autoplay ? &pilot : nullptr;
         config.stopFlag = &StopSignals::flag();
+        config.stopSignal = &StopSignals::signal();
         config.err = &err;
         if (!options.reportFile.empty()) {
             pilot.SetRecorder([this](const LevelOutcome& o) {
@@ -75,6 +76,10 @@ struct ProgramRun {
                 static constexpr std::string_view kSections[] = {"wallet"};
                 report.Record(t, ReadHoldings(StateDump::Collect(kSections)));
             });
+            pilot.SetPrestigeRecorder([this](const PrestigeOutcome& o) {
+                report.RecordPrestige({o.level, o.challenge, o.gems, o.runSeconds, o.gameTime});
+            });
+            report.SetProfile(SkillName(options.skill));
         }
     }
 
@@ -98,6 +103,7 @@ struct ProgramRun {
     // The report is written however the run ends: a stalled run is the one most worth reading.
     int Finish(int code) {
         std::string error;
+        report.SetRevives(pilot.revives());
         if (!options.reportFile.empty() && !report.WriteFile(options.reportFile, error)) {
             err << error << '\n';
             if (code == 0) code = 1;

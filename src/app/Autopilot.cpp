@@ -30,6 +30,8 @@ constexpr int kMaxPurchasesPerVisit = 40;
 // forty times goes nowhere either, whatever was bought.
 constexpr int kMaxDefeatsWithoutPurchase = 15;
 constexpr int kMaxDefeatsInARow = 40;
+// The pace of a run is read over this many won levels: one round of a map's four sets.
+constexpr std::size_t kPaceLevels = 4;
 // Where the challenge levels' rewards start in the autopilot's memory of rewards.
 constexpr int kChallengeRewardSlots = 1000;
 
@@ -37,6 +39,14 @@ std::string Seconds1(double s) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", s);
     return buf;
+}
+
+// The middle value (the mean of the middle two for an even count); 0 for none.
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 }  // namespace
@@ -187,12 +197,18 @@ Decision Autopilot::Slip(Decision d, const Observed& seen) {
 
 void Autopilot::Reckon(const Json& dump, Observed& seen) {
     seen.runSeconds = now_ - runStart_;
-    seen.levelSeconds = std::max(lastLevelSpan_, now_ - lastWinAt_);
+    // The pace is the middle of the last few levels, so that one long boss level or one bad
+    // level does not read as a wall; the level under way counts once it has taken longer.
+    seen.levelSeconds = std::max(Median(recentSpans_), now_ - lastWinAt_);
     const Json* level = Section(dump, "level");
     const Json* prestige = Section(dump, "prestige");
     if (!prestige || !Get<bool>(Section(dump, "upgrade"), "open", false)) return;
     lookLevel_ = Get<int>(level, "currentLevel", 0);
+    seen.prestigeLevel =
+        lookLevel_ + (Get<bool>(level, "endGame", false) ? kChallengeRewardSlots : 0);
+    seen.lastRunReached = lastRunReached_;
     lookReward_ = Get<int>(prestige, "reward", 0);
+    lookChallenge_ = Get<bool>(level, "endGame", false);
     // Challenge levels are kept apart from the regular ones, in the order they are played.
     const int at = Get<bool>(level, "endGame", false)
                        ? kChallengeRewardSlots + Get<int>(level, "currentChallengeLevel", 0)
@@ -201,22 +217,9 @@ void Autopilot::Reckon(const Json& dump, Observed& seen) {
     const auto slot = static_cast<std::size_t>(at);
     if (rewardSeen_.size() <= slot) rewardSeen_.resize(slot + 1, -1);
     rewardSeen_[slot] = Get<int>(prestige, "reward", -1);
-    // The last step, and how fast the steps have grown since the reward was last flat: the
-    // reward has risen from nothing there to this step now, and is taken to go on so.
-    auto step = [this](std::size_t i) {
-        return i > 0 && rewardSeen_[i] >= 0 && rewardSeen_[i - 1] >= 0
-                   ? rewardSeen_[i] - rewardSeen_[i - 1]
-                   : -1;
-    };
-    const int last = step(slot);
-    seen.rewardStep = std::max(0, last);
-    seen.rewardStepGrowth = 0;
-    for (std::size_t i = slot - 1; last > 0 && i >= 1; --i) {
-        if (step(i) == 0) {
-            seen.rewardStepGrowth = static_cast<double>(last) / static_cast<double>(slot - i);
-            break;
-        }
-    }
+    const RewardTrend trend = ReadRewardTrend(rewardSeen_, slot);
+    seen.rewardStep = trend.step;
+    seen.rewardStepGrowth = trend.growth;
 }
 
 void Autopilot::CountGems(const Json& dump) {
@@ -234,9 +237,13 @@ void Autopilot::CountGems(const Json& dump) {
              << ": " << shopReward_ << " gems, " << Seconds1(now_ - runStart_) << " s of this run, "
              << Seconds1(now_) << " s of game time\n"
              << std::flush;
+        if (prestigeRecorder_) {
+            prestigeRecorder_({shopLevel_, shopChallenge_, shopReward_, now_ - runStart_, now_});
+        }
+        lastRunReached_ = shopLevel_ + (shopChallenge_ ? kChallengeRewardSlots : 0);
         runStart_ = now_;
         lastWinAt_ = now_;
-        lastLevelSpan_ = 0;
+        recentSpans_.clear();
     }
     lastGem_ = gem;
     prestiges_ = prestiges - firstPrestigeCount_;
@@ -297,7 +304,8 @@ void Autopilot::TrackLevel(const Json& dump, const Observed& seen) {
         goldEarned_ += paid;
         if (resultWon_) {
             ++won_;
-            lastLevelSpan_ = now_ - lastWinAt_;
+            if (recentSpans_.size() >= kPaceLevels) recentSpans_.erase(recentSpans_.begin());
+            recentSpans_.push_back(now_ - lastWinAt_);
             lastWinAt_ = now_;
             defeatsInARow_ = 0;
             defeatsSincePurchase_ = 0;
@@ -370,6 +378,7 @@ void Autopilot::Act(const Decision& d) {
             if (name == "prestigeGemButton") {
                 shopLevel_ = lookLevel_;
                 shopReward_ = lookReward_;
+                shopChallenge_ = lookChallenge_;
             }
             if (name == "buyButton" || name == "upgradeButton" || name == "goldBonusDropButton" ||
                 name == "hpBonusButton") {

@@ -49,10 +49,21 @@ struct LevelOutcome {
     double goldPaid = 0;  // what the result screen paid
 };
 
+// A prestige as the autopilot took it: the level it was offered at, the gems it paid, and the
+// game time of the run it ended and of the whole play.
+struct PrestigeOutcome {
+    int level = 0;
+    bool challenge = false;
+    int gems = 0;
+    double runSeconds = 0;
+    double gameTime = 0;
+};
+
 class Autopilot {
   public:
     enum class Status { Running, Done, Stalled };
     using Recorder = std::function<void(const LevelOutcome&)>;
+    using PrestigeRecorder = std::function<void(const PrestigeOutcome&)>;
 
     // `levels`: the number of won levels after which the run ends. `seed` feeds the player's own
     // whims (a casual player's reaction times and slips), apart from the game's random source.
@@ -67,6 +78,8 @@ class Autopilot {
     int levelsWon() const { return won_; }
     // Called at the end of every level, won or lost, after its line is written.
     void SetRecorder(Recorder recorder) { recorder_ = std::move(recorder); }
+    // Called when a prestige's new run begins, after its line is written.
+    void SetPrestigeRecorder(PrestigeRecorder recorder) { prestigeRecorder_ = std::move(recorder); }
     int levelsLost() const { return lost_; }
     int squadCalls() const { return squadCalls_; }
     // Deaths that the revive undid: the level went on, so they are not defeats.
@@ -92,6 +105,7 @@ class Autopilot {
     int levels_;
     std::ostream& out_;
     Recorder recorder_;
+    PrestigeRecorder prestigeRecorder_;
     PilotHands hands_;
     Tactics tactics_;
     Status status_ = Status::Running;
@@ -139,17 +153,21 @@ class Autopilot {
     double signSeenAt_ = 0;  // when the sign up now is noticed
     bool signMissed_ = false;
     double nervousUntil_ = -1;
-    // This run: when it began, when the last level was won, how long that level took, and the
-    // prestige reward seen at each level (-1 where not seen; a level's reward never changes).
+    // This run: when it began, when the last level was won, how long the last few levels took
+    // (from one win to the next, defeats and shopping included), and the prestige reward seen at
+    // each level (-1 where not seen; a level's reward never changes).
     double runStart_ = 0;
     double lastWinAt_ = 0;
-    double lastLevelSpan_ = 0;
+    std::vector<double> recentSpans_;
     std::vector<int> rewardSeen_;
     // The level and the reward on the last look at the prestige panel, and as the offer was taken.
     int lookLevel_ = 0;
     int lookReward_ = 0;
     int shopLevel_ = 0;
     int shopReward_ = 0;
+    bool lookChallenge_ = false;
+    bool shopChallenge_ = false;
+    int lastRunReached_ = 0;  // challenge levels counted from kChallengeRewardSlots on
     int revives_ = 0;
 
     int won_ = 0;

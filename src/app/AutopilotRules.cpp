@@ -34,7 +34,7 @@ Tactics TacticsFor(Skill skill) {
     if (skill == Skill::Casual) {
         t.reactMinSeconds = 0.3;
         t.reactMaxSeconds = 0.6;
-        t.missSignChance = 0.15;
+        t.missSignChance = 0.2;
         t.nervousPerSecond = 0.1;
         t.shopByTheCard = true;
         t.squadWhenReady = true;
@@ -156,6 +156,25 @@ WeaponPlan PlanWeapons(const Observed& seen) {
     return plan;
 }
 
+RewardTrend ReadRewardTrend(std::span<const int> rewards, std::size_t at) {
+    auto seenAt = [rewards](std::size_t i) { return i < rewards.size() ? rewards[i] : -1; };
+    RewardTrend trend;
+    const int reward = seenAt(at);
+    if (reward < 0) return trend;
+    if (at > 0 && seenAt(at - 1) >= 0) trend.step = std::max(0, reward - seenAt(at - 1));
+    for (std::size_t i = at; i >= 1; --i) {
+        if (seenAt(i) < 0 || seenAt(i - 1) < 0) break;
+        if (seenAt(i) != seenAt(i - 1)) continue;
+        const double x = static_cast<double>(at - i);
+        if (x <= 0) return {};
+        const double c = static_cast<double>(reward - seenAt(i)) / (x * x);
+        trend.step = c * (2 * x + 1);
+        trend.growth = 2 * c;
+        break;
+    }
+    return trend;
+}
+
 double PrestigeRate(const Observed& seen, int levels) {
     const double k = std::max(0, levels);
     const double reward = seen.prestigeReward + k * std::max(0.0, seen.rewardStep) +
@@ -167,6 +186,9 @@ double PrestigeRate(const Observed& seen, int levels) {
 bool WorthPrestige(const Observed& seen, const Tactics& tactics) {
     if (!seen.prestigeOffered || seen.prestigeReward <= 0) return false;
     if (seen.defeatsInARow >= tactics.stuckDefeats) return true;
+    // The last run got this far weaker than this one is; pushing on to where it ended pays at
+    // least as well as it did then.
+    if (seen.prestigeLevel < seen.lastRunReached) return false;
     // Without a pace to go by (no level finished in this run yet), or before the reward has been
     // seen to grow, there is nothing to weigh: only a stall sends him back.
     if (seen.runSeconds <= 0 || seen.levelSeconds <= 0 || seen.rewardStep <= 0) return false;

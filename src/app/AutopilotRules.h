@@ -83,14 +83,18 @@ struct Observed {
     bool prestigeScene = false;
     int defeatsInARow = 0;  // from the autopilot's memory
     // The prestige sums, from the autopilot's memory: game seconds since this run began (the last
-    // prestige, or the first look), the time the next level is likely to take (the last won level
-    // with its defeats and shopping, or the time already spent on this one when that is longer),
-    // and how the reward has been growing per level lately (the last step) and how fast that
-    // step itself has grown per level.
+    // prestige, or the first look), the time the next level is likely to take (the middle of the
+    // last few levels from win to win, defeats and shopping included, or the time already spent on
+    // this one when that is longer), and how the reward is expected to grow: its next step, and
+    // how much each step after that grows.
     double runSeconds = 0;
     double levelSeconds = 0;
     double rewardStep = 0;
     double rewardStepGrowth = 0;
+    // The highest level an earlier run stood at when it ended (0 before the first prestige): this
+    // run, stronger, goes at least as far before weighing the rates.
+    int lastRunReached = 0;
+    int prestigeLevel = 0;       // the level the reward is counted at
     std::string otherTabButton;  // the upgrade screen's tab that is not showing
     bool upgradeOpen = false;
     bool otherTabSeen = true;         // the other tab was looked at during this visit
@@ -145,10 +149,11 @@ struct Tactics {
     // Losing this much of the bar in one trip out (a volley, a boss's burst) sends him back into
     // cover at once.
     float flinchDrop = 0.2f;
-    // Losing the same level this often means the run is stuck: prestige is the way on.
-    int stuckDefeats = 3;
+    // Losing the same level this often means the run is stuck: prestige is the way on (so no
+    // level is lost more than this many times in a row once prestige is offered).
+    int stuckDefeats = 4;
     // How many levels ahead the prestige sums look when weighing pushing on.
-    int prestigeLookahead = 10;
+    int prestigeLookahead = 20;
     // A stage is tough when its enemies hold this many shots' worth of health or more, or when
     // this many of them are up at once.
     double toughShots = 12;
@@ -189,9 +194,20 @@ WeaponPlan PickWeaponByTheCard(const Observed& seen);
 
 // Whether a good player prestiges now, where it is offered: the gems per hour of this run, ended
 // now, beat the best the run could make by pushing on for a few more levels at its present pace
-// with the reward growing as it has; or the run is stuck on one level. A lit button alone is no
-// reason.
+// with the reward growing as it has (not before it stands where the last run ended); or the run
+// is stuck on one level. A lit button alone is no reason.
 bool WorthPrestige(const Observed& seen, const Tactics& tactics = {});
+// How the prestige reward is expected to grow past level `at`, from the rewards seen at each level
+// (-1 where not seen): since the last level where it stood still it is taken to grow with the
+// square of the levels (c x^2 over x levels), which gives the next step, c (2x + 1), and the
+// growth of each step after it, 2c. Without such a level in sight the next step is taken to be
+// the last one, not growing; at a level where it stood still there is no growth to go by.
+struct RewardTrend {
+    double step = 0;
+    double growth = 0;
+};
+RewardTrend ReadRewardTrend(std::span<const int> rewards, std::size_t at);
+
 // The gems per second of the run if it ended `levels` levels from now (0: now), by those sums.
 double PrestigeRate(const Observed& seen, int levels);
 

@@ -29,11 +29,7 @@
 namespace hf::game {
 
 void IngameFloatUICanvas::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(Persist::AsBuilt)) return;
     if (!canvas) canvas = gameObject->GetComponent<ui::Canvas>();
     Initialize();
     RegisterDump();
@@ -78,12 +74,11 @@ void IngameFloatUICanvas::LateUpdate() {
 }
 
 void IngameFloatUICanvas::OnDestroy() {
-    if (instance != this) return;
+    if (!ReleaseInstance()) return;
     StateDump::Unregister("feedback");
     if (UIManager::instance && UIManager::instance->inGameFloatUICanvas == this) {
         UIManager::instance->inGameFloatUICanvas = nullptr;
     }
-    instance = nullptr;
 }
 
 void IngameFloatUICanvas::Initialize() {

@@ -8,6 +8,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/SceneSingleton.h"
 #include "platform/tween/Ease.h"
 
 namespace hf::ui {
@@ -20,10 +21,9 @@ namespace hf::game {
 class DamageText;
 class HitMarker;
 
-class IngameFloatUICanvas : public Component {
+class IngameFloatUICanvas : public SceneSingleton<IngameFloatUICanvas> {
   public:
     // The one canvas of the run; the screen manager's `inGameFloatUICanvas` points here too.
-    static inline IngameFloatUICanvas* instance = nullptr;
 
     float damageTextOffSet = 60;
     float damageHeight = 150;

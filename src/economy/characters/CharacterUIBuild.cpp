@@ -31,7 +31,8 @@ CharacterUI* CharacterUI::Build(Transform* parent) {
     auto* card = root->AddComponent<CharacterUI>();
     Transform* t = &root->transform;
 
-    card->characterUnlockedSprite = kSpritePanel;
+    // The card's labels are white: an owned card is dark like the guns' cards, not cream.
+    card->characterUnlockedSprite = kSpritePanelDark;
     card->characterEquippedSprite = kSpriteButtonBlue;
     card->characterLockedSprite = kSpritePanelDark;
     card->bGIMG = back;
