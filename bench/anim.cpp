@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/AllocCounter.h"
+#include "common/NoAllocations.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Rig.h"
@@ -49,11 +50,11 @@ void BM_Animators30Rigs(benchmark::State& state) {
     for (auto _ : state) {
         allocations += bench::CountAllocations(step);
     }
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    bench::RequireNoAllocations(state, "allocs_per_frame", allocations,
+                                static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Animators30Rigs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+HF_BENCHMARK_MAIN();

@@ -17,6 +17,7 @@
 
 #include "app/Autopilot.h"
 #include "common/AllocCounter.h"
+#include "common/NoAllocations.h"
 #include "common/WarmFrames.h"
 #include "lifecycle/GameBoot.h"
 #include "platform/core/Engine.h"
@@ -91,7 +92,7 @@ void BM_AutopilotPlaythrough(benchmark::State& state) {
         counted ? static_cast<double>(allocs) / static_cast<double>(counted) : 0;
     // Per run, so that a single allocation shows as one rather than as a small fraction.
     const double runs = static_cast<double>(state.iterations());
-    state.counters["warm_allocs"] = static_cast<double>(allocs) / runs;
+    bench::RequireNoAllocations(state, "warm_allocs", allocs, runs);
     state.counters["warm_frames"] = static_cast<double>(counted) / runs;
 }
 // Five runs, as one run swings by a tenth on a shared machine; the median is the figure.
@@ -104,4 +105,4 @@ BENCHMARK(BM_AutopilotPlaythrough)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+HF_BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/ScriptRunner.h"
 #include "common/AllocCounter.h"
+#include "common/NoAllocations.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
@@ -22,8 +23,8 @@ struct Spinner : hf::Component {
 constexpr int kWarmFrames = 120;
 
 void ReportAllocations(benchmark::State& state, std::uint64_t allocations) {
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    bench::RequireNoAllocations(state, "allocs/frame", allocations,
+                                static_cast<double>(state.iterations()));
 }
 
 void BM_HeadlessFrameEmptyScene(benchmark::State& state) {
@@ -73,4 +74,4 @@ BENCHMARK(BM_HeadlessFrameWithWaitingScript);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+HF_BENCHMARK_MAIN();

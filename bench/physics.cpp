@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/AllocCounter.h"
+#include "common/NoAllocations.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -106,8 +107,7 @@ void RunStage(benchmark::State& state, int enemies, int bullets, int statics) {
         allocations += bench::CountAllocations([&] { world.Step(0.02f); });
         ++steps;
     }
-    state.counters["allocs_per_step"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(steps));
+    bench::RequireNoAllocations(state, "allocs_per_step", allocations, static_cast<double>(steps));
     state.counters["pairs"] = world.pairCount();
 }
 
@@ -170,8 +170,8 @@ void BM_FallingRagdollsStep(benchmark::State& state) {
         if (++step % 80 == 0) throwAll();
         allocations += bench::CountAllocations([&] { world.Step(0.02f); });
     }
-    state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(allocations) /
-                                                           static_cast<double>(std::max(step, 1)));
+    bench::RequireNoAllocations(state, "allocs_per_step", allocations,
+                                static_cast<double>(std::max(step, 1)));
 }
 
 }  // namespace
@@ -179,4 +179,4 @@ void BM_FallingRagdollsStep(benchmark::State& state) {
 BENCHMARK(BM_BusyStageStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypicalStageStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FallingRagdollsStep)->Arg(6)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+HF_BENCHMARK_MAIN();

@@ -4,12 +4,14 @@
 // A typical stage (10 enemies, 30 bullets) and a busy one (30 enemies, 200 bullets). Each
 // reports the draws that reached a batch, those culled, the instanced batches a GPU would be
 // sent, the sun's casters whose shadow comes from the cached map of still things and those drawn
-// each frame, and the heap allocations per frame, which must be 0 once the lists have grown.
+// each frame, and the heap allocations per frame, which must be 0 once the lists have grown (a
+// run that allocates fails). Then the scale of a fight: 10 to 300 enemies, simulation and list.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
 #include "common/AllocCounter.h"
+#include "common/NoAllocations.h"
 #include "common/StageRig.h"
 #include "platform/backend/MeshBatch.h"
 #include "platform/backend/SceneDraws.h"
@@ -66,6 +68,7 @@ void RunRenderList(benchmark::State& state, int enemies, int bullets, bool withF
         rig.Frame();
         BuildList(*camera, batch);
     }
+    batch.ReserveAbovePeak(bench::kEffectHeadroomPercent);
     std::uint64_t allocations = 0;
     std::int64_t accepted = 0, culled = 0, batches = 0, still = 0, moving = 0;
     for (auto _ : state) {
@@ -82,7 +85,7 @@ void RunRenderList(benchmark::State& state, int enemies, int bullets, bool withF
         return;
     }
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    bench::RequireNoAllocations(state, "allocs_per_frame", allocations, frames);
     state.counters["draws"] = static_cast<double>(accepted) / frames;
     state.counters["culled"] = static_cast<double>(culled) / frames;
     state.counters["batches"] = static_cast<double>(batches) / frames;
@@ -100,11 +103,54 @@ void BM_BusyStageFrameAndRenderList(benchmark::State& state) {
     RunRenderList(state, 30, 200, true);
 }
 
+// How the cost grows with the fight: a stage held at `enemies` enemies with seven bullets in
+// flight per enemy, each frame the game's step and the render list together. `per_enemy` is the
+// frame's time divided by the enemies; it should stay flat as they grow, not climb.
+void BM_StageScale(benchmark::State& state) {
+    const int enemies = static_cast<int>(state.range(0));
+    StageRig& rig = StageRig::Get();
+    rig.Hold(enemies, 7 * enemies);
+    const hf::Camera* camera = rig.ok() ? hf::Camera::main() : nullptr;
+    if (!camera) {
+        state.SkipWithError(rig.ok() ? "the stage has no main camera" : rig.error().c_str());
+        return;
+    }
+    MeshBatch batch;
+    for (int i = 0; i < 600; ++i) {
+        rig.Frame();
+        BuildList(*camera, batch);
+    }
+    batch.ReserveAbovePeak(bench::kEffectHeadroomPercent);
+    std::uint64_t allocations = 0;
+    std::int64_t inFlight = 0, draws = 0;
+    for (auto _ : state) {
+        allocations += bench::CountAllocations([&] {
+            rig.Frame();
+            BuildList(*camera, batch);
+        });
+        benchmark::DoNotOptimize(batch.instances().data());
+        inFlight += rig.survivors();
+        draws += batch.accepted();
+    }
+    if (!rig.Steady()) {
+        state.SkipWithError("the stage did not stay in play while measured");
+        return;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    bench::RequireNoAllocations(state, "allocs_per_frame", allocations, frames);
+    state.counters["enemies"] = rig.ActiveEnemyCount();
+    state.counters["bullets"] = static_cast<double>(inFlight) / frames;
+    state.counters["draws"] = static_cast<double>(draws) / frames;
+    state.counters["per_enemy"] = benchmark::Counter(
+        enemies, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
 BENCHMARK(BM_TypicalStageRenderList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyStageRenderList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyStageFrameAndRenderList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageScale)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -113,5 +159,5 @@ int main(int argc, char** argv) {
     // The game is torn down before the harness so that no object outlives the engine.
     StageRig::Get().Shutdown();
     benchmark::Shutdown();
-    return 0;
+    return bench::ExitCode();
 }

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "common/AllocCounter.h"
+#include "common/NoAllocations.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/routine/Routine.h"
@@ -59,8 +60,8 @@ void RunRoutines(benchmark::State& state, Wait wait) {
     if (allResume && resumes != static_cast<int>(state.iterations()) * count) {
         state.SkipWithError("not every routine resumed every frame");
     }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    bench::RequireNoAllocations(state, "allocs/frame", allocations,
+                                static_cast<double>(state.iterations()));
     state.counters["per routine"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * count,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -81,4 +82,4 @@ BENCHMARK(BM_RoutineWaitingSecondsNotDue)->Arg(10000);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+HF_BENCHMARK_MAIN();

@@ -12,6 +12,7 @@
 
 #include "combat/projectiles/BulletManager.h"
 #include "common/AllocCounter.h"
+#include "common/NoAllocations.h"
 #include "common/StageRig.h"
 
 namespace {
@@ -36,7 +37,7 @@ void RunStage(benchmark::State& state, int enemies, int bullets) {
         return;
     }
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    bench::RequireNoAllocations(state, "allocs_per_frame", allocations, frames);
     state.counters["enemies"] = rig.ActiveEnemyCount();
     state.counters["bullets"] = static_cast<double>(inFlight) / frames;
     state.counters["pooled"] =
@@ -62,5 +63,5 @@ int main(int argc, char** argv) {
     // The game is torn down before the harness so that no object outlives the engine.
     StageRig::Get().Shutdown();
     benchmark::Shutdown();
-    return 0;
+    return bench::ExitCode();
 }

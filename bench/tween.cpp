@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/AllocCounter.h"
+#include "common/NoAllocations.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -48,8 +49,8 @@ struct World {
 void Report(benchmark::State& state, std::uint64_t allocations) {
     state.counters["time_per_tween"] = benchmark::Counter(
         kTweens, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    bench::RequireNoAllocations(state, "allocs_per_frame", allocations,
+                                static_cast<double>(state.iterations()));
 }
 
 // The floor: writing 10 000 transform positions from a flat array, with no tween logic.
@@ -169,4 +170,4 @@ BENCHMARK(BM_TweenUpdate_Churn)->MinTime(1.0);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+HF_BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/AllocCounter.h"
+#include "common/NoAllocations.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -73,8 +74,8 @@ void BM_UiFrameUnchanged(benchmark::State& state) {
     for (auto _ : state) {
         allocs += bench::CountAllocations([&] { engine.Step(1.0f / 60.0f); });
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    bench::RequireNoAllocations(state, "allocs_per_frame", allocs,
+                                static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_UiFrameUnchanged);
 
@@ -93,11 +94,11 @@ void BM_UiFrameChanged(benchmark::State& state) {
             engine.Step(1.0f / 60.0f);
         });
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    bench::RequireNoAllocations(state, "allocs_per_frame", allocs,
+                                static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_UiFrameChanged);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+HF_BENCHMARK_MAIN();

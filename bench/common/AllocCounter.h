@@ -8,13 +8,6 @@
 
 namespace bench {
 std::uint64_t AllocationCount();
-// Allocations made while running fn.
-template <class Fn>
-std::uint64_t CountAllocations(Fn&& fn) {
-    const std::uint64_t before = AllocationCount();
-    fn();
-    return AllocationCount() - before;
-}
 
 // Starts or stops keeping the call stack of each allocation (on any thread). Recording costs a
 // stack walk per allocation, so it is only for finding the sites, not for timed runs.
@@ -26,4 +19,16 @@ bool AllocationSitesRequested();
 // lists its own): one frame per line as "module+0xoffset" (feed them to
 // `addr2line -Cfipe module`), the symbol when the module exports it.
 void PrintAllocationSites(std::FILE* out);
+
+// Allocations made while running fn; their call stacks are recorded too when HF_ALLOC_SITES asks.
+template <class Fn>
+std::uint64_t CountAllocations(Fn&& fn) {
+    static const bool sites = AllocationSitesRequested();
+    if (sites) RecordAllocationSites(true);
+    const std::uint64_t before = AllocationCount();
+    fn();
+    const std::uint64_t made = AllocationCount() - before;
+    if (sites) RecordAllocationSites(false);
+    return made;
+}
 }  // namespace bench

@@ -61,6 +61,7 @@ struct ProgramRun {
         config.script = options.scriptFile.empty() ? nullptr : &script;
         config.autopilot = options.autoplay ? &pilot : nullptr;
         config.stopFlag = &StopSignals::flag();
+        config.stopSignal = &StopSignals::signal();
         config.err = &err;
         if (!options.reportFile.empty()) {
             pilot.SetRecorder([this](const LevelOutcome& o) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string_view>
 
+#include "platform/core/FileWrite.h"
+
 namespace hf::app {
 namespace {
 
@@ -567,15 +569,11 @@ bool BalanceReport::WriteFile(const std::string& path, std::string& error) const
                path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
     };
     const std::string text = ends(".html") || ends(".htm") ? Html() : Svg();
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f) {
-        error = "holdfire: --report: cannot write '" + path + "'";
-        return false;
-    }
-    f << text;
-    f.close();
-    if (!f) {
-        error = "holdfire: --report: writing '" + path + "' failed";
+    // Written beside the target and renamed over it: a FIFO or a device named as the report
+    // is refused instead of hanging the end of the run, and a killed run leaves no half file.
+    std::string why;
+    if (!WriteFileReplacing(path, text, &why)) {
+        error = "holdfire: --report: cannot write '" + path + "': " + why;
         return false;
     }
     return true;

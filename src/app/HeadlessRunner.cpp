@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
@@ -56,10 +57,12 @@ bool RegisterOrReport(const GameBoot& boot, std::ostream& err) {
 
 bool FrameInputs::BeforeFrame(const RunConfig& config, Engine& engine, std::ostream& err) {
     if (config.stopFlag && config.stopFlag->load(std::memory_order_relaxed)) {
-        // An autopilot run cut short says what it played, and fails when it had not reached
-        // its target, so a script waiting on it does not take the stop for a success.
-        const bool reached = !config.autopilot || config.autopilot->Interrupt();
-        engine.RequestQuit(reached ? 0 : kAutopilotStoppedExitCode);
+        // A run cut short fails, so a script waiting on it does not take the stop for a
+        // success; an autopilot run says what it played and fails only short of its target.
+        const int sig = config.stopSignal ? config.stopSignal->load(std::memory_order_relaxed) : 0;
+        int code = kSignalExitCodeBase + (sig > 0 ? sig : SIGTERM);
+        if (config.autopilot) code = config.autopilot->Interrupt() ? 0 : kAutopilotStoppedExitCode;
+        engine.RequestQuit(code);
     }
     // The frame after the script's last command still runs, so input that command queued
     // reaches the game before the run ends.

@@ -36,16 +36,19 @@ struct RunConfig {
     // At most one of these bounds the run; without either the run goes on until a quit.
     std::optional<double> seconds;  // counted in frames of real (unscaled) frame time
     std::optional<std::int64_t> frames;
-    ScriptRunner* script = nullptr;               // loaded already; null: no script
-    Autopilot* autopilot = nullptr;               // null: nobody plays but the script
-    const std::atomic<bool>* stopFlag = nullptr;  // set from signal handlers
-    std::ostream* err = nullptr;                  // null: standard error
+    ScriptRunner* script = nullptr;                // loaded already; null: no script
+    Autopilot* autopilot = nullptr;                // null: nobody plays but the script
+    const std::atomic<bool>* stopFlag = nullptr;   // set from signal handlers
+    const std::atomic<int>* stopSignal = nullptr;  // which signal set it; null: SIGTERM
+    std::ostream* err = nullptr;                   // null: standard error
 };
 
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 constexpr int kAutopilotStallExitCode = 3;
 // An autopilot run ended by a stop signal before its target number of wins.
 constexpr int kAutopilotStoppedExitCode = 4;
+// Any other run a stop signal ends exits with 128 + the signal's number (143 for TERM).
+constexpr int kSignalExitCodeBase = 128;
 
 // One frame of the autopilot before the frame is stepped: its end or a stall requests the quit
 // (0, or kAutopilotStallExitCode with the stall report on `err`).

@@ -249,7 +249,7 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
 #ifdef __EMSCRIPTEN__
         // A headless run would hold the page's only thread until it ends: say why nothing is
         // drawn instead.
-        err << "holdfire: this browser gives no WebGL 2 (" << error << ")\n";
+        err << "holdfire: the game cannot draw in this browser (" << error << ")\n";
         return 1;
 #endif
         err << "holdfire: no window (" << error << "); running headless\n";

@@ -1,6 +1,7 @@
 #include "combat/HitRule.h"
 
 #include "combat/enemy/Enemy.h"
+#include "level/soldier/PlayerController.h"
 #include "platform/core/Engine.h"
 
 namespace hf::game {
@@ -15,6 +16,11 @@ void ApplyHit(Enemy& enemy, const Hit& hit) {
     if (hit.source != HitSource::Blast) enemy.Alert(true);
     enemy.Health(enemy.Health() - hit.damage);
     CombatEvents::Of().onEnemyHit.Raise(enemy, hit);
+}
+
+void HitSoldier(PlayerController& soldier, std::int32_t damage) {
+    CombatEvents::Of().onSoldierHit.Raise(soldier, damage);
+    soldier.Health(soldier.Health() - damage);
 }
 
 }  // namespace hf::game

@@ -12,6 +12,7 @@
 namespace hf::game {
 
 class Enemy;
+class PlayerController;
 
 // Who dealt a hit; feedback chooses by it (only the soldier's own shots get a marker, a blast
 // shows no number).
@@ -30,8 +31,10 @@ struct CombatEvents {
     Event<Enemy&, const Hit&> onEnemyHit;
     // An enemy died of its wounds (not a phase-out), raised from its death.
     Event<Enemy&> onEnemyKilled;
-    // An enemy's shot or a blast took `damage` health from the soldier.
-    Event<std::int32_t> onSoldierHit;
+    // An enemy's shot or a blast lands on the soldier and takes `damage` health: raised as it
+    // lands, before the health goes down (and with it perhaps the soldier), so that what it
+    // shows comes before what his fall sets off.
+    Event<PlayerController&, std::int32_t> onSoldierHit;
 
     static CombatEvents& Of();
 };
@@ -39,5 +42,7 @@ struct CombatEvents {
 // Alerts `enemy`, takes the hit's damage from its health and raises `onEnemyHit`. What decides
 // whether a source may hit at all (a level that is over, a dodge) stays with the source.
 void ApplyHit(Enemy& enemy, const Hit& hit);
+// Raises `onSoldierHit` and takes `damage` from the soldier's health. A dodge is the source's.
+void HitSoldier(PlayerController& soldier, std::int32_t damage);
 
 }  // namespace hf::game

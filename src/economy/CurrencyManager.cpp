@@ -8,16 +8,11 @@
 namespace hf::game {
 
 void CurrencyManager::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
-    SceneManager::DontDestroyOnLoad(gameObject);
+    if (!ClaimInstance()) return;
 }
 
 void CurrencyManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 void CurrencyManager::Initialize() {

@@ -5,15 +5,14 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneSingleton.h"
 
 namespace hf::game {
 
 using CurrencyTable = std::vector<std::pair<std::string, float>>;
 
-class CurrencyManager : public Component {
+class CurrencyManager : public SceneSingleton<CurrencyManager> {
   public:
-    static inline CurrencyManager* instance = nullptr;
-
     CurrencyTable currencyMap;
     // Units, thousands, millions, ... Fourteen entries reach past the largest float (the last
     // value overflows to infinity), so every finite gold amount has a text.

@@ -19,20 +19,14 @@ constexpr std::string_view kTag = "economy";
 }
 
 void Player::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
-    SceneManager::DontDestroyOnLoad(gameObject);
+    if (!ClaimInstance()) return;
     StateDump::Register("wallet", [](nlohmann::ordered_json& j) {
         if (Player::instance) Player::instance->DumpTo(j);
     });
 }
 
 void Player::OnDestroy() {
-    if (instance != this) return;
-    instance = nullptr;
+    if (!ReleaseInstance()) return;
     StateDump::Unregister("wallet");
 }
 

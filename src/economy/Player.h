@@ -12,16 +12,15 @@
 #include "economy/weapons/WeaponStats.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/SceneSingleton.h"
 
 namespace hf::game {
 
 struct PlayerData;
 struct WeaponData;
 
-class Player : public Component {
+class Player : public SceneSingleton<Player> {
   public:
-    static inline Player* instance = nullptr;
-
     Event<float> onGoldChanged;
     Event<std::int32_t> onGemChanged;
     Event<> onWeaponDamageMultiplierIncrease;

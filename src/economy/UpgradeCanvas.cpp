@@ -55,11 +55,7 @@ float Height(const ui::RectTransform* rect) {
 }  // namespace
 
 void UpgradeCanvas::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(Persist::AsBuilt)) return;
     if (!gameObject->transform.parent()) SceneManager::DontDestroyOnLoad(gameObject);
     StateDump::Register(std::string(kDumpSection), [](nlohmann::ordered_json& j) {
         if (UpgradeCanvas::instance) UpgradeCanvas::instance->DumpTo(j);
@@ -67,10 +63,9 @@ void UpgradeCanvas::Awake() {
 }
 
 void UpgradeCanvas::OnDestroy() {
-    if (instance != this) return;
+    if (!ReleaseInstance()) return;
     subscriptions_.clear();
     StateDump::Unregister(kDumpSection);
-    instance = nullptr;
 }
 
 void UpgradeCanvas::Initialize() {

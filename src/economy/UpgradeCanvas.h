@@ -12,6 +12,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneSingleton.h"
 #include "platform/routine/Routine.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
@@ -35,10 +36,8 @@ class StorePanel;
 class UpgradeTabController;
 class WeaponUI;
 
-class UpgradeCanvas : public Component {
+class UpgradeCanvas : public SceneSingleton<UpgradeCanvas> {
   public:
-    static inline UpgradeCanvas* instance = nullptr;
-
     ui::Canvas* canvas = nullptr;
     // Make one weapon card, one character card under the given parent.
     TemplateBuilder weaponUIPrefab;

@@ -29,12 +29,7 @@ void ClampNegative(std::int32_t& value, std::string_view name) {
 }  // namespace
 
 void LevelManager::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
-    SceneManager::DontDestroyOnLoad(gameObject);
+    if (!ClaimInstance()) return;
     StateDump::Register("level", [](nlohmann::ordered_json& j) {
         LevelManager* lm = LevelManager::instance;
         if (!lm) return;
@@ -61,9 +56,8 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::OnDestroy() {
-    if (instance != this) return;
+    if (!ReleaseInstance()) return;
     StateDump::Unregister("level");
-    instance = nullptr;
 }
 
 void LevelManager::Initialize() {

@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
+#include "platform/core/SceneSingleton.h"
 #include "platform/routine/Routine.h"
 #include "platform/tween/Tween.h"
 
@@ -32,7 +33,7 @@ class LevelIndicatorUI;
 class Bullet;
 class Enemy;
 
-class LevelManager : public Component {
+class LevelManager : public SceneSingleton<LevelManager> {
   public:
     struct LevelProgress {
         std::string name;
@@ -42,8 +43,6 @@ class LevelManager : public Component {
         Vec2 multiplier{1, 1};  // x: enemy base health multiplier
         float reward = 0;
     };
-
-    static inline LevelManager* instance = nullptr;
 
     LevelManagerConnector* connector = nullptr;
     std::int32_t currentLevel = 0;

@@ -46,7 +46,7 @@ void KeepDamagedFile(std::string_view reason) {
     std::string line = std::string("PlayerSave cannot be used (") + std::string(reason) + ")";
     line += moved ? "; kept as " + *moved
                   : "; it could not be moved aside, and is not saved over until it is";
-    if (!moved) Owed() = {OwedAside::Kind::Move, {}, false};
+    if (!moved && Owed().kind == OwedAside::Kind::None) Owed() = {OwedAside::Kind::Move, {}, false};
     Log::Warning(kTag, line);
 }
 
@@ -105,17 +105,36 @@ SaveContentCounts ContentCounts() {
 }  // namespace
 
 void DataManager::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
-    SceneManager::DontDestroyOnLoad(gameObject);
+    if (!ClaimInstance()) return;
     dataPath = (DataFolder::Path() / std::string(Const::SAVE_PATH).substr(1)).string();
 }
 
 void DataManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance();
+}
+
+std::optional<hf::game::SaveData> DataManager::ParseSaveText(std::string_view text,
+                                                             const SaveContentCounts& counts,
+                                                             std::vector<std::string>& unusable,
+                                                             std::string& refusal) {
+    std::vector<std::string> parseErrors;
+    std::optional<Json> json = ParseJsonKeepingRest(text, "PlayerSave", &parseErrors, unusable);
+    if (!json) {
+        refusal = parseErrors.empty() ? "not JSON" : parseErrors.front();
+        return std::nullopt;
+    }
+    JsonErrors errors("PlayerSave");
+    std::optional<hf::game::SaveData> data = SaveDataFromJson(*json, errors);
+    if (!data) {
+        refusal = errors.empty() ? "no object" : errors.list().front();
+        return std::nullopt;
+    }
+    // A field of the wrong type keeps its default and a number out of range is fitted; the rest
+    // of the record is still the player's. The caller copies the file as it was aside first, so
+    // the next save, which writes the fitted values, cannot destroy what the player had.
+    unusable.insert(unusable.end(), errors.list().begin(), errors.list().end());
+    FitSaveData(*data, unusable, counts);
+    return data;
 }
 
 std::optional<hf::game::SaveData> DataManager::ReadFromDisk() {
@@ -125,29 +144,21 @@ std::optional<hf::game::SaveData> DataManager::ReadFromDisk() {
         KeepDamagedFile(file.error);
         return std::nullopt;
     }
-    std::vector<std::string> parseErrors;
     std::vector<std::string> unusable;
-    std::optional<Json> json =
-        ParseJsonKeepingRest(file.text, "PlayerSave", &parseErrors, unusable);
-    if (!json) {
-        KeepDamagedFile(parseErrors.empty() ? "not JSON" : parseErrors.front());
-        return std::nullopt;
-    }
-    JsonErrors errors("PlayerSave");
-    std::optional<hf::game::SaveData> data = SaveDataFromJson(*json, errors);
+    std::string refusal;
+    std::optional<hf::game::SaveData> data =
+        ParseSaveText(file.text, ContentCounts(), unusable, refusal);
     if (!data) {
-        KeepDamagedFile(errors.empty() ? "no object" : errors.list().front());
+        KeepDamagedFile(refusal);
         return std::nullopt;
     }
-    // A field of the wrong type keeps its default and a number out of range is fitted; the rest
-    // of the record is still the player's. The file as it was is copied aside first, so the next
-    // save, which writes the fitted values, cannot destroy what the player had.
-    unusable.insert(unusable.end(), errors.list().begin(), errors.list().end());
-    FitSaveData(*data, unusable, ContentCounts());
     if (!unusable.empty()) {
         for (const std::string& e : unusable) Log::Warning(kTag, e);
         auto kept = Storage::KeepCopy(Const::SAVE_PATH, file.text, "unusable");
-        if (!kept) Owed() = {OwedAside::Kind::Copy, std::move(file.text), false};
+        // A read on regaining focus finds the same file again; one warning is enough.
+        if (!kept && Owed().kind == OwedAside::Kind::None) {
+            Owed() = {OwedAside::Kind::Copy, std::move(file.text), false};
+        }
         Log::Warning(kTag, "PlayerSave had " + std::to_string(unusable.size()) +
                                (unusable.size() == 1 ? " value" : " values") +
                                " the game cannot use" +

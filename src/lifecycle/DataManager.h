@@ -5,16 +5,18 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "lifecycle/SaveData.h"
+#include "lifecycle/SaveDataFit.h"
 #include "platform/core/Component.h"
+#include "platform/core/SceneSingleton.h"
 
 namespace hf::game {
 
-class DataManager : public Component {
+class DataManager : public SceneSingleton<DataManager> {
   public:
-    static inline DataManager* instance = nullptr;
-
     // The record read at start-up; none on a first launch. Saving does not change it.
     std::optional<hf::game::SaveData> currentSaveData;
     // Data folder + "/PlayerSave".
@@ -38,6 +40,13 @@ class DataManager : public Component {
     // Reads and parses the file. Missing: none. Unreadable or unparsable: moved aside with a time
     // stamp (so the next save cannot destroy it), logged, then none.
     static std::optional<hf::game::SaveData> ReadFromDisk();
+    // The reading part of ReadFromDisk, on the file's text: the record, fitted to `counts`, with
+    // a line in `unusable` for every value that was not used as it stood; or nothing, with the
+    // reason in `refusal`, when the text holds no record at all.
+    static std::optional<hf::game::SaveData> ParseSaveText(std::string_view text,
+                                                           const SaveContentCounts& counts,
+                                                           std::vector<std::string>& unusable,
+                                                           std::string& refusal);
 };
 
 }  // namespace hf::game

@@ -37,12 +37,7 @@ float NotchFactor(float screenHeight, float referenceHeight) {
 }
 
 void GameManager::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
-    SceneManager::DontDestroyOnLoad(gameObject);
+    if (!ClaimInstance()) return;
     focusSubscription_ =
         Application::onFocusChanged().Subscribe(this, &GameManager::OnApplicationFocus);
     quitSubscription_ = Engine::current().onQuit.Subscribe(this, &GameManager::Engine_onQuit);
@@ -51,13 +46,12 @@ void GameManager::Awake() {
 }
 
 void GameManager::OnDestroy() {
-    if (instance != this) return;
+    if (!ReleaseInstance()) return;
     focusSubscription_.Reset();
     resizeSubscription_.Reset();
     quitSubscription_.Reset();
     StateDump::Unregister("game");
     StateDump::Unregister("save");
-    instance = nullptr;
 }
 
 void GameManager::Start() {

@@ -13,6 +13,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneSingleton.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/routine/Routine.h"
 
@@ -35,11 +36,9 @@ struct UIOffset {
     Vec2 offset{0, 0};  // pixels
 };
 
-class GameManager : public Component {
+class GameManager : public SceneSingleton<GameManager> {
   public:
     using Action = std::function<void()>;
-
-    static inline GameManager* instance = nullptr;
 
     GameData gameData;
     std::int32_t buildNumberAndroid = 1;

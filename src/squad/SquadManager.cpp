@@ -32,20 +32,14 @@ constexpr const char* kTag = "squad";
 }  // namespace
 
 void SquadManager::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
-    if (!transform->parent()) SceneManager::DontDestroyOnLoad(gameObject);
+    if (!ClaimInstance(Persist::TopLevel)) return;
     RegisterSquadDump();
 }
 
 void SquadManager::OnDestroy() {
-    if (instance != this) return;
+    if (!ReleaseInstance()) return;
     gameStartSubscription_.Reset();
     StateDump::Unregister("squad");
-    instance = nullptr;
 }
 
 void SquadManager::Initialize() {

@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/SceneSingleton.h"
 #include "platform/routine/Routine.h"
 
 namespace hf {
@@ -24,10 +25,8 @@ struct SquadAndUI {
     SquadUI* ui = nullptr;  // the call button
 };
 
-class SquadManager : public Component {
+class SquadManager : public SceneSingleton<SquadManager> {
   public:
-    static inline SquadManager* instance = nullptr;
-
     // Template ids, one per character in character order ("squad_0".."squad_4").
     std::vector<std::string> squadMembers;
     Transform* squadPoolParent = nullptr;

@@ -1,6 +1,7 @@
 // The balance report: what it derives from the tries and holdings it is given, the structure of
 // the chart it draws, the self-contained page, and the --report option.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FinishesInTime.h"
 #include "TempPath.h"
 #include "app/BalanceReport.h"
 #include "app/CommandLine.h"
@@ -194,6 +196,19 @@ TEST(BalanceReportTest, WritesBySuffixAndReportsAFolderThatIsNotThere) {
     EXPECT_EQ(html.str(), r.Html());
     EXPECT_FALSE(r.WriteFile((dir / "missing" / "r.svg").string(), error));
     EXPECT_NE(error.find("missing"), std::string::npos);
+
+    // A FIFO given as the report ended the run waiting for a reader that never came.
+    const auto fifo = dir / "report.svg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto run = test::ExitWithin(10, [&] {
+        std::string e;
+        const bool refused = !r.WriteFile(fifo.string(), e) &&
+                             e.find("not a regular file (a FIFO)") != std::string::npos;
+        return refused ? 0 : 1;
+    });
+    ASSERT_TRUE(run.has_value()) << "blocked on the FIFO";
+    EXPECT_EQ(*run, 0);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
     std::filesystem::remove_all(dir);
 }
 

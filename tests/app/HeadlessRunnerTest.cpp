@@ -45,6 +45,7 @@ struct FakeGame {
     int gameQuitAtUpdate = -1;
     int gameQuitCode = 0;
     int signalAtUpdate = -1;
+    int signal = SIGTERM;
     std::atomic<bool> stop{false};
 
     struct Ticker : Component {
@@ -53,7 +54,7 @@ struct FakeGame {
             ++game->updates;
             if (game->updates == game->raiseStopAtUpdate) game->stop = true;
             if (game->updates == game->gameQuitAtUpdate) Application::Quit(game->gameQuitCode);
-            if (game->updates == game->signalAtUpdate) std::raise(SIGTERM);
+            if (game->updates == game->signalAtUpdate) std::raise(game->signal);
         }
     };
 
@@ -126,7 +127,7 @@ TEST_F(HeadlessRunnerTest, RunLengthsEndWithOneQuit) {
 
 TEST_F(HeadlessRunnerTest, StopSignalEndsTheRunAfterThatFrameWithOneQuit) {
     game.raiseStopAtUpdate = 3;
-    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(Run({}), 128 + SIGTERM) << "a stopped run is no success";
     EXPECT_EQ(game.updates, 3);
     EXPECT_EQ(game.quits, 1);
     EXPECT_EQ(game.quitFrame, 3);
@@ -258,23 +259,31 @@ TEST_F(HeadlessRunnerTest, CheckContentPrintsProblemsAndExitsOneOrSaysOk) {
     EXPECT_EQ(bad.started, 0);
 }
 
-TEST_F(HeadlessRunnerTest, RealSigtermEndsTheRunLikeAQuitWithExitZero) {
-    game.signalAtUpdate = 5;
-    StopSignals signals;
-    RunConfig config;
-    config.err = &err;
-    config.stopFlag = &StopSignals::flag();
-    EXPECT_EQ(RunHeadless(config, game.Boot()), 0);
-    EXPECT_EQ(game.updates, 5);
-    EXPECT_EQ(game.quits, 1);
+TEST_F(HeadlessRunnerTest, ARealStopSignalEndsTheRunLikeAQuitButNotAsASuccess) {
+    // SIGQUIT used to dump core and lose the run unsaved; a stopped run used to exit 0.
+    for (int sig : {SIGTERM, SIGQUIT}) {
+        SCOPED_TRACE(sig);
+        FakeGame g;
+        g.signal = sig;
+        g.signalAtUpdate = 5;
+        StopSignals signals;
+        RunConfig config;
+        config.err = &err;
+        config.stopFlag = &StopSignals::flag();
+        config.stopSignal = &StopSignals::signal();
+        EXPECT_EQ(RunHeadless(config, g.Boot()), 128 + sig);
+        EXPECT_EQ(g.updates, 5);
+        EXPECT_EQ(g.quits, 1) << "the game's quit handlers, which save, ran";
+    }
 }
 
 TEST(StopSignalsTest, SignalsOnlyRaiseTheFlag) {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         StopSignals signals;
         EXPECT_FALSE(StopSignals::flag().load());
         std::raise(sig);
         EXPECT_TRUE(StopSignals::flag().load()) << sig;
+        EXPECT_EQ(StopSignals::signal().load(), sig);
     }
 }
 

@@ -107,6 +107,7 @@ TEST(PrestigeScriptTest, AScriptedPrestigePaysTheFormulaOnceAndResetsTheRun) {
         EXPECT_EQ(wallet["characterUpgradesUnlockedList"], Json::parse("[0,1]"));
         EXPECT_EQ(wallet["characterUpgradesCountList"][0].get<int>(), 2);
         EXPECT_EQ(wallet["characterUpgradesCountList"][1].get<int>(), 1);
+        ASSERT_GE((*after)["upgrade"]["weapons"].size(), 2u) << "the dump lists the weapon cards";
         for (const Json& w : (*after)["upgrade"]["weapons"]) {
             const int index = w["index"].get<int>();
             EXPECT_EQ(w["locked"].get<bool>(), index != 0) << index;

@@ -85,6 +85,8 @@ TEST_F(SquadGameTest, EachMemberCalledOnceInLevelThreeDealsDamage) {
     const std::vector<Json> dumps = Run(script, 30);
     ASSERT_EQ(dumps.size(), 9u);
     EXPECT_EQ(dumps[0]["level"]["currentLevel"], 3);
+    // The captain's and the four called members' buttons.
+    for (const Json& d : dumps) ASSERT_EQ(d["squad"]["buttons"].size(), 5u) << d["squad"];
     for (const Json& b : dumps[0]["squad"]["buttons"]) {
         // The captain has no ability; every other unlocked character has a button to press.
         EXPECT_EQ(b["visible"], b["index"] != 0) << b;

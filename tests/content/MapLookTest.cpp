@@ -49,6 +49,8 @@ TEST_P(MapLook, TheMapSetsItsSkyPaintsItsPropsAndDressesEverySet) {
     const SceneLook& expected = ThemeForMap(GetParam().map).look;
     EXPECT_EQ(look.skyHorizon, expected.skyHorizon);
     EXPECT_EQ(look.sun, expected.sun);
+    ASSERT_FALSE(map->sets.empty());
+    ASSERT_FALSE(root->transform.children().empty());
     for (const Transform* set : root->transform.children()) {
         EXPECT_TRUE(HasDescendant(*set, GetParam().dressing))
             << map->file << ": set " << set->gameObject->name << " has no " << GetParam().dressing;

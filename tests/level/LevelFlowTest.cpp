@@ -9,6 +9,7 @@
 #include "content/GameParts.h"
 #include "economy/Player.h"
 #include "level/LevelEvents.h"
+#include "level/LevelFlowFixture.h"
 #include "level/LevelIndicatorUI.h"
 #include "level/LevelManager.h"
 #include "level/LevelManagerConnector.h"
@@ -21,75 +22,7 @@
 namespace hf::game {
 namespace {
 
-// A level manager connected to one hand-made set whose stages have no authored enemies: each
-// test puts its own enemies on the active list, so the flow is seen apart from enemy behaviour.
-class LevelFlow : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        Log::ClearCapture();
-        const int scene = SceneManager::GetActiveScene().buildIndex;
-        wallet = GameObject::Create("Player")->AddComponent<Player>();
-        level = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
-        level->levelProgress = {{"One", 0, scene, 0, {1, 1}, 100},
-                                {"Two", 1, scene, 0, {2, 1}, 200}};
-        level->endGameLevelProgress = {{"Challenge", 1, scene, 0, {1, 1}, 500},
-                                       {"Challenge B", 0, scene, 0, {1, 1}, 600}};
-        level->loseMinRewardMultiplier = 0.25f;
-        enemies = GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
-        BuildPlayerObjects();
-        soldier = PlayerController::instance;
-
-        connector = GameObject::Create("Connector")->AddComponent<LevelManagerConnector>();
-        LevelSetData set;
-        set.name = "Yard";
-        set.setPiece = GameObject::Create("Yard");
-        for (int i = 0; i < kStages; ++i) {
-            LevelSequence stage;
-            stage.playerStartPoint = Point("start", {0, 0, -4});
-            stage.playerHidePoint = Point("hide", {0, 0, 0});
-            stage.playerShootPoint = Point("shoot", {1, 0, 0});
-            stage.enemyDamage = 5 + i;
-            set.sequence.push_back(stage);
-        }
-        connector->levelSetData.push_back(set);
-        // The connector hands itself over on its first frame, as a loaded scene's would.
-        engine.RunFrames(1);
-        Log::ClearCapture();
-    }
-
-    Transform* Point(const char* name, Vec3 at) {
-        GameObject* o = GameObject::Create(name);
-        o->transform.SetLocalPosition(at);
-        return &o->transform;
-    }
-
-    // Puts `n` enemies on the active list, as the stage's spawning would.
-    std::vector<Enemy*> AddEnemies(int n) {
-        std::vector<Enemy*> made;
-        for (int i = 0; i < n; ++i) {
-            Enemy* e = GameObject::Create("Enemy" + std::to_string(i))->AddComponent<Enemy>();
-            enemies->AddActiveEnemy(e);
-            made.push_back(e);
-        }
-        return made;
-    }
-
-    // Every enemy of the stage reports its death; the frame's update then decides the stage.
-    void KillAll() {
-        while (!enemies->activeEnemies.empty() && !level->gameOver) {
-            level->ReportDeath(false, enemies->activeEnemies.front());
-        }
-        engine.RunFrames(1);
-    }
-
-    static constexpr int kStages = 3;
-    Engine engine;
-    Player* wallet = nullptr;
-    LevelManager* level = nullptr;
-    EnemyManager* enemies = nullptr;
-    PlayerController* soldier = nullptr;
-    LevelManagerConnector* connector = nullptr;
-};
+using LevelFlow = testing::LevelFlowFixture;
 
 TEST_F(LevelFlow, FirstDeathOffersReviveReviveRestoresHealthWithTheSameEnemiesSecondDeathLoses) {
     wallet->goldDropMulplier = 1.2f;
@@ -157,6 +90,8 @@ TEST_F(LevelFlow, AMiddleStageWinStartsTheNextAtOnceAndTheLastWinPaysTheLevel) {
     // Level 0's reward, not level 1's: the pay is set before the counter moves.
     EXPECT_FLOAT_EQ(level->currentAccumulatedGold, 100 * 1.5f * 2.0f);
     EXPECT_TRUE(Log::Contains("Level won"));
+    // The level's win lights every stage marker; the HUD made one per stage.
+    ASSERT_EQ(level->indicatorUI.size(), static_cast<std::size_t>(kStages));
     for (LevelIndicatorUI* marker : level->indicatorUI) {
         EXPECT_TRUE(marker->completedUI->activeSelf());
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -200,6 +202,43 @@ TEST_F(GameLifecycle, EveryDamagedSaveStartsTheGameAndKeepsWhatItCouldNotUse) {
         for (const fs::path& p : fs::directory_iterator(outside)) EXPECT_EQ(p.filename(), "data");
         engine_.reset();
     }
+}
+
+TEST_F(GameLifecycle, AFileWhoseCopyAsideFailedIsNeverSavedOver) {
+    // On a nearly full disk the copy of a save with values the game cannot use failed, and the
+    // first loss of focus wrote the fitted record over the only copy of the player's file.
+    const std::string original =
+        Replace(GoodSave(), "\"hpUpgradeCount\":3", "\"hpUpgradeCount\":-100");
+    WriteText(dir_ / "PlayerSave", original);
+    // The copy fails at start-up, at the next two saves and at the reads on regaining focus
+    // between them, then works.
+    Storage::InjectFaultForTesting(StorageFault::KeepCopy, 5);
+    Launch();
+    Run(0.5);
+    ASSERT_TRUE(DataManager::instance->currentSaveData.has_value());
+    const std::string refused = "PlayerSave not saved: the file as it was could not be kept";
+    for (int save = 0; save < 2; ++save) {
+        Application::SetFocus(false);
+        Application::SetFocus(true);
+        std::ifstream in(dir_ / "PlayerSave", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original) << save;
+        EXPECT_EQ(DataFiles(), (std::vector<std::string>{"PlayerSave"})) << save;
+    }
+    std::size_t warnings = 0;
+    for (const LogLine& l : Log::Lines()) warnings += l.text.rfind(refused, 0) == 0 ? 1 : 0;
+    EXPECT_EQ(warnings, 1u) << "warned once, not at every save";
+
+    // Once the copy can be written, it is, and then the save.
+    Application::SetFocus(false);
+    std::vector<std::string> files = DataFiles();
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[1].rfind("PlayerSave.unusable-", 0), 0u) << files[1];
+    std::ifstream copy(dir_ / files[1], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), original);
+    auto saved = ReadSave();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ((*saved)["playerData"]["hpUpgradeCount"], 0);
 }
 
 }  // namespace

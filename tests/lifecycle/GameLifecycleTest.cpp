@@ -56,6 +56,27 @@ TEST_F(GameLifecycle, FirstLaunchStartsLevelZeroAndRaisesGameStartAfterTwoTenths
     EXPECT_FALSE(Storage::Exists("/PlayerSave"));
 }
 
+// The reminder that the away earnings are full is set when a returning player's level scene
+// connects; a fresh install has nothing to collect, so nothing is scheduled.
+TEST_F(GameLifecycle, OnlyAReturningPlayersLevelSchedulesTheMaxEarningsReminder) {
+    Launch();
+    Run(1.5);
+    ASSERT_NE(LevelManager::instance->connector, nullptr);
+    EXPECT_EQ(notifications().Find(4), nullptr) << "fresh install";
+
+    SaveData d;
+    d.lastActiveTime = FormatSaveTime(Clock::Now());
+    ASSERT_TRUE(Storage::Write("/PlayerSave", SaveDataToJson(d).dump()));
+    Launch();
+    Run(1.5);
+    ASSERT_NE(LevelManager::instance->connector, nullptr);
+    const ScheduledNotification* notice = notifications().Find(4);
+    ASSERT_NE(notice, nullptr) << "returning player";
+    EXPECT_EQ(notice->title, "Max Earnings Reached.");
+    EXPECT_EQ(notice->fireTime,
+              Clock::Now().AddSeconds(static_cast<double>(GameManager::instance->maxAwayTime)));
+}
+
 TEST_F(GameLifecycle, FocusLostWritesEveryKeyOfTheRunningGame) {
     Launch();
     Run(0.3);

@@ -81,6 +81,62 @@ TEST(SaveDataJson, RoundTripsEveryFieldWithFloatsBitExact) {
     }
 }
 
+// Every key the writer puts in the file is read back: a record with no field at its default
+// comes back whole. A read left out (a flag such as shownPlayerPrestigeReminder that is false in
+// most saves) would come back as its default, and the prestige reminder would show again after
+// every launch.
+TEST(SaveDataJson, EveryKeyWrittenIsReadBack) {
+    SaveData d;
+    d.lastActiveTime = "12/17/2026 15:10:49";
+    d.levelData = {7, 2, 3, 9, {1, 3}};
+    PlayerData& p = d.playerData;
+    p.endGame = true;
+    p.playerGem = 42;
+    p.playerGold = 1234.5f;
+    p.playerPrestigeCount = 2;
+    p.playerHighestLevel = 17;
+    p.goldDropUpgradeCount = 3;
+    p.offlineIncomeUpgradeCount = 4;
+    p.hpUpgradeCount = 5;
+    p.equippedWeaponIndex = 6;
+    p.equippedCharacterIndex = 1;
+    p.shownPlayerPrestigeReminder = true;
+    p.weaponOwnedList = {1, 3};
+    p.weaponOwnedBeforeList = {1, 2, 3};
+    p.weaponUpgradeCount = {4, 2};
+    p.characterUpgradeUnlockedList = {0, 1};
+    p.characterUpgradeCountList = {3, 1, 0, 0, 0};
+    d.audioData = {true, true};
+    d.tutorialData.tutorialDones = {true, false, true};
+
+    const Json written = SaveDataToJson(d);
+    // The record above leaves no key at its default, or a skipped read would go unseen.
+    const Json defaults = SaveDataToJson(SaveData{});
+    int keys = 0;
+    for (auto record = written.begin(); record != written.end(); ++record) {
+        if (!record->is_object()) {
+            EXPECT_NE(*record, defaults[record.key()]) << record.key();
+            ++keys;
+            continue;
+        }
+        for (auto field = record->begin(); field != record->end(); ++field) {
+            EXPECT_NE(*field, defaults[record.key()][field.key()])
+                << record.key() << "/" << field.key() << " is at its default";
+            ++keys;
+        }
+    }
+    EXPECT_EQ(keys, 1 + 5 + 16 + 2 + 1);
+
+    JsonErrors errors("PlayerSave");
+    auto parsed = ParseJson(written.dump(), "PlayerSave");
+    ASSERT_TRUE(parsed);
+    auto back = SaveDataFromJson(*parsed, errors);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(SaveDataToJson(*back), written);
+    EXPECT_TRUE(back->playerData.shownPlayerPrestigeReminder);
+}
+
 TEST(SaveDataJson, IgnoresUnknownKeysAndKeepsDefaultsForMissingOnes) {
     const char* text =
         R"({"future":{"x":1},"levelData":{"currentLevel":4,"bonus":true},)"

@@ -27,16 +27,11 @@ T* FirstFree(const std::vector<T*>& pool) {
 }  // namespace
 
 void AbilityManager::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
-    if (!transform->parent()) SceneManager::DontDestroyOnLoad(gameObject);
+    if (!ClaimInstance(Persist::TopLevel)) return;
 }
 
 void AbilityManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 float AbilityManager::CalculatAbilityUpgradeCountMultiplier(

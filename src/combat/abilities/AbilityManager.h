@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/SceneSingleton.h"
 
 namespace hf {
 class Transform;
@@ -21,10 +22,8 @@ class Rocket;
 class Enemy;
 enum class HitSource : std::uint8_t;
 
-class AbilityManager : public Component {
+class AbilityManager : public SceneSingleton<AbilityManager> {
   public:
-    static inline AbilityManager* instance = nullptr;
-
     std::string grenadePrefab;    // template id (carries Grenade)
     std::string laserBeamPrefab;  // line effect no ability spawns; kept for the tuning record
     std::string rocketPrefab;     // template id (carries Rocket)

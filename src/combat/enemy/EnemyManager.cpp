@@ -14,12 +14,7 @@
 namespace hf::game {
 
 void EnemyManager::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
-    if (!transform->parent()) SceneManager::DontDestroyOnLoad(gameObject);
+    if (!ClaimInstance(Persist::TopLevel)) return;
     Physics::IgnoreLayerCollision(Const::LAYER_INDEX_FALLEN, Const::LAYER_INDEX_FALLEN);
     Physics::IgnoreLayerCollision(Const::LAYER_INDEX_FALLEN, Const::LAYER_INDEX_ENEMY);
     StateDump::Register("enemies", [](nlohmann::ordered_json& out) {
@@ -48,8 +43,7 @@ void EnemyManager::Awake() {
 }
 
 void EnemyManager::OnDestroy() {
-    if (instance == this) {
-        instance = nullptr;
+    if (ReleaseInstance()) {
         StateDump::Unregister("enemies");
     }
 }

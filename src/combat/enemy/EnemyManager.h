@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/SceneSingleton.h"
 
 namespace hf::game {
 
@@ -17,10 +18,8 @@ struct EnemyAndPool {
     std::vector<Enemy*> pool;
 };
 
-class EnemyManager : public Component {
+class EnemyManager : public SceneSingleton<EnemyManager> {
   public:
-    static inline EnemyManager* instance = nullptr;
-
     std::vector<EnemyAndPool> enemyAndPool;
     // Template id of the die effect; instances are pooled in enemyDieParticles.
     std::string_view enemyDieParticlePrefab = "fx_enemy_die";

@@ -131,6 +131,20 @@ IngameFloatUICanvas* BuildIngameFloatUICanvas() {
     // random source before the marker's tick plays.
     root->AddComponent<DamageNumbers>();
     root->AddComponent<HitMarkers>();
+    // A red glow along the four edges of the screen, lit while a far shooter gets ready; the
+    // canvas places the strips in pixels each frame it shows them.
+    GameObject* cue = GameObject::Create("alertEdgeCue", &root->transform);
+    ui::RectTransform::Of(cue)->StretchToParent();
+    for (const char* name : {"top", "bottom", "left", "right"}) {
+        ui::Image* strip = MakeImage(name, &cue->transform, kSpriteWhiteSquare,
+                                     IngameFloatUICanvas::kAlertEdgeColor);
+        ui::RectTransform* r = strip->rectTransform();
+        r->SetAnchors({0, 0}, {0, 0});
+        r->SetPivot({0, 0});
+        self->alertEdgeStrips.push_back(strip);
+    }
+    cue->SetActive(false);
+    self->alertEdgeCue = cue;
     SceneManager::DontDestroyOnLoad(root);
     return self;
 }

@@ -30,16 +30,11 @@ void GiveCamera(HealthBarUI* bar) {
 }  // namespace
 
 void HealthBarManager::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
-    SceneManager::DontDestroyOnLoad(transform->root()->gameObject);
+    if (!ClaimInstance(Persist::Root)) return;
 }
 
 void HealthBarManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 HealthBarUI* HealthBarManager::MakeEnemyBar(float maxHealth, Transform* canvasParent) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneSingleton.h"
 
 namespace hf {
 class Transform;
@@ -15,10 +16,8 @@ namespace hf::game {
 class Enemy;
 class HealthBarUI;
 
-class HealthBarManager : public Component {
+class HealthBarManager : public SceneSingleton<HealthBarManager> {
   public:
-    static inline HealthBarManager* instance = nullptr;
-
     float playerHealthUIOffSet = 0;
     std::string playerHealthUIPrefab = "ui_player_health_bar";  // template id
     HealthBarUI* spawnedPlayerHealthUI = nullptr;

@@ -1,6 +1,8 @@
 #include "combat/feedback/IngameFloatUICanvas.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyManager.h"
@@ -11,35 +13,70 @@
 #include "combat/feedback/HealthBarUI.h"
 #include "combat/feedback/HitMarker.h"
 #include "economy/Util.h"
+#include "level/LevelManager.h"
 #include "lifecycle/screens/UIManager.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/StateDump.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace hf::game {
 
 void IngameFloatUICanvas::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(Persist::AsBuilt)) return;
     if (!canvas) canvas = gameObject->GetComponent<ui::Canvas>();
     Initialize();
     RegisterDump();
 }
 
+void IngameFloatUICanvas::LateUpdate() {
+    if (!alertEdgeCue) return;
+    bool far = false;
+    if (EnemyManager* em = EnemyManager::instance) {
+        for (const Enemy* e : em->activeEnemies) {
+            far |= e && e->alertUI && e->alertUI->isActive && e->alertUI->smallOnScreen();
+        }
+    }
+    if (far != alertEdgeCue->activeSelf()) {
+        alertEdgeCue->SetActive(far);
+        edgeCueTime_ = 0;
+    }
+    if (!far) return;
+    // Top, bottom, left, right, in screen pixels from the bottom-left corner.
+    const float w = static_cast<float>(Screen::width());
+    const float h = static_cast<float>(Screen::height());
+    const float t = std::max(12.0f, 0.02f * std::min(w, h));
+    const Vec2 places[4][2] = {
+        {{0, h - t}, {w, t}}, {{0, 0}, {w, t}}, {{0, 0}, {t, h}}, {{w - t, 0}, {t, h}}};
+    for (std::size_t i = 0; i < alertEdgeStrips.size() && i < 4; ++i) {
+        if (ui::RectTransform* r =
+                alertEdgeStrips[i] ? alertEdgeStrips[i]->rectTransform() : nullptr) {
+            r->SetAnchoredPosition(places[i][0]);
+            r->SetSizeDelta(places[i][1]);
+        }
+    }
+    // Pulses with the signs, from half to full strength.
+    edgeCueTime_ += Time::deltaTime();
+    const float wave = 0.5f + 0.5f * std::sin(edgeCueTime_ * ShootAlertUI::kPulseRate * 2 *
+                                              std::numbers::pi_v<float>);
+    const float alpha = kAlertEdgeColor.a * (0.5f + 0.5f * wave);
+    for (ui::Image* strip : alertEdgeStrips) {
+        if (strip) strip->SetColor(kAlertEdgeColor.WithAlpha(alpha));
+    }
+}
+
 void IngameFloatUICanvas::OnDestroy() {
-    if (instance != this) return;
+    if (!ReleaseInstance()) return;
     StateDump::Unregister("feedback");
     if (UIManager::instance && UIManager::instance->inGameFloatUICanvas == this) {
         UIManager::instance->inGameFloatUICanvas = nullptr;
     }
-    instance = nullptr;
 }
 
 void IngameFloatUICanvas::Initialize() {
@@ -65,7 +102,10 @@ void IngameFloatUICanvas::Spawn(std::vector<DamageText*>& pool, const std::strin
                                 const Look& look, float damage, const Vec3& worldPos, bool crit,
                                 bool player) {
     const std::string text = "-" + Util::ChangeBigNumberToString(damage);
-    const Vec3 at = feedback::ScreenPointAbove(feedback::GameViewCamera(), worldPos, look.offset);
+    const float size = crit ? std::max(look.size, look.critSize) : look.size;
+    const Vec3 at = PlaceNumber(
+        pool, feedback::ScreenPointAbove(feedback::GameViewCamera(), worldPos, look.offset), size,
+        player ? damagePlayerHeight : damageHeight, player);
 
     DamageText* number = nullptr;
     for (DamageText* d : pool) {
@@ -107,6 +147,68 @@ void IngameFloatUICanvas::Spawn(std::vector<DamageText*>& pool, const std::strin
         number->damageText->SetColor(look.critColor);
         number->damageText->SetFontSize(look.critSize);
     }
+}
+
+Vec3 IngameFloatUICanvas::PlaceNumber(std::vector<DamageText*>& pool, Vec3 at, float size,
+                                      float rise, bool player) {
+    // A number ends its float below the level's name and stage markers, so it starts at most
+    // its rise below them.
+    const float highest = HudCeiling() - size * 0.5f - rise;
+    at.y = std::min(at.y, highest);
+    const Vec3 stacked = StackedStart(pool, at, size);
+    if (stacked.y <= highest) return stacked;
+    // No room left under the HUD: the column starts again from its foot, and the numbers high
+    // in it leave now. They are near the end of their float, and the new number, faster at its
+    // start, would rise into them.
+    const float line = size * 1.1f;
+    for (DamageText* d : pool) {
+        if (!d->gameObject->activeSelf()) continue;
+        const Vec3 p = d->transform->position();
+        if (std::abs(p.x - at.x) < size * 2.2f && p.y > at.y - line) {
+            if (player) {
+                PoolPlayerDamageText(d);
+            } else {
+                PoolDamageText(d);
+            }
+        }
+    }
+    return at;
+}
+
+Vec3 IngameFloatUICanvas::StackedStart(const std::vector<DamageText*>& pool, Vec3 at, float size) {
+    // Every number floats the same height in the same time with an easing that slows down, so
+    // a number placed above an older one moves faster than it and the gap only grows.
+    const float line = size * 1.1f;
+    const float reach = size * 2.2f;  // about the width of a short number
+    // Each pass lifts the start above one neighbour; a lifted start may meet another above it.
+    for (std::size_t pass = 0; pass < pool.size(); ++pass) {
+        bool lifted = false;
+        for (const DamageText* d : pool) {
+            if (!d->gameObject->activeSelf()) continue;
+            const Vec3 p = d->transform->position();
+            if (std::abs(p.x - at.x) < reach && p.y > at.y - line && p.y < at.y + line) {
+                at.y = p.y + line;
+                lifted = true;
+            }
+        }
+        if (!lifted) break;
+    }
+    return at;
+}
+
+float IngameFloatUICanvas::HudCeiling() {
+    float ceiling = static_cast<float>(Screen::height());
+    const LevelManager* level = LevelManager::instance;
+    if (!level) return ceiling;
+    if (const ui::RectTransform* markers = level->levelIndicatorHolder;
+        markers && markers->gameObject->activeInHierarchy()) {
+        ceiling = std::min(ceiling, markers->screenRect().yMin());
+    }
+    if (ui::Text* name = level->currentLevelText;
+        name && name->gameObject->activeInHierarchy() && name->rectTransform()) {
+        ceiling = std::min(ceiling, name->rectTransform()->screenRect().yMin());
+    }
+    return ceiling;
 }
 
 HitMarker* IngameFloatUICanvas::SpawnHitMarker(const Vec3& worldPos, float healthPercentage) {
@@ -188,6 +290,7 @@ void IngameFloatUICanvas::RegisterDump() {
             }
         }
         j["alertSigns"] = std::move(signs);
+        j["alertEdgeCue"] = alertEdgeCue && alertEdgeCue->activeSelf();
         const HealthBarManager* bars = HealthBarManager::instance;
         const HealthBarUI* soldier = bars ? bars->spawnedPlayerHealthUI : nullptr;
         if (soldier && soldier->healthBarFill) {

@@ -8,21 +8,22 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/SceneSingleton.h"
 #include "platform/tween/Ease.h"
 
 namespace hf::ui {
 class Canvas;
-}
+class Image;
+}  // namespace hf::ui
 
 namespace hf::game {
 
 class DamageText;
 class HitMarker;
 
-class IngameFloatUICanvas : public Component {
+class IngameFloatUICanvas : public SceneSingleton<IngameFloatUICanvas> {
   public:
     // The one canvas of the run; the screen manager's `inGameFloatUICanvas` points here too.
-    static inline IngameFloatUICanvas* instance = nullptr;
 
     float damageTextOffSet = 60;
     float damageHeight = 150;
@@ -59,8 +60,14 @@ class IngameFloatUICanvas : public Component {
 
     // The overlay canvas on this object.
     ui::Canvas* canvas = nullptr;
+    // The glow along the screen's edges while an enemy so far away that its sign had to be
+    // enlarged gets ready to fire: the cue reaches the eye wherever the player looks.
+    GameObject* alertEdgeCue = nullptr;
+    std::vector<ui::Image*> alertEdgeStrips;
+    static constexpr Color kAlertEdgeColor{1, 0.12f, 0.05f, 0.55f};
 
     void Awake() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     // Start-up hook of the screen manager: makes sure it reaches this canvas.
     void Initialize();
@@ -82,12 +89,22 @@ class IngameFloatUICanvas : public Component {
     void Forget(const HitMarker* marker);
 
   private:
+    float edgeCueTime_ = 0;
     struct Look {
         float offset, size, critSize;
         Color color, critColor;
     };
     void Spawn(std::vector<DamageText*>& pool, const std::string& prefab, const Look& look,
                float damage, const Vec3& worldPos, bool crit, bool player);
+    // Where a new number of `size` that floats up by `rise` starts: over its neighbours and low
+    // enough to stop below the HUD. May send numbers of `pool` back early to make room.
+    Vec3 PlaceNumber(std::vector<DamageText*>& pool, Vec3 at, float size, float rise, bool player);
+    // Where a new number of `size` starts so that it does not print over the numbers of `pool`
+    // still on screen near `at`: one line above the highest of them.
+    static Vec3 StackedStart(const std::vector<DamageText*>& pool, Vec3 at, float size);
+    // The lowest edge of the level's name and stage markers, in screen units; numbers float up
+    // to it and no further.
+    static float HudCeiling();
     void RegisterDump();
 };
 

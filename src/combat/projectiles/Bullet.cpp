@@ -5,7 +5,6 @@
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyCollider.h"
 #include "combat/enemy/EnemyManager.h"
-#include "combat/feedback/IngameFloatUICanvas.h"
 #include "combat/projectiles/BulletManager.h"
 #include "economy/Player.h"
 #include "economy/UpgradeClasses.h"
@@ -167,13 +166,7 @@ void Bullet::DoDamageToPlayer() {
     const int d = LevelManager::instance != nullptr
                       ? LevelManager::instance->GetCurrentLevelEnemyDamage()
                       : 0;
-    if (PlayerController* player = PlayerController::instance) {
-        if (IngameFloatUICanvas::instance && player->playingMember) {
-            IngameFloatUICanvas::instance->SpawnPlayerDamageText(
-                static_cast<float>(d), player->playingMember->transform->position(), false);
-        }
-        player->Health(player->Health() - d);
-    }
+    if (PlayerController* player = PlayerController::instance) HitSoldier(*player, d);
 }
 
 void Bullet::DoDamageToEnemy(Enemy* enemy) {

@@ -41,16 +41,11 @@ void ResetBody(Bullet* bullet) {
 }  // namespace
 
 void BulletManager::Awake() {
-    if (instance != nullptr && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
-    if (transform->parent() == nullptr) SceneManager::DontDestroyOnLoad(gameObject);
+    ClaimInstance(Persist::TopLevel);
 }
 
 void BulletManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 Bullet* BulletManager::SpawnBullet(int bulletType, Transform* spawnPos, Transform* target,

@@ -9,6 +9,7 @@
 #include "combat/projectiles/CombatTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/SceneSingleton.h"
 
 namespace hf {
 class GameObject;
@@ -21,7 +22,7 @@ class Bullet;
 class Crosshair;
 class Explosion;
 
-class BulletManager : public Component {
+class BulletManager : public SceneSingleton<BulletManager> {
   public:
     using BulletType = hf::game::BulletType;
     using MuzzleType = hf::game::MuzzleType;
@@ -47,8 +48,6 @@ class BulletManager : public Component {
         std::int32_t type = 0;
         std::string prefab;
     };
-
-    static inline BulletManager* instance = nullptr;
 
     Transform* bulletPoolPoint = nullptr;
     Transform* muzzlePoolPoint = nullptr;

@@ -5,7 +5,6 @@
 #include "combat/HitRule.h"
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyManager.h"
-#include "combat/feedback/IngameFloatUICanvas.h"
 #include "level/soldier/PlayerController.h"
 #include "lifecycle/Const.h"
 #include "platform/core/GameObject.h"
@@ -38,16 +37,7 @@ void Explosion::Blast(const Vec3& explodePos, float damage) {
         GameObject* hit = hits_[static_cast<std::size_t>(i)]->gameObject;
         if (hit->CompareTag(Const::TAG_PLAYER)) {
             if (auto* player = hit->GetComponent<PlayerController>()) {
-                const auto lost = static_cast<std::int32_t>(damage);
-                // The number over the soldier is what he loses, shown where his body stands.
-                if (IngameFloatUICanvas* floats = IngameFloatUICanvas::instance) {
-                    const Transform* body = player->playingMember != nullptr
-                                                ? player->playingMember->transform
-                                                : player->transform;
-                    floats->SpawnPlayerDamageText(static_cast<float>(lost), body->position(),
-                                                  false);
-                }
-                player->Health(player->Health() - lost);
+                HitSoldier(*player, static_cast<std::int32_t>(damage));
             }
         } else if (hit->CompareTag(Const::TAG_ENEMY)) {
             // Only the enemy's own body collider counts; its hit boxes would hurt it again.

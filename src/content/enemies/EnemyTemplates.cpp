@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <tuple>
 
 #include "combat/enemy/AnimEventReceiver.h"
 #include "combat/enemy/Boss.h"
@@ -94,11 +95,27 @@ void BuildAlertSign(GameObject* root, Enemy* enemy, const EnemyContent& content)
     canvas->renderMode = ui::RenderMode::WorldSpace;
     // Canvas units are 1/100 of a world unit: the sign's size is authored in world units.
     signRoot->transform.SetLocalScale(Vec3(content.alertSize / 100.0f));
+    // A warning that reads at a glance on sky, concrete or rust: a dark rim, the authored red
+    // disc and a white "!" in it.
     GameObject* sign = GameObject::Create("Sign", &signRoot->transform);
     ui::RectTransform::Of(sign)->SetSizeDelta({100, 100});
-    auto* image = sign->AddComponent<ui::Image>();
+    auto* rim = sign->AddComponent<ui::Image>();
+    rim->SetSprite(kSpriteCircle);
+    rim->SetColor({0.08f, 0.04f, 0.03f, 0.9f});
+    GameObject* disc = GameObject::Create("disc", &sign->transform);
+    ui::RectTransform::Of(disc)->SetSizeDelta({84, 84});
+    auto* image = disc->AddComponent<ui::Image>();
     image->SetSprite(kSpriteCircle);
     image->SetColor(content.alertColor);
+    // The "!" drawn as a bar over a dot, so it sits in the middle of the disc at any size.
+    for (const auto& [name, at, size] : {std::tuple{"markBar", Vec2{0, 9}, Vec2{16, 42}},
+                                         std::tuple{"markDot", Vec2{0, -26}, Vec2{16, 14}}}) {
+        GameObject* part = GameObject::Create(name, &sign->transform);
+        ui::RectTransform* r = ui::RectTransform::Of(part);
+        r->SetSizeDelta(size);
+        r->SetAnchoredPosition(at);
+        part->AddComponent<ui::Image>()->SetSprite(kSpriteWhiteSquare);
+    }
     sign->transform.SetLocalScale(Vec3(0));
 
     auto* ui = signRoot->AddComponent<ShootAlertUI>();

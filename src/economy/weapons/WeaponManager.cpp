@@ -18,16 +18,12 @@ std::string TemplateIdOf(std::int32_t weaponId) {
 }  // namespace
 
 void WeaponManager::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(Persist::AsBuilt)) return;
     if (!gameObject->transform.parent()) SceneManager::DontDestroyOnLoad(gameObject);
 }
 
 void WeaponManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 void WeaponManager::Initialize() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneSingleton.h"
 
 namespace hf {
 class Transform;
@@ -17,10 +18,8 @@ namespace hf::game {
 class SquadMember;
 class WeaponObject;
 
-class WeaponManager : public Component {
+class WeaponManager : public SceneSingleton<WeaponManager> {
   public:
-    static inline WeaponManager* instance = nullptr;
-
     // The authored gun models, one per weapon index in the order of the balance data. They stay
     // hidden under the manager and are only copied.
     std::vector<WeaponObject*> weapons;

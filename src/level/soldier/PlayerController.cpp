@@ -31,13 +31,7 @@ constexpr float kTurnDegreesPerSecond = 1.0f;
 }  // namespace
 
 void PlayerController::Awake() {
-    GameObject* root = transform->root()->gameObject;
-    if (instance && instance != this) {
-        GameObject::Destroy(root);
-        return;
-    }
-    instance = this;
-    SceneManager::DontDestroyOnLoad(root);
+    if (!ClaimInstance(Persist::Root, transform->root()->gameObject)) return;
     // What a player sees of the soldier, for scripts and the autopilot.
     StateDump::Register("soldier", [](nlohmann::ordered_json& out) {
         const PlayerController* p = PlayerController::instance;
@@ -55,8 +49,7 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::OnDestroy() {
-    if (instance == this) {
-        instance = nullptr;
+    if (ReleaseInstance()) {
         StateDump::Unregister("soldier");
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/InlineFunction.h"
 #include "platform/core/Math.h"
+#include "platform/core/SceneSingleton.h"
 #include "platform/tween/Tween.h"
 
 namespace hf {
@@ -22,10 +23,8 @@ namespace hf::game {
 class InputController;
 class SquadMember;
 
-class PlayerController : public Component {
+class PlayerController : public SceneSingleton<PlayerController> {
   public:
-    static inline PlayerController* instance = nullptr;
-
     InputController* inputController = nullptr;
     float transitionSpeed = 8;  // units per second
     Transform* playingMemberSpawnPoint = nullptr;

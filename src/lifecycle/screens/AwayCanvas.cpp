@@ -47,11 +47,7 @@ float Times(float gold, float factor) {
 }  // namespace
 
 void AwayCanvas::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(Persist::AsBuilt)) return;
     if (!gameObject->transform.parent()) SceneManager::DontDestroyOnLoad(gameObject);
     StateDump::Register(std::string(kDumpSection), [](nlohmann::ordered_json& j) {
         if (AwayCanvas::instance) AwayCanvas::instance->DumpTo(j);
@@ -59,9 +55,8 @@ void AwayCanvas::Awake() {
 }
 
 void AwayCanvas::OnDestroy() {
-    if (instance != this) return;
+    if (!ReleaseInstance()) return;
     StateDump::Unregister(kDumpSection);
-    instance = nullptr;
 }
 
 void AwayCanvas::Initialize() {

@@ -12,6 +12,7 @@
 #include "platform/core/InlineFunction.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneSingleton.h"
 #include "platform/routine/Routine.h"
 #include "platform/tween/Ease.h"
 #include "services/effects/CoinBurst.h"
@@ -28,10 +29,8 @@ class Text;
 
 namespace hf::game {
 
-class AwayCanvas : public Component {
+class AwayCanvas : public SceneSingleton<AwayCanvas> {
   public:
-    static inline AwayCanvas* instance = nullptr;
-
     ui::Canvas* canvas = nullptr;
     ui::RectTransform* awayUI = nullptr;
     ui::Text* awayTimeText = nullptr;

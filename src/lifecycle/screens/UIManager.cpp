@@ -45,19 +45,13 @@ void SetSprite(ui::Button* button, int sprite) {
 }  // namespace
 
 void UIManager::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
-    SceneManager::DontDestroyOnLoad(gameObject);
+    if (!ClaimInstance()) return;
     RegisterDump();
 }
 
 void UIManager::OnDestroy() {
-    if (instance != this) return;
+    if (!ReleaseInstance()) return;
     StateDump::Unregister("screens");
-    instance = nullptr;
 }
 
 void UIManager::Initialize() {

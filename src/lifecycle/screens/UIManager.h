@@ -10,6 +10,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/InlineFunction.h"
+#include "platform/core/SceneSingleton.h"
 #include "platform/tween/Tween.h"
 
 namespace hf {
@@ -30,10 +31,8 @@ class IngameFloatUICanvas;
 class ResultCanvas;
 class UpgradeCanvas;
 
-class UIManager : public Component {
+class UIManager : public SceneSingleton<UIManager> {
   public:
-    static inline UIManager* instance = nullptr;
-
     GameObject* loadingUI = nullptr;
     ui::RectTransform* circleTransitionUI = nullptr;
     ui::Image* whiteFadeTransitionUI = nullptr;

@@ -32,7 +32,12 @@ constexpr float kMeshRadius[] = {0.87f, 0.5f, 1.12f, 1.12f, 0.71f, 7.08f};
 }  // namespace
 
 MeshBatch::Instance MeshBatch::Pack(const LitDraw& d) {
-    Instance in{};
+    Instance in;
+    PackInto(d, in);
+    return in;
+}
+
+void MeshBatch::PackInto(const LitDraw& d, Instance& in) {
     std::memcpy(in.model, glm::value_ptr(d.model), sizeof(in.model));
     if (d.normal != nullptr) {
         std::memcpy(in.normal, glm::value_ptr(*d.normal), sizeof(in.normal));
@@ -56,7 +61,6 @@ MeshBatch::Instance MeshBatch::Pack(const LitDraw& d) {
     const float params[4] = {static_cast<float>(d.pattern), d.patternScale, d.unlit ? 1.0f : 0.0f,
                              d.receiveShadows ? 1.0f : 0.0f};
     std::memcpy(in.params, params, sizeof(params));
-    return in;
 }
 
 void MeshBatch::Begin(const glm::mat4& view, const glm::mat4& projection,
@@ -67,14 +71,14 @@ void MeshBatch::Begin(const glm::mat4& view, const glm::mat4& projection,
     eye_ = cameraPosition;
     look_ = look;
     quality_ = quality;
-    for (auto& list : opaque_) list.clear();
+    for (auto& list : opaque_) list.Clear();
     nearest_.fill(std::numeric_limits<float>::max());
     for (auto& lists : shadow_) {
-        for (auto& list : lists) list.clear();
+        for (auto& list : lists) list.Clear();
     }
-    transparent_.clear();
+    transparent_.Clear();
     runs_.clear();
-    staging_.clear();
+    staging_.Clear();
     accepted_ = culled_ = 0;
 
     // The sun's view: a fixed orientation, centred ahead of the camera and snapped to whole
@@ -117,13 +121,22 @@ void MeshBatch::Add(const LitDraw& d) {
         return;
     }
     ++accepted_;
-    if (casts) shadow_[d.moving ? 1 : 0][k].push_back(Pack(d));
+    const Instance* packed = nullptr;
+    if (casts) {
+        Instance& in = shadow_[d.moving ? 1 : 0][k].Next();
+        PackInto(d, in);
+        packed = &in;
+    }
     if (!seen) return;
     if (opaque) {
         const auto slot = static_cast<std::size_t>(pattern * kMeshes) + k;
-        auto& list = opaque_[slot];
+        Instance& in = opaque_[slot].Next();
         // A caster in view is packed once and copied.
-        list.push_back(casts ? shadow_[d.moving ? 1 : 0][k].back() : Pack(d));
+        if (packed != nullptr) {
+            in = *packed;
+        } else {
+            PackInto(d, in);
+        }
         nearest_[slot] = std::min(nearest_[slot], glm::length(centre - eye_) - radius);
         return;
     }
@@ -134,7 +147,8 @@ void MeshBatch::Add(const LitDraw& d) {
         runs_.back().pattern != look) {
         runs_.push_back({d.mesh, look, d.additive, static_cast<int>(transparent_.size()), 0});
     }
-    transparent_.push_back(Pack(d));
+    runsPeak_ = std::max(runsPeak_, runs_.size());
+    PackInto(d, transparent_.Next());
     ++runs_.back().count;
 }
 
@@ -156,18 +170,19 @@ void MeshBatch::Finish() {
     for (const auto& lists : shadow_) {
         for (const auto& list : lists) total += list.size();
     }
-    staging_.resize(total);
-    Instance* out = staging_.data();
+    Instance* const first = staging_.Resize(total);
+    Instance* out = first;
     std::size_t at = 0;
     // Near things first within each batch: hidden pixels behind them then fail the depth test
     // before shading, which is most of the cost on a software rasteriser.
     for (const auto& list : opaque_) {
-        firsts_[at++] = static_cast<int>(out - staging_.data());
+        firsts_[at++] = static_cast<int>(out - first);
         nearKeys_.clear();
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Vec3 p(list[i].model[12], list[i].model[13], list[i].model[14]);
             nearKeys_.push_back({glm::dot(p - eye_, p - eye_), static_cast<int>(i)});
         }
+        nearKeysPeak_ = std::max(nearKeysPeak_, nearKeys_.size());
         std::sort(nearKeys_.begin(), nearKeys_.end(), [](const NearKey& a, const NearKey& b) {
             return a.distance < b.distance || (a.distance == b.distance && a.index < b.index);
         });
@@ -175,12 +190,12 @@ void MeshBatch::Finish() {
     }
     for (const auto& lists : shadow_) {
         for (const auto& list : lists) {
-            firsts_[at++] = static_cast<int>(out - staging_.data());
+            firsts_[at++] = static_cast<int>(out - first);
             if (!list.empty()) std::memcpy(out, list.data(), list.size() * sizeof(Instance));
             out += list.size();
         }
     }
-    transparentStart_ = static_cast<int>(out - staging_.data());
+    transparentStart_ = static_cast<int>(out - first);
     if (!transparent_.empty()) {
         std::memcpy(out, transparent_.data(), transparent_.size() * sizeof(Instance));
     }
@@ -200,6 +215,20 @@ void MeshBatch::Finish() {
         for (const Instance& in : list) mix(in.model, 16);
     }
     stillShadowKey_ = key;
+}
+
+void MeshBatch::ReserveAbovePeak(int percent) {
+    for (auto& list : opaque_) list.ReserveAbovePeak(percent);
+    for (auto& lists : shadow_) {
+        for (auto& list : lists) list.ReserveAbovePeak(percent);
+    }
+    transparent_.ReserveAbovePeak(percent);
+    staging_.ReserveAbovePeak(percent);
+    auto above = [percent](std::size_t peak) {
+        return peak + (peak * static_cast<std::size_t>(percent) + 99) / 100;
+    };
+    runs_.reserve(above(runsPeak_));
+    nearKeys_.reserve(above(nearKeysPeak_));
 }
 
 int MeshBatch::OpaqueFirst(int slot) const {

@@ -7,8 +7,10 @@
 // call, and a stage has hundreds of small parts. Finish() lays all of it out in one array, ready
 // for a single upload. The lists keep their storage between passes, so a
 // steady frame allocates nothing.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/backend/PrimitiveMesh.h"
@@ -70,7 +72,7 @@ class MeshBatch {
     // by slot, shadow casters by stillness and mesh, then transparent runs.
     void Finish();
 
-    const std::vector<Instance>& instances() const { return staging_; }
+    std::span<const Instance> instances() const { return staging_.view(); }
     // Opaque batch slots, the one with the nearest surface first (empty ones last): a batch
     // of far containers drawn before the wall in front of them would be shaded for nothing.
     const std::array<int, kSlots>& opaqueOrder() const { return opaqueOrder_; }
@@ -96,20 +98,62 @@ class MeshBatch {
     const SceneLook& look() const { return look_; }
     const RenderQuality& quality() const { return quality_; }
 
+    // Gives every list room for `percent` more than the most it has held, as a game that knows
+    // its fights warms them: a new peak of sparks then does not take memory in play.
+    void ReserveAbovePeak(int percent);
+
     static Instance Pack(const LitDraw& d);
+    static void PackInto(const LitDraw& d, Instance& in);
 
   private:
+    // Instances of one list. Its storage only grows, and a new entry is written in place: a
+    // busy frame packs thousands, and clearing or zeroing each first showed in the profile.
+    class InstanceList {
+      public:
+        Instance& Next() {
+            if (count_ == storage_.size()) storage_.resize(std::max<std::size_t>(64, count_ * 2));
+            peak_ = std::max(peak_, count_ + 1);
+            return storage_[count_++];
+        }
+        // Room for `percent` more than the most entries the list has held.
+        void ReserveAbovePeak(int percent) {
+            const std::size_t want = peak_ + (peak_ * static_cast<std::size_t>(percent) + 99) / 100;
+            if (want > storage_.size()) storage_.resize(want);
+        }
+        // Room for `n` entries, all of them to be written by the caller.
+        Instance* Resize(std::size_t n) {
+            if (n > storage_.size()) storage_.resize(std::max(n, storage_.size() * 2));
+            count_ = n;
+            peak_ = std::max(peak_, n);
+            return storage_.data();
+        }
+        void Clear() { count_ = 0; }
+        std::size_t size() const { return count_; }
+        bool empty() const { return count_ == 0; }
+        const Instance* data() const { return storage_.data(); }
+        const Instance& operator[](std::size_t i) const { return storage_[i]; }
+        const Instance& back() const { return storage_[count_ - 1]; }
+        const Instance* begin() const { return storage_.data(); }
+        const Instance* end() const { return storage_.data() + count_; }
+        std::span<const Instance> view() const { return {storage_.data(), count_}; }
+
+      private:
+        std::vector<Instance> storage_;
+        std::size_t count_ = 0;
+        std::size_t peak_ = 0;
+    };
+
     glm::mat4 viewProj_{1.0f}, invViewProj_{1.0f}, shadowViewProj_{1.0f};
     Vec3 eye_{0, 0, 0};
     SceneLook look_;
     RenderQuality quality_;
-    std::array<std::vector<Instance>, kSlots> opaque_;
+    std::array<InstanceList, kSlots> opaque_;
     // Casters by stillness (0 still, 1 moving) and mesh.
-    std::array<std::array<std::vector<Instance>, kMeshes>, 2> shadow_;
+    std::array<std::array<InstanceList, kMeshes>, 2> shadow_;
     std::array<glm::vec4, 6> viewPlanes_{}, shadowPlanes_{};
-    std::vector<Instance> transparent_;
+    InstanceList transparent_;
     std::vector<Run> runs_;
-    std::vector<Instance> staging_;
+    InstanceList staging_;
     // Distance and position of each opaque draw of one slot while it is sorted near first:
     // sorting these moves 8 bytes a swap instead of a whole instance.
     struct NearKey {
@@ -117,6 +161,7 @@ class MeshBatch {
         int index;
     };
     std::vector<NearKey> nearKeys_;
+    std::size_t runsPeak_ = 0, nearKeysPeak_ = 0;
     // Where each batch starts in staging_: opaque slots, then still and moving casters.
     std::array<int, kSlots + 2 * kMeshes> firsts_{};
     // How near each opaque batch's nearest bounding sphere comes to the eye, and the slots

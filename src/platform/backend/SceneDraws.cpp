@@ -16,13 +16,36 @@
 
 namespace hf::backend {
 
+namespace {
+template <class T>
+void PrefetchWhole(const T* object) {
+    const auto* bytes = reinterpret_cast<const char*>(object);
+    for (std::size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(bytes + at);
+}
+}  // namespace
+
 void CollectSceneDraws(const Camera& camera, const RenderWorld& world, MeshBatch& batch) {
     const std::int64_t frame = Time::frameCount();
     LitDraw draw;
     // The world's list holds exactly the live renderers: each joins it in OnEnable and leaves it
-    // in OnDisable.
-    for (const MeshRenderer* r : world.renderers()) {
-        if ((camera.cullingMask & (1u << (r->gameObject->layer & 31))) == 0) continue;
+    // in OnDisable. A stage has thousands, most standing still and many out of view, so the walk
+    // is bound by fetching each one's renderer, object and material from memory: they are asked
+    // for a few renderers ahead, and the layer is read only when the camera leaves one out.
+    const std::vector<MeshRenderer*>& renderers = world.renderers();
+    const std::size_t count = renderers.size();
+    const bool everyLayer = camera.cullingMask == 0xFFFFFFFFu;
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count) PrefetchWhole(renderers[i + 2 * kAhead]);
+        if (i + kAhead < count) {
+            const MeshRenderer* next = renderers[i + kAhead];
+            PrefetchWhole(next->transform);
+            __builtin_prefetch(next->drawnMaterial());
+        }
+        const MeshRenderer* r = renderers[i];
+        if (!everyLayer && (camera.cullingMask & (1u << (r->gameObject->layer & 31))) == 0) {
+            continue;
+        }
         const MeshRenderer::DrawPose& pose = r->Pose();
         draw.mesh = static_cast<PrimitiveKind>(r->mesh);
         draw.model = pose.model;

@@ -111,7 +111,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     }
     SDL_GLContext ctx = SDL_GL_CreateContext(w);
     if (!ctx) {
+#ifdef __EMSCRIPTEN__
+        error = std::string("cannot create a WebGL 2 context: ") + SDL_GetError();
+#else
         error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+#endif
         SDL_DestroyWindow(w);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
         return nullptr;

@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
+#include "platform/core/FileWrite.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolder.h"
 
@@ -121,9 +123,10 @@ AnalyticsSink::AnalyticsSink(AnalyticsSinkDef def)
 }
 
 AnalyticsSink::~AnalyticsSink() {
-    // The worker touches only its own copies of the paths; waiting here keeps it from outliving
-    // the sink.
-    if (check_.valid()) check_.wait();
+    // The worker owns its copies of the paths and its promise, so the sink may go before it
+    // answers; it is waited for only briefly. The check cannot block on a special file (it opens
+    // without waiting), but a stuck file system must never keep the game from exiting.
+    if (check_.valid()) check_.wait_for(std::chrono::milliseconds(200));
     Close();
 }
 
@@ -133,7 +136,7 @@ AnalyticsDependencyStatus AnalyticsSink::CheckWritable(const std::filesystem::pa
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         return AnalyticsDependencyStatus::NoDataFolder;
     }
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = OpenRegularForWriting(file, WriteMode::Append, nullptr);
     if (fd < 0) return AnalyticsDependencyStatus::NotWritable;
     ::close(fd);
     return AnalyticsDependencyStatus::Available;
@@ -157,9 +160,13 @@ void AnalyticsSink::CheckDependenciesAsync() {
     done.set_value(CheckWritable(folder, *file));
     check_ = done.get_future();
 #else
-    check_ = std::async(std::launch::async, [folder = std::move(folder), path = *file] {
-        return CheckWritable(folder, path);
-    });
+    // A detached worker rather than std::async, whose future would make the sink's destructor
+    // wait for the answer however long it takes.
+    std::promise<AnalyticsDependencyStatus> answer;
+    check_ = answer.get_future();
+    std::thread([answer = std::move(answer), folder = std::move(folder), path = *file]() mutable {
+        answer.set_value(CheckWritable(folder, path));
+    }).detach();
 #endif
 }
 
@@ -299,6 +306,12 @@ bool AnalyticsSink::Fail(const char* what, int err) {
     return false;
 }
 
+bool AnalyticsSink::FailText(const std::string& what) {
+    ++failedWrites_;
+    Log::Warning(kTag, what);
+    return false;
+}
+
 void AnalyticsSink::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -318,9 +331,11 @@ bool AnalyticsSink::Open() {
     }
     if (!DataFolder::Ensure()) return Fail("no data folder", ENOENT);
     // O_APPEND puts each line at the end in one write, so lines never interleave or overwrite,
-    // even with another writer on the same file.
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ < 0) return Fail("cannot open", errno);
+    // even with another writer on the same file. A FIFO or a device in the file's place is
+    // refused without waiting on it.
+    std::string error;
+    fd_ = OpenRegularForWriting(path_, WriteMode::Append, &error);
+    if (fd_ < 0) return FailText(error);
     return true;
 }
 
@@ -343,6 +358,12 @@ bool AnalyticsSink::Append(std::string_view line) {
     if (def_.maxFileBytes > 0 && open.st_size > 0 &&
         static_cast<std::size_t>(open.st_size) + line.size() > def_.maxFileBytes) {
         Close();
+        // The older file is replaced only by a file: a FIFO or a folder there is left alone.
+        if (struct stat older{};
+            ::lstat(olderPath_.c_str(), &older) == 0 && !S_ISREG(older.st_mode)) {
+            return FailText(olderPath_ + ": cannot start a new file: not a regular file (" +
+                            SpecialFileKind(older.st_mode) + ")");
+        }
         if (std::rename(path_.c_str(), olderPath_.c_str()) != 0) {
             return Fail("cannot start a new file", errno);
         }

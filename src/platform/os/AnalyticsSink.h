@@ -123,6 +123,7 @@ class AnalyticsSink {
     bool Open();
     void Close();
     bool Fail(const char* what, int err);
+    bool FailText(const std::string& what);
 
     AnalyticsSinkDef def_;
     AnalyticsRecent recent_;

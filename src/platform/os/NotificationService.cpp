@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include "platform/core/Log.h"
 #include "platform/core/StateDump.h"
@@ -197,21 +198,11 @@ Json NotificationService::ToJson(bool exactTimes) const {
     return out;
 }
 
-void NotificationService::Load() {
+void NotificationService::ReadText(std::string_view text, std::vector<std::string>& problems) {
     scheduled_.clear();
     badge_ = 0;
-    damaged_ = false;
-    FileReadResult file = Storage::Read(def_.fileName);
-    if (file.missing()) return;
-
     JsonErrors errors(def_.fileName);
-    std::vector<std::string> problems;
-    std::optional<Json> doc;
-    if (!file.ok()) {
-        problems.push_back(file.error);
-    } else {
-        doc = ParseJson(file.text, def_.fileName, &problems);
-    }
+    std::optional<Json> doc = ParseJson(text, def_.fileName, &problems);
     if (doc) {
         JsonRecordReader root(*doc, errors);
         root.Read("badge", badge_);
@@ -219,6 +210,10 @@ void NotificationService::Load() {
         if (list && !list->is_array()) {
             errors.Add("/scheduled", "expected a list, found " + std::string(JsonTypeName(*list)));
         } else if (list) {
+            // Read in one pass: a later entry with the same id replaces the earlier one, found
+            // through the index of each id's place (a search per entry made a large file take
+            // seconds to start).
+            std::unordered_map<int, std::size_t> placeOf;
             for (std::size_t i = 0; i < list->size(); ++i) {
                 JsonRecordReader item((*list)[i], errors, "/scheduled/" + std::to_string(i));
                 if (!item.present()) continue;
@@ -231,15 +226,39 @@ void NotificationService::Load() {
                 item.Read("title", n.title);
                 item.Read("text", n.text);
                 n.fireTime = DateTime{seconds};
-                std::erase_if(scheduled_,
-                              [&](const ScheduledNotification& s) { return s.id == n.id; });
-                scheduled_.push_back(std::move(n));
+                const auto [place, added] = placeOf.try_emplace(n.id, scheduled_.size());
+                if (added) {
+                    scheduled_.push_back(std::move(n));
+                } else {
+                    scheduled_[place->second] = std::move(n);
+                }
             }
             std::stable_sort(scheduled_.begin(), scheduled_.end(),
                              [](const auto& a, const auto& b) { return a.fireTime < b.fireTime; });
+            if (scheduled_.size() > kMaxScheduled) {
+                errors.Add("/scheduled", std::to_string(scheduled_.size()) +
+                                             " notifications; the " +
+                                             std::to_string(kMaxScheduled) + " due first are kept");
+                scheduled_.resize(kMaxScheduled);
+            }
         }
     }
     problems.insert(problems.end(), errors.list().begin(), errors.list().end());
+}
+
+void NotificationService::Load() {
+    scheduled_.clear();
+    badge_ = 0;
+    damaged_ = false;
+    FileReadResult file = Storage::Read(def_.fileName);
+    if (file.missing()) return;
+
+    std::vector<std::string> problems;
+    if (!file.ok()) {
+        problems.push_back(file.error);
+    } else {
+        ReadText(file.text, problems);
+    }
     if (problems.empty()) return;
 
     // What could be read is kept; the file itself goes aside so the next save does not destroy

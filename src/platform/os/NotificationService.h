@@ -3,6 +3,7 @@
 // notification can only fire while the game runs: Tick() delivers the ones that are due (through
 // the desktop when it can, always with a log line), and Initialize() drops the ones whose time
 // passed while the game was closed. The list is kept in the data folder so a restart sees it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ struct NotificationServiceDef {
 
 class NotificationService : public EngineSystem {
   public:
+    // The game schedules four notifications; a saved list far longer is damage, and only the
+    // ones due first are kept (the file goes aside).
+    static constexpr std::size_t kMaxScheduled = 64;
+
     // Registers with the current engine, when there is one, to check due notifications each
     // frame.
     NotificationService();
@@ -42,6 +47,9 @@ class NotificationService : public EngineSystem {
     // Reads the saved list and drops (with a log line) every notification whose time has passed.
     // A change made before this call initialises with the defaults first.
     void Initialize(const NotificationServiceDef& def = {});
+    // The reading part of Initialize: the badge and the list held in `text` (the saved file),
+    // each problem appended to `problems`. No file is touched and nothing is dropped for time.
+    void ReadText(std::string_view text, std::vector<std::string>& problems);
     bool initialized() const { return initialized_; }
 
     // Scheduling an id that is already scheduled replaces it. A delay that is not a number is

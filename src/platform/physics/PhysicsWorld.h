@@ -19,7 +19,7 @@ namespace hf {
 
 class Collider;
 class Rigidbody;
-struct PhysicsWorldImpl;
+class PhysicsWorldImpl;
 
 class PhysicsWorld : public EngineSystem {
   public:

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 #define STB_IMAGE_WRITE_STATIC
@@ -13,6 +14,8 @@
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
+
+#include "platform/core/FileWrite.h"
 
 namespace hf {
 
@@ -49,26 +52,10 @@ bool Write(const std::string& path, int width, int height, const std::uint8_t* r
     if (!stbi_write_png_to_func(AppendBytes, &png, width, height, 4, first, rowStep)) {
         return Fail(error, path + ": PNG encoding failed");
     }
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return Fail(error, path + ": cannot open for writing");
-        out.write(reinterpret_cast<const char*>(png.data()),
-                  static_cast<std::streamsize>(png.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return Fail(error, path + ": write failed");
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return Fail(error, path + ": cannot move into place");
-    }
+    // A FIFO or a device named as the screenshot is refused instead of blocking the frame.
+    std::string why;
+    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    if (!WriteFileReplacing(path, bytes, &why)) return Fail(error, why);
     return true;
 }
 

@@ -22,18 +22,8 @@ void PreferenceStore::Load() {
     std::string problem;
     if (!file.ok()) {
         problem = file.error;
-    } else {
-        std::vector<std::string> errors;
-        auto parsed = ParseJson(file.text, fileName_, &errors);
-        if (!parsed) {
-            problem = errors.empty() ? fileName_ + ": cannot parse" : errors.front();
-        } else if (!parsed->is_object()) {
-            problem = fileName_ + ": expected an object of preferences, found " +
-                      std::string(JsonTypeName(*parsed));
-        } else {
-            values_ = std::move(*parsed);
-            return;
-        }
+    } else if (ReadText(file.text, &problem)) {
+        return;
     }
     Log::Warning("storage", "Preferences start empty: " + problem);
     if (!Storage::MoveAside(fileName_)) {
@@ -42,6 +32,22 @@ void PreferenceStore::Load() {
                                   ": the damaged file could not be moved aside; "
                                   "preferences will not be saved over it");
     }
+}
+
+bool PreferenceStore::ReadText(std::string_view text, std::string* problem) {
+    std::vector<std::string> errors;
+    auto parsed = ParseJson(text, fileName_, &errors);
+    if (!parsed) {
+        *problem = errors.empty() ? fileName_ + ": cannot parse" : errors.front();
+        return false;
+    }
+    if (!parsed->is_object()) {
+        *problem = fileName_ + ": expected an object of preferences, found " +
+                   std::string(JsonTypeName(*parsed));
+        return false;
+    }
+    values_ = std::move(*parsed);
+    return true;
 }
 
 StorageResult PreferenceStore::Save() {

@@ -21,6 +21,9 @@ class PreferenceStore {
     // store starts empty. When it cannot even be moved aside, saving is refused, so the file is
     // kept for whoever can repair it.
     void Load();
+    // The reading part of Load: the values of `text`, or false with `problem` set and the values
+    // left empty. No file is touched.
+    bool ReadText(std::string_view text, std::string* problem);
     // Writes the file atomically when something changed since the last load or save.
     StorageResult Save();
 

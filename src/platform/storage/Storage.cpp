@@ -23,15 +23,20 @@ namespace hf {
 namespace fs = std::filesystem;
 
 namespace {
-StorageFault& PendingFault() {
-    static StorageFault f = StorageFault::None;
+struct Pending {
+    StorageFault step = StorageFault::None;
+    int times = 0;
+};
+Pending& PendingFault() {
+    static Pending f;
     return f;
 }
 
-// True once when the injected fault is for `step`.
+// True when an injected fault is due at `step`; each one counts down.
 bool FaultAt(StorageFault step) {
-    if (PendingFault() != step) return false;
-    PendingFault() = StorageFault::None;
+    Pending& f = PendingFault();
+    if (f.step != step || f.times <= 0) return false;
+    if (--f.times == 0) f.step = StorageFault::None;
     return true;
 }
 
@@ -94,8 +99,8 @@ std::string TimeStamp(const DateTime& t) {
 }
 }  // namespace
 
-void Storage::InjectFaultForTesting(StorageFault step) {
-    PendingFault() = step;
+void Storage::InjectFaultForTesting(StorageFault step, int times) {
+    PendingFault() = {step, times};
 }
 
 FileReadResult Storage::Read(std::string_view name, std::size_t maxBytes) {

@@ -73,8 +73,8 @@ class Storage {
     // this moves.
     static std::uint64_t changeCount();
 
-    // The next write (or MoveAside) fails at `step`, once.
-    static void InjectFaultForTesting(StorageFault step);
+    // The next `times` writes (or MoveAside, KeepCopy) fail at `step`.
+    static void InjectFaultForTesting(StorageFault step, int times = 1);
 };
 
 }  // namespace hf

@@ -50,18 +50,12 @@ AnalyticsSink& AnalyticsManager::Sink() {
 }
 
 void AnalyticsManager::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
-    SceneManager::DontDestroyOnLoad(gameObject);
+    if (!ClaimInstance()) return;
 }
 
 void AnalyticsManager::OnDestroy() {
-    if (instance != this) return;
+    if (!ReleaseInstance()) return;
     focusSubscription_.Reset();
-    instance = nullptr;
 }
 
 void AnalyticsManager::Initialize() {

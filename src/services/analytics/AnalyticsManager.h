@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/SceneSingleton.h"
 
 namespace hf {
 class AnalyticsSink;
@@ -15,10 +16,8 @@ class AnalyticsSink;
 
 namespace hf::game {
 
-class AnalyticsManager : public Component {
+class AnalyticsManager : public SceneSingleton<AnalyticsManager> {
   public:
-    static inline AnalyticsManager* instance = nullptr;
-
     void Awake() override;
     void Update() override;
     void OnDestroy() override;

@@ -29,12 +29,7 @@ void FillFromBank(const AudioClip*& field, std::string_view name) {
 }  // namespace
 
 void AudioManager::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
-    SceneManager::DontDestroyOnLoad(gameObject);
+    if (!ClaimInstance()) return;
     FillClipsFromSoundBank();
     if (!bgmPlayer) {
         bgmPlayer = MakePlayer("bgmPlayer");
@@ -51,10 +46,9 @@ void AudioManager::Awake() {
 }
 
 void AudioManager::OnDestroy() {
-    if (instance != this) return;
+    if (!ReleaseInstance()) return;
     subscriptions_.clear();
     StateDump::Unregister("audio");
-    instance = nullptr;
 }
 
 void AudioManager::Update() {

@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/SceneSingleton.h"
 #include "platform/routine/Routine.h"
 
 namespace hf {
@@ -21,10 +22,8 @@ namespace hf::game {
 
 struct AudioData;
 
-class AudioManager : public Component {
+class AudioManager : public SceneSingleton<AudioManager> {
   public:
-    static inline AudioManager* instance = nullptr;
-
     // The engine has no separate listener object; kept so the field list reads as authored.
     Component* audioListener = nullptr;
     AudioSource* bgmPlayer = nullptr;

@@ -22,18 +22,13 @@ DeveloperFunctionController::DeveloperFunctionController() = default;
 DeveloperFunctionController::~DeveloperFunctionController() = default;
 
 void DeveloperFunctionController::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
-    SceneManager::DontDestroyOnLoad(gameObject);
+    if (!ClaimInstance()) return;
     developerMode = requested_ || Preferences::GetInt(kDeveloperPreference, 0) == 1;
     if (developerMode) Log::Info(kTag, "Developer mode: switches and keyboard shortcuts are on");
 }
 
 void DeveloperFunctionController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 void DeveloperFunctionController::Start() {

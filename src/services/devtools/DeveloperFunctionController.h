@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/SceneSingleton.h"
 #include "platform/routine/Routine.h"
 
 namespace hf {
@@ -21,10 +22,8 @@ class Text;
 
 namespace hf::game {
 
-class DeveloperFunctionController : public Component {
+class DeveloperFunctionController : public SceneSingleton<DeveloperFunctionController> {
   public:
-    static inline DeveloperFunctionController* instance = nullptr;
-
     bool inGameDebug = false;
     bool trackFPS = false;
     bool giveResources = false;

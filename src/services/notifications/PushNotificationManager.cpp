@@ -24,16 +24,11 @@ int Id(NOTIFICATIONTYPE type) {
 }  // namespace
 
 void PushNotificationManager::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
-    SceneManager::DontDestroyOnLoad(gameObject);
+    if (!ClaimInstance()) return;
 }
 
 void PushNotificationManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 void PushNotificationManager::Initialize() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneSingleton.h"
 
 namespace hf::game {
 
@@ -16,10 +17,8 @@ enum class NOTIFICATIONTYPE : std::int32_t {
     OFFLINE = 4
 };
 
-class PushNotificationManager : public Component {
+class PushNotificationManager : public SceneSingleton<PushNotificationManager> {
   public:
-    static inline PushNotificationManager* instance = nullptr;
-
     std::int32_t firstNotiRefreshTime = 4 * 3600;
     std::int32_t secondNotiRefreshTime = 24 * 3600;
     std::int32_t thirdNotiRefreshTime = 72 * 3600;

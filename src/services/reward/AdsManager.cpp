@@ -44,16 +44,11 @@ AdsManager* AdsManager::Build() {
 }
 
 void AdsManager::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
-    SceneManager::DontDestroyOnLoad(gameObject);
+    if (!ClaimInstance()) return;
 }
 
 void AdsManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 void AdsManager::Initialize() {}

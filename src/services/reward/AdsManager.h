@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/InlineFunction.h"
+#include "platform/core/SceneSingleton.h"
 #include "platform/routine/Routine.h"
 
 namespace hf {
@@ -16,10 +17,8 @@ class GameObject;
 
 namespace hf::game {
 
-class AdsManager : public Component {
+class AdsManager : public SceneSingleton<AdsManager> {
   public:
-    static inline AdsManager* instance = nullptr;
-
     GameObject* waitForAdsUI = nullptr;
     bool waitingForAds = false;
     float waitingForAdsCountdown = 0;

@@ -30,20 +30,14 @@ bool TutorialData::Done() const {
 }
 
 void TutorialManager::Awake() {
-    if (instance && instance != this) {
-        GameObject::Destroy(gameObject);
-        return;
-    }
-    instance = this;
-    SceneManager::DontDestroyOnLoad(gameObject);
+    if (!ClaimInstance()) return;
     RegisterDump();
 }
 
 void TutorialManager::OnDestroy() {
-    if (instance != this) return;
+    if (!ReleaseInstance()) return;
     loadSubscription_.Reset();
     StateDump::Unregister("tutorials");
-    instance = nullptr;
 }
 
 void TutorialManager::Initialize() {

@@ -12,6 +12,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
+#include "platform/core/SceneSingleton.h"
 #include "platform/routine/Routine.h"
 
 namespace hf::ui {
@@ -49,11 +50,9 @@ struct TutorialData {
     bool Done() const;
 };
 
-class TutorialManager : public Component {
+class TutorialManager : public SceneSingleton<TutorialManager> {
   public:
     using Action = std::function<void()>;
-
-    static inline TutorialManager* instance = nullptr;
 
     ui::Canvas* tutorialCanvas = nullptr;
     GameObject* tutorialBlackBG = nullptr;

@@ -192,6 +192,7 @@ TEST_F(Lifecycle, AFallenBodyLeavesTheFightLiesStillAndStandsUpAgainOnReuse) {
     e->Alert(true);
     e->Health(0);
     ASSERT_TRUE(e->ragdoll->isRagdoll());
+    ASSERT_FALSE(e->ragdoll->colliders.empty());
     for (Collider* c : e->ragdoll->colliders)
         EXPECT_EQ(c->gameObject->layer, Const::LAYER_INDEX_FALLEN) << c->gameObject->name;
     Run(2.5);

@@ -14,6 +14,7 @@ namespace {
 using EnemyLook = EnemyStage;
 
 TEST_F(EnemyLook, EveryKindIsDressedAndItsWholeBodyFlashesWhenHit) {
+    ASSERT_FALSE(EnemyContent::Current().enemies.empty());
     for (const hf::game::EnemyLook& look : EnemyContent::Current().enemies) {
         Enemy* e = manager->SpawnEnemy(look.id, Point({0, 0, 10}));
         ASSERT_NE(e, nullptr) << look.id;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyManager.h"
 #include "combat/enemy/ShootAlertUI.h"
@@ -8,6 +10,7 @@
 #include "combat/feedback/MaterialCrossFader.h"
 #include "platform/core/StateDump.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 namespace hf::game::testing {
@@ -81,6 +84,58 @@ TEST_F(FlashAndAlertTest, AlertSignShowsOnceHidesAndIsListedInTheDump) {
     enemy->alertUI->ToggleAlertUI(false);
     EXPECT_FALSE(enemy->alertUI->isActive);
     EXPECT_TRUE(signs().empty());
+    manager->activeEnemies.clear();
+}
+
+// The sign is the one cue to let go and take cover, so a shooter far down the street gets a sign
+// as easy to see as a near one's: never smaller than a share of the screen, pulsing, and with the
+// screen's edges lit while it shows.
+TEST_F(FlashAndAlertTest, AFarShootersSignIsEnlargedPulsesAndLightsTheScreensEdges) {
+    auto* manager = GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
+    const auto makeEnemy = [&](const char* name, float distance) {
+        GameObject* body = GameObject::Create(name);
+        body->transform.SetPosition({0, 0, distance});
+        Enemy* enemy = body->AddComponent<Enemy>();
+        GameObject* signObject = GameObject::Create("AlertSign", &body->transform);
+        ui::RectTransform::Of(signObject)->SetSizeDelta({100, 100});
+        signObject->transform.SetLocalScale(Vec3(0.005f));  // half a metre across
+        enemy->alertUI = signObject->AddComponent<ShootAlertUI>();
+        manager->activeEnemies.push_back(enemy);
+        return enemy;
+    };
+    Enemy* near = makeEnemy("near", 6);
+    Enemy* far = makeEnemy("far", 120);
+    const float wanted = ShootAlertUI::kMinScreenShare * 960;
+
+    near->alertUI->ToggleAlertUI(true);
+    Frames(2);
+    const float nearHeight = near->alertUI->ScreenHeight(camera);
+    EXPECT_GT(nearHeight, wanted);
+    EXPECT_FALSE(near->alertUI->smallOnScreen());
+    EXPECT_FALSE(floating->alertEdgeCue->activeSelf()) << "a near sign is cue enough";
+
+    far->alertUI->ToggleAlertUI(true);
+    float lowest = 1e9f, highest = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        Frames(1);
+        const float h = far->alertUI->ScreenHeight(camera);
+        lowest = std::min(lowest, h);
+        highest = std::max(highest, h);
+    }
+    EXPECT_GE(lowest, wanted * 0.99f) << "never smaller than its share of the screen";
+    EXPECT_GT(highest, lowest * 1.08f) << "it pulses";
+    EXPECT_TRUE(far->alertUI->smallOnScreen());
+    EXPECT_TRUE(floating->alertEdgeCue->activeSelf());
+    EXPECT_TRUE(StateDump::Collect()["feedback"]["alertEdgeCue"].get<bool>());
+    // The edge cue is a frame along the edges, not a wash over the play area.
+    for (ui::Image* strip : floating->alertEdgeStrips) {
+        const ui::Rect r = strip->rectTransform()->screenRect();
+        EXPECT_LE(std::min(r.width, r.height), 40) << strip->gameObject->name;
+    }
+
+    far->alertUI->ToggleAlertUI(false);
+    Frames(2);
+    EXPECT_FALSE(floating->alertEdgeCue->activeSelf());
     manager->activeEnemies.clear();
 }
 

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "combat/feedback/DamageText.h"
 #include "combat/feedback/FeedbackFixture.h"
 #include "combat/feedback/HitMarker.h"
+#include "level/LevelManager.h"
 #include "platform/core/StateDump.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -66,6 +72,60 @@ TEST_F(FloatingFeedbackTest, NumbersFloatUpAndAlternateSidesStartingLeft) {
     EXPECT_LT(third->transform->position().x, placedX);
     Seconds(0.9);
     EXPECT_GT(first->transform->position().y, startY + floating->damageHeight * 0.8f);
+}
+
+// Shots that land together (a double shot, two bullets in one frame, a volley on the soldier)
+// put their numbers one above the other: "-10" beside "-10" read as "-1010".
+TEST_F(FloatingFeedbackTest, NumbersThatLandTogetherStackInsteadOfPrintingIntoEachOther) {
+    const Vec3 at{0, 1, 10};
+    const auto apart = [this](const std::vector<DamageText*>& pool, float size) {
+        std::vector<Vec3> shown;
+        for (const DamageText* d : pool) {
+            if (d->gameObject->activeSelf()) shown.push_back(d->transform->position());
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                if (std::abs(shown[i].y - shown[j].y) < size) return false;
+            }
+        }
+        return shown.size() >= 2;
+    };
+    for (int i = 0; i < 3; ++i) floating->SpawnPlayerDamageText(10, at, false);
+    EXPECT_TRUE(apart(floating->damagePlayerTextList, floating->damagePlayerSize));
+    Seconds(0.1);
+    floating->SpawnPlayerDamageText(10, at, false);
+    floating->SpawnPlayerDamageText(10, at, true);
+    EXPECT_TRUE(apart(floating->damagePlayerTextList, floating->damagePlayerSize));
+    Seconds(0.4);
+    EXPECT_TRUE(apart(floating->damagePlayerTextList, floating->damagePlayerSize))
+        << "and they stay apart while they float";
+}
+
+// The level's name and stage markers along the top stay readable: a number rising from an enemy
+// high on the screen stops below them.
+TEST_F(FloatingFeedbackTest, NumbersNeverFloatOverTheLevelNameAndStageMarkers) {
+    auto* level = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    GameObject* hud = GameObject::Create("LevelHud");
+    ui::RectTransform::Of(hud)->StretchToParent();
+    hud->AddComponent<ui::Canvas>();
+    GameObject* markers = GameObject::Create("levelIndicatorHolder", &hud->transform);
+    level->levelIndicatorHolder = ui::RectTransform::Of(markers);
+    level->levelIndicatorHolder->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -100}, {300, 40});
+    const float ceiling = level->levelIndicatorHolder->screenRect().yMin();
+    ASSERT_LT(ceiling, 960);
+    // A point that the camera shows just under the markers.
+    const Vec3 high = camera->ScreenToWorldPoint({270, ceiling - 60, 10});
+    float top = 0;
+    floating->SpawnDamageText(10, high, false);
+    floating->SpawnDamageText(10, high, true);
+    for (int frame = 0; frame < 90; ++frame) {
+        for (const DamageText* d : floating->damageTextList) {
+            if (!d->gameObject->activeSelf()) continue;
+            top = std::max(top, d->transform->position().y + d->damageText->fontSize() * 0.5f);
+        }
+        Frames(1);
+    }
+    EXPECT_LE(top, ceiling + 1);
 }
 
 TEST_F(FloatingFeedbackTest, PoolsStopGrowingInSteadyPlay) {

@@ -134,6 +134,7 @@ TEST_F(ProjectileTest, ExplosionReturnsToItsPoolAndIsReused) {
 // Warmed pools hold their counts before any shot, and shots up to those counts make nothing.
 TEST_F(ProjectileTest, WarmedPoolsServeShotsAndBlastsWithoutMakingAny) {
     manager->WarmPools(5, 2, 1);
+    ASSERT_GE(manager->allBullet.size(), 2u) << "the soldier's bullet kind and another";
     for (const auto& c : manager->allBullet) {
         EXPECT_EQ(c.bulletPool.size(), c.bulletType == 0 ? 5u : 2u) << c.bulletType;
     }
@@ -233,6 +234,8 @@ TEST_F(ProjectileTest, EffectPoolsWarmedAboveTheirPeakServeAHigherOneWithoutGrow
 // impacts at once make nothing, one more grows the pool as before, and a second warm adds nothing.
 TEST_F(ProjectileTest, EffectPoolsWarmedAtOpeningServeThatManyWithoutMaking) {
     manager->WarmEffectPools(2, 3);
+    ASSERT_FALSE(manager->allMuzzle.empty());
+    ASSERT_FALSE(manager->allDecal.empty());
     for (const auto& m : manager->allMuzzle) EXPECT_EQ(m.muzzlePool.size(), 2u);
     for (const auto& d : manager->allDecal) EXPECT_EQ(d.decalPool.size(), 3u);
     const std::size_t made = manager->PooledCount();

@@ -99,6 +99,28 @@ TEST_F(AwayScreenTest, TheFirstLaunchPaysFromTheSaveOnlyForAPlayerPastTheBeginni
     EXPECT_FALSE(Away()->IsOpen());
 }
 
+// The first set-up's away screen is introduced at level index 14; a player who has prestiged
+// sees it from any level.
+TEST_F(AwayScreenTest, TheFirstLaunchShowsTheScreenFromLevelFourteenOrAfterAPrestige) {
+    const struct {
+        int level;
+        int prestiges;
+        bool shown;
+    } cases[] = {{13, 0, false}, {14, 0, true}, {0, 1, true}, {13, 1, true}};
+    for (const auto& c : cases) {
+        SaveData save = SaveAt(c.level, 3 * 3600.0);
+        save.playerData.weaponOwnedList = {0, 1};
+        save.playerData.playerPrestigeCount = c.prestiges;
+        WriteSave(save);
+        Boot();
+        EXPECT_EQ(LevelManager::instance->currentLevel, c.level);
+        EXPECT_EQ(Away()->IsOpen(), c.shown)
+            << "level " << c.level << ", " << c.prestiges << " prestiges";
+        EXPECT_FALSE(GameManager::instance->firstLaunch);
+        Quit();
+    }
+}
+
 TEST_F(AwayScreenTest, BadTimesNeverPayMoreThanTheCapOrAnythingForTimeGoneBackwards) {
     struct Case {
         const char* what;

@@ -71,6 +71,7 @@ TEST(ControllerParse, ShippedControllerAndRigLoad) {
     auto rig = RigDefinition::LoadAsset("humanoid_rig.json");
     ASSERT_NE(rig, nullptr);
     // Every bone a clip names exists in the rig, or the pose would silently not apply.
+    ASSERT_FALSE(ctrl->clips.empty());
     for (const auto& clip : ctrl->clips) {
         for (const auto& curve : clip->curves) {
             bool found = false;

@@ -47,6 +47,7 @@ TEST(Ragdoll, OnThenOffRestoresEveryBoneToItsRecordedPose) {
         EXPECT_EQ(rig->bones[i]->localPosition(), before[i].p) << rig->bones[i]->gameObject->name;
         EXPECT_EQ(rig->bones[i]->localRotation(), before[i].q) << rig->bones[i]->gameObject->name;
     }
+    ASSERT_FALSE(ragdoll->bodies.empty());
     for (Rigidbody* rb : ragdoll->bodies) EXPECT_TRUE(rb->isKinematic);
 }
 
@@ -94,6 +95,7 @@ TEST(Ragdoll, TheDeathPushMovesTheWholeBodyAndItLandsOnTheFloor) {
 
     const Vec3 push{0, 0, -250};
     float total = 0;
+    ASSERT_FALSE(ragdoll->bodies.empty());
     for (Rigidbody* rb : ragdoll->bodies) total += rb->mass;
     ragdoll->TurnOn(push, ragdoll->bodies.front());
     for (Rigidbody* rb : ragdoll->bodies) {

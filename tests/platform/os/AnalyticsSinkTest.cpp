@@ -1,16 +1,19 @@
 #include "platform/os/AnalyticsSink.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "FinishesInTime.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/storage/TempDataFolder.h"
@@ -141,6 +144,7 @@ TEST(AnalyticsSink, TheFileKeptOpenStillTurnsOverWhenAnotherWriterMovesIt) {
     ASSERT_FALSE(now.empty());
     EXPECT_NE(now.back().find("\"SECOND_AFTER\""), std::string::npos)
         << "the line goes to the file the name points to, not to the one moved away";
+    ASSERT_FALSE(Lines(older).empty()) << "the earlier lines were moved, not lost";
     for (const std::string& l : Lines(older)) EXPECT_EQ(l.find("SECOND_AFTER"), std::string::npos);
 
     // A file removed while open is made again rather than written into the void.
@@ -226,7 +230,10 @@ TEST(AnalyticsSink, AFailingWriteIsReportedAndTheNextLineTriesAgain) {
     EXPECT_EQ(sink.failedWrites(), 1u);
     ASSERT_FALSE(Log::Lines().empty());
     EXPECT_EQ(Log::Lines().back().level, LogLevel::Warning);
-    EXPECT_NE(Log::Lines().back().text.find("analytics.jsonl: cannot append"), std::string::npos)
+    // A device in the file's place is refused at the open, as any special file is.
+    EXPECT_NE(Log::Lines().back().text.find("analytics.jsonl: not a regular file (a character "
+                                            "device)"),
+              std::string::npos)
         << Log::Lines().back().text;
 
     // Room again: the next line is written to a plain file.
@@ -255,6 +262,44 @@ TEST(AnalyticsSink, TheDependencyCheckAnswersOnceFromItsWorker) {
     std::filesystem::create_directory(folder.path() / "dir");
     EXPECT_EQ(AnalyticsSink::CheckWritable(folder.path(), folder.path() / "dir"),
               AnalyticsDependencyStatus::NotWritable);
+}
+
+TEST(AnalyticsSink, AFifoInPlaceOfTheLogNeverHoldsTheGame) {
+    // The main thread blocked opening it for a writer-less read end, the check thread too, and
+    // the exit waited on that thread for good.
+    testing::TempDataFolder folder;
+    const auto log = folder.path() / "analytics.jsonl";
+    ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+    const auto run = test::ExitWithin(10, [] {
+        AnalyticsSink sink;
+        sink.CheckDependenciesAsync();
+        const bool sent = sink.LogEvent("LEVEL_REACHED_3");
+        std::optional<AnalyticsDependencyStatus> status;
+        for (int i = 0; i < 2000 && !status; ++i) {
+            status = sink.PollDependencies();
+            if (!status) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const bool refused =
+            !sent && sink.failedWrites() == 1 && status == AnalyticsDependencyStatus::NotWritable;
+        return refused ? 0 : 1;
+    });
+    ASSERT_TRUE(run.has_value()) << "blocked on the FIFO";
+    EXPECT_EQ(*run, 0);
+    EXPECT_TRUE(std::filesystem::is_fifo(log));
+}
+
+TEST(AnalyticsSink, TheFileBeforeIsReplacedOnlyWhenItIsAFile) {
+    testing::TempDataFolder folder;
+    ASSERT_EQ(::mkfifo((folder.path() / "analytics.jsonl.1").c_str(), 0600), 0);
+    AnalyticsSinkDef def;
+    def.maxFileBytes = 300;
+    AnalyticsSink sink(def);
+    EXPECT_TRUE(sink.LogEvent("FIRST_EVENT_WITH_A_LONG_ENOUGH_NAME", "LEVEL", 1));
+    EXPECT_TRUE(sink.LogEvent("SECOND_EVENT_WITH_A_LONG_ENOUGH_NAME", "LEVEL", 2));
+    // The third would turn the file over onto the FIFO.
+    EXPECT_FALSE(sink.LogEvent("THIRD_EVENT_WITH_A_LONG_ENOUGH_NAME", "LEVEL", 3));
+    EXPECT_TRUE(std::filesystem::is_fifo(folder.path() / "analytics.jsonl.1"));
+    EXPECT_EQ(Lines(folder.path() / "analytics.jsonl").size(), 2u);
 }
 
 }  // namespace

@@ -178,5 +178,31 @@ TEST_F(NotificationServiceTest, DamagedListIsMovedAsideAndReadableEntriesKept) {
     }
 }
 
+TEST_F(NotificationServiceTest, AHugeListKeepsTheLastOfEachIdAndOnlyTheFirstDue) {
+    // 143 000 entries took seconds to start: each entry searched the list read so far.
+    std::string text = R"({"badge":0,"scheduled":[)";
+    const int entries = 20000;
+    for (int i = 0; i < entries; ++i) {
+        if (i > 0) text += ',';
+        // Ids 0..9999 twice; the second of each is the one kept, due in (id + 1) hours.
+        const int id = i % 10000;
+        const double due = kStart.secondsSinceEpoch + (i < 10000 ? 1e9 : 3600.0 * (id + 1));
+        text += R"({"id":)" + std::to_string(id) + R"(,"title":"t","text":"x","fireSeconds":)" +
+                std::to_string(due) + "}";
+    }
+    text += "]}";
+    std::ofstream(folder.path() / "notifications.json") << text;
+    auto s = Start();
+    ASSERT_EQ(s->scheduled().size(), NotificationService::kMaxScheduled);
+    EXPECT_EQ(s->scheduled().front().id, 0);
+    EXPECT_EQ(s->scheduled().back().id, static_cast<int>(NotificationService::kMaxScheduled) - 1);
+    // What was not kept is still in the file moved aside.
+    std::vector<std::string> files = folder.Files();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files[0].starts_with("notifications.json.damaged-")) << files[0];
+    EXPECT_TRUE(Log::Contains(
+        "notifications.json: /scheduled: 10000 notifications; the 64 due first are kept"));
+}
+
 }  // namespace
 }  // namespace hf

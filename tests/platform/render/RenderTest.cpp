@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "FinishesInTime.h"
 #include "TempPath.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -289,6 +291,23 @@ TEST_F(RenderTest, ScreenshotWritesAPngAndRefusesBadInput) {
     EXPECT_FALSE(Screenshot::WritePng(path, 0, 2, px.data(), &error));
     EXPECT_FALSE(Screenshot::WritePng(path, 3, 2, nullptr, &error));
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    // A FIFO named as the screenshot, or where its temporary used to go, is left alone and
+    // never waited on.
+    const std::string fifo = (dir / "fifo.png").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((path + ".tmp").c_str(), 0600), 0);
+    std::vector<std::uint8_t> shot = px;
+    const auto run = test::ExitWithin(10, [&] {
+        std::string e;
+        const bool refused = !Screenshot::WritePng(fifo, 3, 2, shot.data(), &e) &&
+                             e.find("not a regular file (a FIFO)") != std::string::npos;
+        const bool written = Screenshot::WritePng(path, 3, 2, shot.data(), &e);
+        return refused && written ? 0 : 1;
+    });
+    ASSERT_TRUE(run.has_value()) << "blocked on a FIFO";
+    EXPECT_EQ(*run, 0);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
     std::filesystem::remove_all(dir);
 }
 

@@ -194,7 +194,7 @@ void GlMeshPass::WarmUp() {
     stillValid_ = false;
 }
 
-void GlMeshPass::Upload(const std::vector<Instance>& list) {
+void GlMeshPass::Upload(std::span<const Instance> list) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const std::size_t bytes = list.size() * sizeof(Instance);
     if (bytes > instanceCapacity_) {

@@ -6,6 +6,7 @@
 // Draws are collected during a camera's pass into a MeshBatch and sent as its instanced batches.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ class GlMeshPass {
     };
     static constexpr int kMeshes = MeshBatch::kMeshes;
     static constexpr int kPatterns = MeshBatch::kPatterns;
-    void Upload(const std::vector<Instance>& list);
+    void Upload(std::span<const Instance> list);
     void DrawInstances(PrimitiveKind mesh, int first, int count);
     bool EnsureShadowMap(int size);
     void DrawCasters(bool moving);
