@@ -49,8 +49,7 @@ inline float HorizontalFactor(TextAnchor a) {
     return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
 }
 inline float VerticalFactor(TextAnchor a) {
-    // The anchor's row: the whole part of the division is the point.
-    return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;  // NOLINT(bugprone-integer-division)
+    return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
 }
 
 enum class Axis : std::uint8_t { Horizontal, Vertical };
