@@ -76,6 +76,10 @@ struct ProgramRun {
                 static constexpr std::string_view kSections[] = {"wallet"};
                 report.Record(t, ReadHoldings(StateDump::Collect(kSections)));
             });
+            pilot.SetPrestigeRecorder([this](const PrestigeOutcome& o) {
+                report.RecordPrestige({o.level, o.challenge, o.gems, o.runSeconds, o.gameTime});
+            });
+            report.SetProfile(SkillName(options.skill));
         }
     }
 
@@ -99,6 +103,7 @@ struct ProgramRun {
     // The report is written however the run ends: a stalled run is the one most worth reading.
     int Finish(int code) {
         std::string error;
+        report.SetRevives(pilot.revives());
         if (!options.reportFile.empty() && !report.WriteFile(options.reportFile, error)) {
             err << error << '\n';
             if (code == 0) code = 1;

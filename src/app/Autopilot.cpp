@@ -237,6 +237,9 @@ void Autopilot::CountGems(const Json& dump) {
              << ": " << shopReward_ << " gems, " << Seconds1(now_ - runStart_) << " s of this run, "
              << Seconds1(now_) << " s of game time\n"
              << std::flush;
+        if (prestigeRecorder_) {
+            prestigeRecorder_({shopLevel_, shopChallenge_, shopReward_, now_ - runStart_, now_});
+        }
         lastRunReached_ = shopLevel_ + (shopChallenge_ ? kChallengeRewardSlots : 0);
         runStart_ = now_;
         lastWinAt_ = now_;

@@ -49,10 +49,21 @@ struct LevelOutcome {
     double goldPaid = 0;  // what the result screen paid
 };
 
+// A prestige as the autopilot took it: the level it was offered at, the gems it paid, and the
+// game time of the run it ended and of the whole play.
+struct PrestigeOutcome {
+    int level = 0;
+    bool challenge = false;
+    int gems = 0;
+    double runSeconds = 0;
+    double gameTime = 0;
+};
+
 class Autopilot {
   public:
     enum class Status { Running, Done, Stalled };
     using Recorder = std::function<void(const LevelOutcome&)>;
+    using PrestigeRecorder = std::function<void(const PrestigeOutcome&)>;
 
     // `levels`: the number of won levels after which the run ends. `seed` feeds the player's own
     // whims (a casual player's reaction times and slips), apart from the game's random source.
@@ -67,6 +78,8 @@ class Autopilot {
     int levelsWon() const { return won_; }
     // Called at the end of every level, won or lost, after its line is written.
     void SetRecorder(Recorder recorder) { recorder_ = std::move(recorder); }
+    // Called when a prestige's new run begins, after its line is written.
+    void SetPrestigeRecorder(PrestigeRecorder recorder) { prestigeRecorder_ = std::move(recorder); }
     int levelsLost() const { return lost_; }
     int squadCalls() const { return squadCalls_; }
     // Deaths that the revive undid: the level went on, so they are not defeats.
@@ -92,6 +105,7 @@ class Autopilot {
     int levels_;
     std::ostream& out_;
     Recorder recorder_;
+    PrestigeRecorder prestigeRecorder_;
     PilotHands hands_;
     Tactics tactics_;
     Status status_ = Status::Running;

@@ -304,6 +304,87 @@ double BalanceReport::FastestWin() const {
     return fastest;
 }
 
+std::vector<LossBand> BalanceReport::LossByTens() const {
+    std::vector<LossBand> bands;
+    for (const LevelTry& t : tries_) {
+        const int first = std::max(0, t.level) / 10 * 10;
+        auto it = std::find_if(bands.begin(), bands.end(), [&](const LossBand& b) {
+            return b.first == first && b.challenge == t.challenge;
+        });
+        if (it == bands.end()) {
+            bands.push_back({first, t.challenge, 0, 0});
+            it = bands.end() - 1;
+        }
+        ++it->tries;
+        it->lost += t.won ? 0 : 1;
+    }
+    std::sort(bands.begin(), bands.end(), [](const LossBand& a, const LossBand& b) {
+        return a.challenge != b.challenge ? !a.challenge : a.first < b.first;
+    });
+    return bands;
+}
+
+double BalanceReport::GemsPerHour() const {
+    const double hours = tries_.empty() ? 0 : tries_.back().gameTime / 3600;
+    if (hours <= 0) return 0;
+    double gems = 0;
+    for (const PrestigeTaken& p : prestiges_) gems += p.gems;
+    return gems / hours;
+}
+
+std::vector<std::string> BalanceReport::CurveLines() const {
+    std::vector<std::string> lines;
+    std::string bands = "Tries lost per ten levels:";
+    for (const LossBand& b : LossByTens()) {
+        bands += std::string(b.challenge ? " challenge " : " ") +
+                 Fmt("%.0f-%.0f: %.0f %% ", b.first, b.first + 9,
+                     100.0 * b.lost / std::max(1, b.tries)) +
+                 Fmt("(%.0f/%.0f);", b.lost, b.tries);
+    }
+    if (!bands.empty() && bands.back() == ';') bands.pop_back();
+    lines.push_back(bands);
+    lines.push_back("Deaths undone by a revive: " + std::to_string(revives_) +
+                    " (the level went on; not counted as lost)");
+    lines.push_back(Fmt("Gems per hour of play: %.0f", GemsPerHour()));
+    // The last regular level is first won just before the first challenge level starts.
+    const auto firstChallenge =
+        std::find_if(tries_.begin(), tries_.end(), [](const LevelTry& t) { return t.challenge; });
+    if (firstChallenge != tries_.end()) {
+        lines.push_back(Fmt("Every regular level won after %.2f h of play",
+                            (firstChallenge->gameTime - firstChallenge->seconds) / 3600));
+    }
+    const std::size_t shown = std::min<std::size_t>(prestiges_.size(), 12);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const PrestigeTaken& p = prestiges_[i];
+        lines.push_back(
+            "Run " + std::to_string(i + 1) + ": reached " +
+            (p.challenge ? "challenge level " : "level ") + std::to_string(p.level) +
+            Fmt(", prestiged after %.1f min (%.2f h into the play) for %.0f gems, %.0f an hour",
+                p.runSeconds / 60, p.gameTime / 3600, p.gems,
+                p.runSeconds > 0 ? p.gems * 3600 / p.runSeconds : 0));
+    }
+    if (prestiges_.size() > shown) {
+        lines.push_back("... and " + std::to_string(prestiges_.size() - shown) + " more runs");
+    }
+    // The run under way when the play stopped.
+    const double start = prestiges_.empty() ? 0 : prestiges_.back().gameTime;
+    int reached = -1;
+    bool challenge = false;
+    for (const LevelTry& t : tries_) {
+        if (t.gameTime <= start) continue;
+        const int at = t.level + (t.won ? 1 : 0);
+        if (t.challenge > challenge || (t.challenge == challenge && at > reached)) {
+            reached = at;
+            challenge = t.challenge;
+        }
+    }
+    if (reached >= 0) {
+        lines.push_back("Run " + std::to_string(prestiges_.size() + 1) + " (still going): at " +
+                        (challenge ? "challenge level " : "level ") + std::to_string(reached));
+    }
+    return lines;
+}
+
 std::string BalanceReport::Svg() const {
     Chart c(tries_);
     std::string& s = c.out();
@@ -324,19 +405,21 @@ std::string BalanceReport::Svg() const {
         maxLevel = std::max(maxLevel, static_cast<double>(t.level));
     }
     const double gameTime = tries_.empty() ? 0 : tries_.back().gameTime;
+    const std::vector<std::string> curve = CurveLines();
+    const double height = c.Height() + 30 + 17 * static_cast<double>(curve.size());
     s +=
         Fmt("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 "
             "0 %.0f %.0f\" "
             "font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"12\">\n",
-            kWidth, c.Height(), kWidth, c.Height());
+            kWidth, height, kWidth, height);
     s += "<style>.tick{fill:#444;font-size:11px}.legend{fill:#222}.axis-title{fill:#222;font-"
          "weight:bold}"
          ".title{font-size:18px;font-weight:bold}</style>\n";
     s += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     s += "<text class=\"title\" x=\"90\" y=\"28\">" +
-         Escape("Progression: " + std::to_string(won) + " levels won in " +
-                std::to_string(tries_.size()) + " tries, " + Fmt("%.1f", gameTime / 3600) +
-                " h of game time") +
+         Escape("Progression" + (profile_.empty() ? std::string() : " (" + profile_ + ")") + ": " +
+                std::to_string(won) + " levels won in " + std::to_string(tries_.size()) +
+                " tries, " + Fmt("%.1f", gameTime / 3600) + " h of game time") +
          "</text>\n";
     s += "<text x=\"90\" y=\"46\" class=\"legend\">" +
          Escape("Longest losing streak " + std::to_string(LongestLosingStreak()) +
@@ -437,6 +520,11 @@ std::string BalanceReport::Svg() const {
     s += Fmt("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\" class=\"axis-title\">",
              kLeft + (kWidth - kLeft - kRight) / 2, bottom + 36) +
          "Tries, in the order played</text>\n";
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+        s += Fmt("<text class=\"curve\" x=\"%.1f\" y=\"%.1f\">", kLeft,
+                 bottom + 66 + 17 * static_cast<double>(i)) +
+             Escape(curve[i]) + "</text>\n";
+    }
     s += "</svg>\n";
     return s;
 }
@@ -459,6 +547,7 @@ std::string BalanceReport::Html() const {
     auto row = [&h](const std::string& k, const std::string& v) {
         h += "<tr><th>" + Escape(k) + "</th><td>" + Escape(v) + "</td></tr>\n";
     };
+    if (!profile_.empty()) row("Player", profile_);
     row("Tries", std::to_string(tries_.size()));
     row("Levels won", std::to_string(won));
     row("Game time", Fmt("%.0f s", last.gameTime));
@@ -468,7 +557,9 @@ std::string BalanceReport::Html() const {
         std::to_string(last.prestiges) + " / " + std::to_string(last.gems));
     row("Longest losing streak", std::to_string(LongestLosingStreak()) + " tries");
     row("Fastest win", Fmt("%.1f s", FastestWin()));
-    h += "</table>\n" + Svg() + "</body></html>\n";
+    h += "</table>\n<ul>\n";
+    for (const std::string& line : CurveLines()) h += "<li>" + Escape(line) + "</li>\n";
+    h += "</ul>\n" + Svg() + "</body></html>\n";
     return h;
 }
 

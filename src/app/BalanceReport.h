@@ -42,6 +42,24 @@ struct Holdings {
     double gold = 0;
 };
 
+// A prestige as the autopilot took it: the level it was taken at (the run's reach), the gems it
+// paid, and the game time of the run it ended and of the whole play at that moment.
+struct PrestigeTaken {
+    int level = 0;
+    bool challenge = false;
+    int gems = 0;
+    double runSeconds = 0;
+    double gameTime = 0;
+};
+
+// The share of tries lost among the levels of one ten (0-9, 10-19, ...; challenge levels apart).
+struct LossBand {
+    int first = 0;
+    bool challenge = false;
+    int tries = 0;
+    int lost = 0;
+};
+
 // The holdings a state dump's "wallet" section shows; zeros where absent.
 Holdings ReadHoldings(const nlohmann::ordered_json& dump);
 
@@ -50,6 +68,16 @@ class BalanceReport {
     // A finished try with the holdings at its end: fills the derived fields and keeps it.
     void Record(LevelTry t, const Holdings& now);
     const std::vector<LevelTry>& tries() const { return tries_; }
+    void RecordPrestige(const PrestigeTaken& p) { prestiges_.push_back(p); }
+    const std::vector<PrestigeTaken>& prestiges() const { return prestiges_; }
+    // Who played ("casual", "expert"); named in the title and the page.
+    void SetProfile(std::string profile) { profile_ = std::move(profile); }
+
+    // The curve: tries lost per ten levels, in the order the tens were first played; the gems
+    // per hour of the whole play (prestige gems over game time); the revives counted apart.
+    std::vector<LossBand> LossByTens() const;
+    double GemsPerHour() const;
+    void SetRevives(int revives) { revives_ = revives; }
 
     // The longest run of defeats at one level, the shortest won try (seconds; 0 without a win).
     int LongestLosingStreak() const;
@@ -61,7 +89,13 @@ class BalanceReport {
     bool WriteFile(const std::string& path, std::string& error) const;
 
   private:
+    // The curve in words, one line per fact, for the chart's foot and the page.
+    std::vector<std::string> CurveLines() const;
+
     std::vector<LevelTry> tries_;
+    std::vector<PrestigeTaken> prestiges_;
+    std::string profile_;
+    int revives_ = 0;
     Holdings last_;
     bool hasLast_ = false;
     int weapons_ = 0, characters_ = 0, bottom_ = 0;

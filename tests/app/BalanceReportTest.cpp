@@ -112,6 +112,58 @@ TEST(BalanceReportTest, TheChartHasOneMarkPerTryAndEveryPanelNamed) {
     EXPECT_EQ(Count(svg, "<g "), Count(svg, "</g>"));
 }
 
+// Two runs: levels 8 to 12 with two defeats at 11, a prestige at 12 after half an hour, then 1
+// to 2 and a challenge try; a revive along the way.
+TEST(BalanceReportTest, TheCurveIsReadPerTenLevelsPerRunAndPerHour) {
+    BalanceReport r;
+    r.SetProfile("casual");
+    r.SetRevives(3);
+    double clock = 0;
+    auto play = [&](int level, bool won, bool challenge = false) {
+        LevelTry t = Try(level, won, 60, 10, challenge);
+        clock += 60;
+        t.gameTime = clock;
+        r.Record(t, Hold(0, 0, 0, 0));
+    };
+    for (int level : {8, 9, 10}) play(level, true);
+    play(11, false);
+    play(11, false);
+    play(11, true);
+    r.RecordPrestige({12, false, 90, 1800, clock});
+    play(1, true);
+    play(2, true);
+    play(0, true, true);
+    const std::vector<LossBand> bands = r.LossByTens();
+    ASSERT_EQ(bands.size(), 3u);
+    EXPECT_EQ(bands[0].first, 0);
+    EXPECT_EQ(bands[0].tries, 4);  // 8, 9, 1, 2
+    EXPECT_EQ(bands[0].lost, 0);
+    EXPECT_EQ(bands[1].first, 10);
+    EXPECT_EQ(bands[1].tries, 4);
+    EXPECT_EQ(bands[1].lost, 2);
+    EXPECT_TRUE(bands[2].challenge);
+    // 90 gems in 540 s of play.
+    EXPECT_DOUBLE_EQ(r.GemsPerHour(), 90 * 3600.0 / 540);
+
+    const std::string svg = r.Svg();
+    for (const char* line :
+         {"Progression (casual):",
+          "Tries lost per ten levels: 0-9: 0 % (0/4); 10-19: 50 % (2/4);"
+          " challenge 0-9: 0 % (0/1)",
+          "Deaths undone by a revive: 3", "Gems per hour of play: 600",
+          "Every regular level won after 0.13 h of play",
+          "Run 1: reached level 12, prestiged after 30.0 min (0.10 h into the play) for 90 gems, "
+          "180 an hour",
+          "Run 2 (still going): at challenge level 1"}) {
+        EXPECT_NE(svg.find(line), std::string::npos) << line << "\n"
+                                                     << svg.substr(svg.size() - 2000);
+    }
+    EXPECT_EQ(Count(svg, "<text"), Count(svg, "</text>"));
+    const std::string html = r.Html();
+    EXPECT_NE(html.find("<th>Player</th><td>casual</td>"), std::string::npos);
+    EXPECT_NE(html.find("<li>Run 1: reached level 12"), std::string::npos);
+}
+
 TEST(BalanceReportTest, AnEmptyRunStillDrawsItsAxes) {
     const std::string svg = BalanceReport().Svg();
     EXPECT_EQ(Count(svg, "class=\"panel\""), 6u);
