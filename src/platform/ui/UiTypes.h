@@ -49,7 +49,8 @@ inline float HorizontalFactor(TextAnchor a) {
     return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
 }
 inline float VerticalFactor(TextAnchor a) {
-    return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+    // The anchor's row: the whole part of the division is the point.
+    return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;  // NOLINT(bugprone-integer-division)
 }
 
 enum class Axis : std::uint8_t { Horizontal, Vertical };
