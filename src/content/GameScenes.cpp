@@ -25,6 +25,7 @@
 #include "platform/ui/Text.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
+#include "services/audio/EnemySounds.h"
 #include "services/audio/LevelSounds.h"
 #include "services/devtools/DeveloperCanvas.h"
 #include "services/notifications/PushNotificationManager.h"
@@ -61,6 +62,7 @@ void BuildGameScene(const GameContent& content, const GameData& gameData) {
     GameObject* audio = GameObject::Create("AudioManager");
     audio->AddComponent<AudioManager>();
     audio->AddComponent<LevelSounds>();
+    audio->AddComponent<EnemySounds>();
 
     LevelManager* level = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     level->levelProgress = content.levels.levelProgress;

@@ -94,12 +94,11 @@ void UpgradeCanvas::Initialize() {
     bottomUpgradeRectTransform =
         bottomUpgrade ? ui::RectTransform::Of(bottomUpgrade->gameObject) : nullptr;
 
-    for (ui::Button* button : {coinButton, gemButton}) {
-        if (!button) continue;
-        button->onClick.AddListener([this] {
-            if (upgradeTabController) upgradeTabController->OpenStore();
-        });
-    }
+    const auto openStore = [this] {
+        if (upgradeTabController) upgradeTabController->OpenStore();
+    };
+    if (coinButton) coinClick_ = coinButton->onClick.AddListener(openStore);
+    if (gemButton) gemClick_ = gemButton->onClick.AddListener(openStore);
 
     ParkMovingParts();
 }
@@ -170,9 +169,9 @@ void UpgradeCanvas::ShowUpgrades(bool prestige) {
         finishButton->onClick.RemoveAllListeners();
         const bool won = LevelManager::instance && LevelManager::instance->LastLevelWon();
         if (won) {
-            finishButton->onClick.AddListener(this, &UpgradeCanvas::FinishWon);
+            finishClick_ = finishButton->onClick.AddListener(this, &UpgradeCanvas::FinishWon);
         } else {
-            finishButton->onClick.AddListener(this, &UpgradeCanvas::FinishOther);
+            finishClick_ = finishButton->onClick.AddListener(this, &UpgradeCanvas::FinishOther);
         }
     }
     StopRoutine(tutorialWait_);

@@ -152,6 +152,9 @@ class UpgradeCanvas : public SceneSingleton<UpgradeCanvas> {
 
     // To the game's load and start and to the wallet's gold and gems.
     std::vector<Subscription> subscriptions_;
+    Subscription coinClick_;
+    Subscription gemClick_;
+    Subscription finishClick_;
     bool initialized_ = false;
     Tween containerTween_;
     Tween finishTween_;

@@ -63,14 +63,14 @@ void SquadUI::Awake() {
 
 void SquadUI::OnDestroy() {
     seq.Kill();
-    if (squadButton) squadButton->onClick.RemoveListener(this, &SquadUI::OnClick);
+    squadClick_.Reset();
 }
 
 void SquadUI::Show() {
     if (!squadButton) return;
     squadButton->onClick.RemoveAllListeners();
     SetVisible(coolDownIMG, false);
-    squadButton->onClick.AddListener(this, &SquadUI::OnClick);
+    squadClick_ = squadButton->onClick.AddListener(this, &SquadUI::OnClick);
     // Marked used by the save: the cooldown the player left during runs again in full rather
     // than keeping the button off for good.
     if (isOnCD && !cooldownRoutine.IsRunning()) ButtonCooldown();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/routine/Routine.h"
 #include "platform/tween/Tween.h"
@@ -53,6 +54,7 @@ class SquadUI : public Component {
 
   private:
     bool awoken_ = false;
+    Subscription squadClick_;
 };
 
 }  // namespace hf::game

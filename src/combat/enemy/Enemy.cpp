@@ -258,7 +258,6 @@ void Enemy::Die() {
     reloadRoutine.Stop();
     SubscribeSecondBullet(false);
     ToggleAlertUI(false);
-    if (AudioManager::instance) AudioManager::instance->PlayEnemyDieSFX();
     ReportToLevel();
     if (EnemyManager::instance)
         EnemyManager::instance->SpawnEnemyDieParticleAt(transform->position());

@@ -84,13 +84,16 @@ void BottomUpgrade::Initilize() {
             this, &BottomUpgrade::Instance_onGameStartEvent));
     }
     if (goldBonusDropButton) {
-        goldBonusDropButton->onClick.AddListener(this, &BottomUpgrade::BuyGoldDropUpgrade);
+        goldBonusDropClick_ =
+            goldBonusDropButton->onClick.AddListener(this, &BottomUpgrade::BuyGoldDropUpgrade);
     }
     if (offlineIncomeBonusButton) {
-        offlineIncomeBonusButton->onClick.AddListener(this,
-                                                      &BottomUpgrade::BuyOfflineIncomeUpgrade);
+        offlineIncomeBonusClick_ = offlineIncomeBonusButton->onClick.AddListener(
+            this, &BottomUpgrade::BuyOfflineIncomeUpgrade);
     }
-    if (hpBonusButton) hpBonusButton->onClick.AddListener(this, &BottomUpgrade::BuyHPUpgrade);
+    if (hpBonusButton) {
+        hpBonusClick_ = hpBonusButton->onClick.AddListener(this, &BottomUpgrade::BuyHPUpgrade);
+    }
 }
 
 void BottomUpgrade::OnDestroy() {

@@ -107,6 +107,9 @@ class BottomUpgrade : public Component {
 
     bool initialized_ = false;
     std::vector<Subscription> subscriptions_;  // to the wallet's gold and gems, the game's start
+    Subscription goldBonusDropClick_;
+    Subscription offlineIncomeBonusClick_;
+    Subscription hpBonusClick_;
 };
 
 }  // namespace hf::game

@@ -116,13 +116,13 @@ void CharacterUI::PopulateData(BaseUpgradeClass* rule, bool isUnlocked,
                                std::int32_t upgradedIndex) {
     characterRectTransform = ui::RectTransform::Of(gameObject);
     if (flashIMG) flashIMG->raycastTarget = false;
-    if (!wired_) {
-        if (selectCharacterButton) {
+    if (selectCharacterButton) {
+        selectClick_ =
             selectCharacterButton->onClick.AddListener(this, &CharacterUI::SelectCharacter);
-        }
-        if (buyButton) buyButton->onClick.AddListener(this, &CharacterUI::UnlockCharacter);
-        if (upgradeButton) upgradeButton->onClick.AddListener(this, &CharacterUI::UpgradeCharacter);
-        wired_ = true;
+    }
+    if (buyButton) buyClick_ = buyButton->onClick.AddListener(this, &CharacterUI::UnlockCharacter);
+    if (upgradeButton) {
+        upgradeClick_ = upgradeButton->onClick.AddListener(this, &CharacterUI::UpgradeCharacter);
     }
     if (!gemSubscription_.active() && Player::instance) {
         gemSubscription_ =

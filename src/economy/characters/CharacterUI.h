@@ -118,7 +118,10 @@ class CharacterUI : public Component {
     std::string PassiveValueText(std::int32_t n);
 
     Subscription gemSubscription_;
-    bool wired_ = false;
+    // The card's own buttons; assigned again when the card is filled again, never doubled.
+    Subscription selectClick_;
+    Subscription buyClick_;
+    Subscription upgradeClick_;
 };
 
 }  // namespace hf::game

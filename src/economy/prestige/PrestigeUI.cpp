@@ -81,19 +81,19 @@ void PrestigeUI::Initialize() {
     if (initialized_) return;
     initialized_ = true;
     if (prestigeGemButton) {
-        prestigeGemButton->onClick.AddListener([this] {
+        prestigeGemClick_ = prestigeGemButton->onClick.AddListener([this] {
             OnClickGemButton();
             if (Audio()) Audio()->PlayButtonTwoSFX();
         });
     }
     if (confirmPrestigeButton) {
-        confirmPrestigeButton->onClick.AddListener([this] {
+        confirmPrestigeClick_ = confirmPrestigeButton->onClick.AddListener([this] {
             OnClickConfirm();
             if (Audio()) Audio()->PlayConfirmPrestigeSFX();
         });
     }
     if (rejectPrestigeButton) {
-        rejectPrestigeButton->onClick.AddListener([this] {
+        rejectPrestigeClick_ = rejectPrestigeButton->onClick.AddListener([this] {
             OnClickReject();
             if (Audio()) Audio()->PlayButtonOneSFX();
         });

@@ -13,6 +13,7 @@
 #include "economy/GameData.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/routine/Routine.h"
@@ -128,6 +129,9 @@ class PrestigeUI : public Component {
 
     bool initialized_ = false;
     bool available_ = false;
+    Subscription prestigeGemClick_;
+    Subscription confirmPrestigeClick_;
+    Subscription rejectPrestigeClick_;
     bool offered_ = false;
     bool sceneRunning_ = false;
     bool planeSoundFading_ = false;

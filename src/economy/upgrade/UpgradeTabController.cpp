@@ -40,15 +40,17 @@ void PlayTabSound() {
 
 void UpgradeTabController::Initialize() {
     ChangeToGunTab();
-    if (wired_) return;
-    wired_ = true;
-    if (gunsTabButton)
-        gunsTabButton->onClick.AddListener(this, &UpgradeTabController::GunsTabPressed);
+    if (gunsTabButton) {
+        gunsTabClick_ =
+            gunsTabButton->onClick.AddListener(this, &UpgradeTabController::GunsTabPressed);
+    }
     if (characterTabButton) {
-        characterTabButton->onClick.AddListener(this, &UpgradeTabController::CharacterTabPressed);
+        characterTabClick_ = characterTabButton->onClick.AddListener(
+            this, &UpgradeTabController::CharacterTabPressed);
     }
     if (storeTabButton) {
-        storeTabButton->onClick.AddListener(this, &UpgradeTabController::StoreTabPressed);
+        storeTabClick_ =
+            storeTabButton->onClick.AddListener(this, &UpgradeTabController::StoreTabPressed);
     }
 }
 

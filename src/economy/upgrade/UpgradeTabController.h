@@ -2,6 +2,7 @@
 // The two tabs of the upgrade screen: the weapon cards and the character cards. The bottom panel
 // follows the tab, and each tab restarts its cards' shines when it opens.
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace hf {
 class GameObject;
@@ -50,7 +51,9 @@ class UpgradeTabController : public Component {
     void CharacterTabPressed();
     void StoreTabPressed();
 
-    bool wired_ = false;
+    Subscription gunsTabClick_;
+    Subscription characterTabClick_;
+    Subscription storeTabClick_;
 };
 
 }  // namespace hf::game

@@ -108,12 +108,11 @@ void WeaponUI::PopulateData(const WeaponData& data, bool isUnlocked, std::int32_
     SetGoldLabel(upgradePriceText, upgradeLabel);
     SetDamageLabel(damageText, data.damage * DamageMultiplier());
 
-    if (!wired_) {
-        if (buyButton) buyButton->onClick.AddListener(this, &WeaponUI::BuyWeapon);
-        if (upgradeButton) upgradeButton->onClick.AddListener(this, &WeaponUI::UpgradeWeapon);
-        if (equipButton) equipButton->onClick.AddListener(this, &WeaponUI::EquipWeapon);
-        wired_ = true;
+    if (buyButton) buyClick_ = buyButton->onClick.AddListener(this, &WeaponUI::BuyWeapon);
+    if (upgradeButton) {
+        upgradeClick_ = upgradeButton->onClick.AddListener(this, &WeaponUI::UpgradeWeapon);
     }
+    if (equipButton) equipClick_ = equipButton->onClick.AddListener(this, &WeaponUI::EquipWeapon);
 
     if (unlocked) {
         SetButtonAffordable(upgradeButton, CanAfford(Gold(), currentUpgradeGoldAmt));

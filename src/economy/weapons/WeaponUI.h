@@ -108,7 +108,10 @@ class WeaponUI : public Component {
     void SetOwnedBackground(int sprite);
 
     std::vector<Subscription> subscriptions_;  // to the wallet's gold, discount and damage
-    bool wired_ = false;
+    // The card's own buttons; assigned again when the card is filled again, never doubled.
+    Subscription buyClick_;
+    Subscription upgradeClick_;
+    Subscription equipClick_;
 };
 
 }  // namespace hf::game

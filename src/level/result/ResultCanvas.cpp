@@ -43,10 +43,10 @@ void SetInteractable(ui::Button* button, bool on) {
     if (button) button->SetInteractable(on);
 }
 template <class Method>
-void ReplaceListeners(ui::Button* button, ResultCanvas* owner, Method method) {
+void ReplaceListeners(ui::Button* button, ResultCanvas* owner, Method method, Subscription& held) {
     if (!button) return;
     button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(owner, method);
+    held = button->onClick.AddListener(owner, method);
 }
 float AccumulatedGold() {
     return LevelManager::instance ? LevelManager::instance->CurrentAccumulatedGold() : 0.0f;
@@ -77,14 +77,14 @@ void ShowUpgradeScreen() {
 void ResultCanvas::Initialize() {
     if (confirmReviveButton) {
         confirmReviveButton->onClick.RemoveAllListeners();
-        confirmReviveButton->onClick.AddListener([this] {
+        confirmReviveClick_ = confirmReviveButton->onClick.AddListener([this] {
             ConfirmRevive();
             if (Audio()) Audio()->PlayButtonTwoSFX();
         });
     }
     if (rejectReviveButton) {
         rejectReviveButton->onClick.RemoveAllListeners();
-        rejectReviveButton->onClick.AddListener([this] {
+        rejectReviveClick_ = rejectReviveButton->onClick.AddListener([this] {
             RejectRevive();
             if (Audio()) Audio()->PlayButtonOneSFX();
         });
@@ -109,14 +109,17 @@ void ResultCanvas::ToggleResultUI(bool state, float delay) {
         SetShown(winClaimAccumulatedGoldButton, false);
         SetInteractable(winClaimAccumulatedGoldButton, true);
         SetInteractable(doubleAccumulatedGoldButton, true);
-        ReplaceListeners(winClaimAccumulatedGoldButton, this, &ResultCanvas::WinClaim);
-        ReplaceListeners(doubleAccumulatedGoldButton, this, &ResultCanvas::DoubleReward);
+        ReplaceListeners(winClaimAccumulatedGoldButton, this, &ResultCanvas::WinClaim,
+                         winClaimClick_);
+        ReplaceListeners(doubleAccumulatedGoldButton, this, &ResultCanvas::DoubleReward,
+                         doubleRewardClick_);
         SetGoldText(resultDoubleGoldAmountText, gold * 2);
         SetShown(doubleAccumulatedGoldButton, false);
     } else {
         SetGoldText(loseResultAccumulatedGoldAmountText, gold);
         SetInteractable(loseClaimAccumulatedGoldButton, true);
-        ReplaceListeners(loseClaimAccumulatedGoldButton, this, &ResultCanvas::DefeatClaim);
+        ReplaceListeners(loseClaimAccumulatedGoldButton, this, &ResultCanvas::DefeatClaim,
+                         defeatClaimClick_);
         SetShown(doubleAccumulatedGoldButton, false);
     }
     resultRoutine_ = StartRoutine(this, OpenRoutine(delay, won));
@@ -271,7 +274,7 @@ void ResultCanvas::PrestigeReminderCheck() {
     wallet->shownPlayerPrestigeReminder = true;
     if (closeEncouragePrestigePanel) {
         closeEncouragePrestigePanel->onClick.RemoveAllListeners();
-        closeEncouragePrestigePanel->onClick.AddListener([this] {
+        closePrestigeReminderClick_ = closeEncouragePrestigePanel->onClick.AddListener([this] {
             Util::DOClosePanelAnimation(encouragePrestigePanel, [this] {
                 if (UpgradeCanvas* screen = UpgradeCanvas::instance;
                     screen && screen->upgradeTabController) {

@@ -4,6 +4,7 @@
 // consolation gold; before the first defeat of a level is final, a revive offer with a short
 // countdown. Claiming closes the screen and opens the upgrade screen.
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/routine/Routine.h"
 
 namespace hf {
@@ -103,6 +104,12 @@ class ResultCanvas : public Component {
 
     RoutineHandle resultRoutine_;
     RoutineHandle reviveOfferRoutine_;
+    Subscription winClaimClick_;
+    Subscription doubleRewardClick_;
+    Subscription defeatClaimClick_;
+    Subscription confirmReviveClick_;
+    Subscription rejectReviveClick_;
+    Subscription closePrestigeReminderClick_;
 };
 
 }  // namespace hf::game

@@ -82,8 +82,10 @@ void AwayCanvas::DoAwayMoney(float timePassed, float goldEarned, Action callBack
     shownSeconds_ = timePassed;
     callBack_ = std::move(callBack);
     UnbindButtons();
-    if (awayDoubleButton) awayDoubleButton->onClick.AddListener(this, &AwayCanvas::Tenfold);
-    if (awayOkButton) awayOkButton->onClick.AddListener(this, &AwayCanvas::Take);
+    if (awayDoubleButton) {
+        tenfoldClick_ = awayDoubleButton->onClick.AddListener(this, &AwayCanvas::Tenfold);
+    }
+    if (awayOkButton) takeClick_ = awayOkButton->onClick.AddListener(this, &AwayCanvas::Take);
 
     if (awayTimeText) {
         awayTimeText->SetText("YOU HAVE BEEN AWAY FOR " + Util::FloatText(timePassed) + " seconds");

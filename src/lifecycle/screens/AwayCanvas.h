@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/InlineFunction.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
@@ -83,6 +84,8 @@ class AwayCanvas : public SceneSingleton<AwayCanvas> {
     Action callBack_;
     RoutineHandle countRoutine_;
     RoutineHandle delayRoutine_;
+    Subscription tenfoldClick_;
+    Subscription takeClick_;
 };
 
 }  // namespace hf::game

@@ -65,10 +65,10 @@ void UIManager::Initialize() {
     if (resultCanvas) resultCanvas->Initialize();
     if (inGameFloatUICanvas) inGameFloatUICanvas->Initialize();
 
-    if (!rateButtonsWired_) {
-        rateButtonsWired_ = true;
-        if (rateNowButton) rateNowButton->onClick.AddListener(this, &UIManager::RateNow);
-        if (rateLaterButton) rateLaterButton->onClick.AddListener(this, &UIManager::RateLater);
+    if (rateNowButton)
+        rateNowClick_ = rateNowButton->onClick.AddListener(this, &UIManager::RateNow);
+    if (rateLaterButton) {
+        rateLaterClick_ = rateLaterButton->onClick.AddListener(this, &UIManager::RateLater);
     }
     if (resultCanvas) {
         SetSprite(resultCanvas->doubleAccumulatedGoldButton, rewardButtonSprite);
@@ -133,7 +133,7 @@ void UIManager::ToggleWhiteFadeTransitionUI(bool state, Action action) {
 void UIManager::SetupCloseChallengeInfoButton() {
     if (!closeChallengeInfoUIButton) return;
     closeChallengeInfoUIButton->onClick.RemoveAllListeners();
-    closeChallengeInfoUIButton->onClick.AddListener([this] {
+    closeChallengeInfoClick_ = closeChallengeInfoUIButton->onClick.AddListener([this] {
         Util::DOClosePanelAnimation(challengeInfoUI, [this] {
             if (challengeInfoBG) challengeInfoBG->SetActive(false);
         });
@@ -211,7 +211,7 @@ void UIManager::ToggleMainMenu(bool state) {
 void UIManager::SetupMainMenuButton() {
     if (!playButton) return;
     playButton->onClick.RemoveAllListeners();
-    playButton->onClick.AddListener(this, &UIManager::Play);
+    playClick_ = playButton->onClick.AddListener(this, &UIManager::Play);
 }
 
 void UIManager::Play() {

@@ -9,6 +9,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/InlineFunction.h"
 #include "platform/core/SceneSingleton.h"
 #include "platform/tween/Tween.h"
@@ -115,7 +116,10 @@ class UIManager : public SceneSingleton<UIManager> {
     Tween fadeTween_;
     Action circleAction_;
     Action fadeAction_;
-    bool rateButtonsWired_ = false;
+    Subscription rateNowClick_;
+    Subscription rateLaterClick_;
+    Subscription closeChallengeInfoClick_;
+    Subscription playClick_;
 };
 
 }  // namespace hf::game

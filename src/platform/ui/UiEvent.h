@@ -1,6 +1,7 @@
 #pragma once
-// The listener list of a button or toggle: AddListener returns a token for RemoveListener; an
-// object with a member function can be added and removed by identity.
+// The listener list of a button or toggle. AddListener returns a Subscription: the listener stays
+// for as long as the caller keeps it, so a panel's listeners end with the panel, and assigning a
+// new one to the same member replaces the old instead of adding a second.
 #include "platform/core/Event.h"
 
 namespace hf::ui {
@@ -9,17 +10,11 @@ template <class... Args>
 class UiEvent {
   public:
     using Callable = typename Event<Args...>::Callable;
-    using Token = typename Event<Args...>::Token;
 
-    Token AddListener(Callable fn) { return event_.Add(std::move(fn)); }
+    [[nodiscard]] Subscription AddListener(Callable fn) { return event_.Subscribe(std::move(fn)); }
     template <class T>
-    void AddListener(T* obj, void (T::*method)(Args...)) {
-        event_.Add(obj, method);
-    }
-    bool RemoveListener(Token token) { return event_.Remove(token); }
-    template <class T>
-    bool RemoveListener(T* obj, void (T::*method)(Args...)) {
-        return event_.Remove(obj, method);
+    [[nodiscard]] Subscription AddListener(T* obj, void (T::*method)(Args...)) {
+        return event_.Subscribe(obj, method);
     }
     void RemoveAllListeners() { event_.Clear(); }
     void Invoke(Args... args) { event_.Raise(args...); }

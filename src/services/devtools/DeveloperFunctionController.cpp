@@ -33,10 +33,9 @@ void DeveloperFunctionController::OnDestroy() {
 
 void DeveloperFunctionController::Start() {
     if (instance != this) return;
-    if (devGoldAndGemButton && !wired_) {
-        devGoldAndGemButton->onClick.AddListener(this,
-                                                 &DeveloperFunctionController::DevGetGoldAndGem);
-        wired_ = true;
+    if (devGoldAndGemButton) {
+        devGoldAndGemClick_ = devGoldAndGemButton->onClick.AddListener(
+            this, &DeveloperFunctionController::DevGetGoldAndGem);
     }
     if (devGoldAndGemButton) devGoldAndGemButton->gameObject->SetActive(false);
     fpsRoutine_ = StartRoutine(this, FpsRoutine());

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneSingleton.h"
 #include "platform/routine/Routine.h"
@@ -67,7 +68,7 @@ class DeveloperFunctionController : public SceneSingleton<DeveloperFunctionContr
     std::unique_ptr<LogConsole> console_;
     RoutineHandle fpsRoutine_;
     RoutineHandle consoleRoutine_;
-    bool wired_ = false;
+    Subscription devGoldAndGemClick_;
 };
 
 }  // namespace hf::game

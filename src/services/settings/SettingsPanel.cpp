@@ -42,12 +42,18 @@ void SettingsPanel::OnDestroy() {
 void SettingsPanel::Initialize() {
     if (initialized_) return;
     initialized_ = true;
-    if (openSettingsButton) openSettingsButton->onClick.AddListener(this, &SettingsPanel::Open);
-    if (closeSettingsUIButton) {
-        closeSettingsUIButton->onClick.AddListener(this, &SettingsPanel::Close);
+    if (openSettingsButton) {
+        openClick_ = openSettingsButton->onClick.AddListener(this, &SettingsPanel::Open);
     }
-    if (bgmToggle) bgmToggle->onValueChanged.AddListener(this, &SettingsPanel::OnBgmToggle);
-    if (sfxToggle) sfxToggle->onValueChanged.AddListener(this, &SettingsPanel::OnSfxToggle);
+    if (closeSettingsUIButton) {
+        closeClick_ = closeSettingsUIButton->onClick.AddListener(this, &SettingsPanel::Close);
+    }
+    if (bgmToggle) {
+        bgmToggled_ = bgmToggle->onValueChanged.AddListener(this, &SettingsPanel::OnBgmToggle);
+    }
+    if (sfxToggle) {
+        sfxToggled_ = sfxToggle->onValueChanged.AddListener(this, &SettingsPanel::OnSfxToggle);
+    }
     if (versionText) {
         const std::int32_t build =
             GameManager::instance ? GameManager::instance->buildNumberAndroid : 0;

@@ -4,6 +4,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace hf {
 class GameObject;
@@ -50,6 +51,10 @@ class SettingsPanel : public Component {
   private:
     bool initialized_ = false;
     bool closing_ = false;
+    Subscription openClick_;
+    Subscription closeClick_;
+    Subscription bgmToggled_;
+    Subscription sfxToggled_;
 };
 
 }  // namespace hf::game

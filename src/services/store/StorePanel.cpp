@@ -57,7 +57,9 @@ void StoreItem::PopulateData(const StoreItemDetail& itemDetail, StorePanel* stor
     if (!buyStoreItemButton) {
         buyStoreItemButton = gameObject->GetComponent<ui::Button>();
         buyButtonRectTransformRef = ui::RectTransform::Of(gameObject);
-        if (buyStoreItemButton) buyStoreItemButton->onClick.AddListener(this, &StoreItem::Buy);
+        if (buyStoreItemButton) {
+            buyClick_ = buyStoreItemButton->onClick.AddListener(this, &StoreItem::Buy);
+        }
     }
     if (!storeItemIMG) storeItemIMG = gameObject->GetComponent<ui::Image>();
     if (storeItemQuantityText) {
@@ -121,7 +123,9 @@ void StorePanel::Initialize() {
         Instance_onGemChanged(Player::instance->Gem());
         Instance_onGoldChanged(Player::instance->Gold());
     }
-    if (closeStoreButton) closeStoreButton->onClick.AddListener(this, &StorePanel::CloseStore);
+    if (closeStoreButton) {
+        closeClick_ = closeStoreButton->onClick.AddListener(this, &StorePanel::CloseStore);
+    }
     Transform* parent = coinContainerRect ? coinContainerRect->transform : transform;
     for (const StoreItemDetail& pack : storeItemDetails) {
         if (pack.storeItemType != StoreItemType::COIN || !storeItemPrefab) continue;

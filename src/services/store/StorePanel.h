@@ -58,6 +58,9 @@ class StoreItem : public Component {
 
     // A card "storeItem" with its labels, taking its button and image from itself.
     static GameObject* Build();
+
+  private:
+    Subscription buyClick_;
 };
 
 class StorePanel : public Component {
@@ -119,6 +122,7 @@ class StorePanel : public Component {
 
     bool initialized_ = false;
     std::vector<Subscription> subscriptions_;  // to the wallet's gems and gold
+    Subscription closeClick_;
     Tween noticeImageTween_;
     Tween noticeTextTween_;
     RoutineHandle countRoutine_;

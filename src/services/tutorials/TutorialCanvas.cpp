@@ -198,7 +198,8 @@ TutorialManager* BuildTutorialManager() {
 
     ui::Button* button =
         screens::MakeButton("tutorialButton", t, {0, 0}, {320, 110}, kSpriteButtonGreen, "GOT IT");
-    button->onClick.AddListener(m, &TutorialManager::OnTutorialButtonPressed);
+    m->tutorialButtonClick =
+        button->onClick.AddListener(m, &TutorialManager::OnTutorialButtonPressed);
     button->gameObject->SetActive(false);
     m->tutorialButton = button;
 

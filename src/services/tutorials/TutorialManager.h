@@ -57,6 +57,7 @@ class TutorialManager : public SceneSingleton<TutorialManager> {
     ui::Canvas* tutorialCanvas = nullptr;
     GameObject* tutorialBlackBG = nullptr;
     ui::Button* tutorialButton = nullptr;
+    Subscription tutorialButtonClick;  // the manager's own press of tutorialButton
     bool tutOneOngoing = false;
     bool tutTwoPrepped = false;
     bool tutTwoOngoing = false;

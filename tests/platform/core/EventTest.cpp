@@ -196,5 +196,45 @@ TEST(Subscription, ResetLeavesHandlersAddedByIdentityAlone) {
     EXPECT_TRUE(e.Remove(&a, &Listener::Instance_onGoldChanged));
 }
 
+// The way a panel holds its listeners: one member per handler, assigned wherever it wires up, so
+// wiring up again on every opening never adds a second handler.
+struct Panel {
+    Event<float>* gold;
+    std::vector<std::string>* log;
+    Subscription onGold;
+    void WireUp(const char* name) {
+        onGold = gold->Subscribe([log = log, name](float) { log->push_back(name); });
+    }
+};
+
+TEST(Subscription, WiringAMemberAgainReplacesItsHandlerInsteadOfAddingOne) {
+    Event<float> gold;
+    std::vector<std::string> log;
+    Panel panel{&gold, &log, {}};
+    panel.WireUp("first");
+    panel.WireUp("second");
+    panel.WireUp("third");
+    EXPECT_EQ(gold.HandlerCount(), 2u);  // the no-op and the panel's one
+    gold.Raise(1);
+    EXPECT_EQ(log, std::vector<std::string>{"third"});
+}
+
+TEST(Subscription, AHandlerEndsWithTheObjectHoldingIt) {
+    Event<float> gold;
+    std::vector<std::string> log;
+    Listener before{&log, "before"};
+    Subscription early = gold.Subscribe(&before, &Listener::Instance_onGoldChanged);
+    {
+        auto panel = std::make_unique<Panel>(Panel{&gold, &log, {}});
+        panel->WireUp("panel");
+        panel->WireUp("panel");
+        gold.Raise(1);
+        EXPECT_EQ(log, (std::vector<std::string>{"before:1", "panel"}));
+    }
+    gold.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"before:1", "panel", "before:2"}));
+    EXPECT_EQ(gold.HandlerCount(), 2u);
+}
+
 }  // namespace
 }  // namespace hf

@@ -25,7 +25,7 @@ class EventTest : public UiFixture {
         GameObject* go = Make(name, parent, pos, size);
         go->AddComponent<Image>();
         auto* b = go->AddComponent<Button>();
-        b->onClick.AddListener([clicks] { ++*clicks; });
+        held.push_back(b->onClick.AddListener([clicks] { ++*clicks; }));
         return b;
     }
     void Click(Vec2 at) {
@@ -35,6 +35,7 @@ class EventTest : public UiFixture {
         Frame();
     }
     Vec2 center{270, 480};
+    std::vector<Subscription> held;  // the listeners MakeButton added, for the whole test
 };
 
 TEST_F(EventTest, ClickReachesTheTopMostTargetOnly) {
@@ -71,7 +72,7 @@ TEST_F(EventTest, NonInteractableOrDisabledButtonIgnoresClicksButKeepsItsLook) {
     int clicks = 0;
     Button* b = MakeButton("b", canvasObject, {0, 0}, {100, 100}, &clicks);
     int presses = 0;
-    b->onPress.AddListener([&] { ++presses; });
+    const Subscription press = b->onPress.AddListener([&] { ++presses; });
     b->SetInteractable(false);
     Frame();
     Click(center);
@@ -92,21 +93,40 @@ TEST_F(EventTest, NonInteractableOrDisabledButtonIgnoresClicksButKeepsItsLook) {
     EXPECT_EQ(presses, 1);
 }
 
-TEST_F(EventTest, ListenersAreRemovedByTokenOrAllAtOnce) {
+TEST_F(EventTest, ListenersAreRemovedByTheirSubscriptionOrAllAtOnce) {
     int a = 0, b = 0;
     Button* button = MakeButton("b", canvasObject, {0, 0}, {100, 100}, &a);
-    const auto token = button->onClick.AddListener([&] { ++b; });
+    Subscription second = button->onClick.AddListener([&] { ++b; });
     Frame();
     Click(center);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 1);
-    EXPECT_TRUE(button->onClick.RemoveListener(token));
+    second.Reset();
+    EXPECT_EQ(button->onClick.listenerCount(), 1u);
     Click(center);
     EXPECT_EQ(a, 2);
     EXPECT_EQ(b, 1);
     button->onClick.RemoveAllListeners();
     EXPECT_EQ(button->onClick.listenerCount(), 0u);
     Click(center);
+    EXPECT_EQ(a, 2);
+}
+
+TEST_F(EventTest, AListenerHeldInOneMemberIsReplacedWhenAddedAgainAndGoesWithItsOwner) {
+    int a = 0;
+    Button* button = MakeButton("b", canvasObject, {0, 0}, {100, 100}, &a);
+    int clicks = 0;
+    {
+        Subscription held;
+        for (int i = 0; i < 3; ++i) held = button->onClick.AddListener([&] { ++clicks; });
+        EXPECT_EQ(button->onClick.listenerCount(), 2u);
+        Frame();
+        Click(center);
+        EXPECT_EQ(clicks, 1);
+    }
+    EXPECT_EQ(button->onClick.listenerCount(), 1u);
+    Click(center);
+    EXPECT_EQ(clicks, 1);
     EXPECT_EQ(a, 2);
 }
 

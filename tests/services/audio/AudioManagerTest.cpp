@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "TempPath.h"
+#include "combat/HitRule.h"
+#include "combat/enemy/Enemy.h"
 #include "lifecycle/DataManager.h"
 #include "lifecycle/GameManager.h"
 #include "lifecycle/SaveData.h"
@@ -21,6 +23,7 @@
 #include "platform/storage/DataFolder.h"
 #include "services/SoundBank.h"
 #include "services/audio/AudioManager.h"
+#include "services/audio/EnemySounds.h"
 #include "services/devtools/DeveloperFunctionController.h"
 
 namespace hf::game {
@@ -234,6 +237,22 @@ TEST_F(AudioManagerTest, EveryEntryPointPlaysItsOwnClipOnceOnTheEffectsPlayer) {
     }
     // The one-shot player keeps nothing of its own playing: one-shots overlap freely.
     EXPECT_FALSE(audio->sfxPlayer->isPlaying());
+}
+
+TEST_F(AudioManagerTest, AnEnemyKilledIsHeardOnceWhileItsSubscriberLives) {
+    Enemy* enemy = GameObject::Create("enemy")->AddComponent<Enemy>();
+    GameObject* holder = GameObject::Create("EnemySounds");
+    holder->AddComponent<EnemySounds>();
+    backend().ClearRecords();
+    CombatEvents::Of().onEnemyKilled.Raise(*enemy);
+    ASSERT_EQ(backend().played().size(), 1u);
+    EXPECT_EQ(last().clip, "enemyDieSFX");
+
+    GameObject::Destroy(holder);
+    engine.RunFrames(1);
+    backend().ClearRecords();
+    CombatEvents::Of().onEnemyKilled.Raise(*enemy);
+    EXPECT_TRUE(backend().played().empty());
 }
 
 TEST_F(AudioManagerTest, SoundIdsOutsideTheArraysAreRefusedWithALine) {
