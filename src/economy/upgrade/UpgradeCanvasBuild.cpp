@@ -23,12 +23,6 @@ namespace hf::game {
 namespace {
 
 constexpr float kContainerHeight = 250;
-// The finish button rests between the bottom panel and the card lists, at the same distance
-// from the bottom edge on every screen: anchored to a share of the height it rose into the list
-// on tall phones and covered a price. The slides move its anchored position, so the lift is in
-// the pivot.
-constexpr float kFinishHeight = UpgradeCanvas::kFinishHeight;
-constexpr float kFinishBottom = UpgradeCanvas::kFinishBottom;
 constexpr float kListBottom = UpgradeCanvas::kListBottom;
 constexpr float kPrestigePanelSpace = 108;
 
@@ -131,7 +125,13 @@ UpgradeCanvas* UpgradeCanvas::Build(GameObject* parent) {
 
     self->bottomUpgrade = BottomUpgrade::Build(t);
 
+    // The finish button rests between the bottom panel and the card lists, at the same distance
+    // from the bottom edge on every screen: anchored to a share of the height it rose into the
+    // list on tall phones and covered a price. The slides move its anchored position, so the lift
+    // is in the pivot.
     GameObject* finish = GameObject::Create("finishButton", t);
+    constexpr float kFinishHeight = UpgradeCanvas::kFinishHeight;
+    constexpr float kFinishBottom = UpgradeCanvas::kFinishBottom;
     ui::RectTransform::Of(finish)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, -kFinishBottom / kFinishHeight},
                                        {0, 0}, {300, kFinishHeight});
     auto* finishImage = finish->AddComponent<ui::Image>();
