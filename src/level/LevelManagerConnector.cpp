@@ -6,6 +6,7 @@
 #include <string>
 
 #include "combat/enemy/EnemyManager.h"
+#include "combat/feedback/IngameFloatUICanvas.h"
 #include "combat/projectiles/BulletManager.h"
 #include "economy/Player.h"
 #include "level/LevelManager.h"
@@ -29,6 +30,10 @@ constexpr int kWarmExplosions = 6;
 // Impact decals last seconds; a long fight on a busy stage keeps up to about 15 of a kind.
 constexpr int kWarmMuzzles = 8;
 constexpr int kWarmDecals = 24;
+// Damage numbers float for about a second and a half; a soldier firing fast at a crowd, or a
+// crowd firing at him, keeps a couple of dozen of them up.
+constexpr int kWarmEnemyNumbers = 32;
+constexpr int kWarmSoldierNumbers = 24;
 
 // Enemies are made for the whole scene when it opens, not in the middle of a fight: a level's
 // fallen stay on the field until it ends, so a set needs every enemy of all its stages at once.
@@ -48,6 +53,9 @@ void WarmEnemyPools(const std::vector<LevelSetData>& sets) {
     if (BulletManager* bullets = BulletManager::instance) {
         bullets->WarmPools(kWarmStraightBullets, kWarmOtherBullets, kWarmExplosions);
         bullets->WarmEffectPools(kWarmMuzzles, kWarmDecals);
+    }
+    if (IngameFloatUICanvas* numbers = IngameFloatUICanvas::instance) {
+        numbers->WarmNumbers(kWarmEnemyNumbers, kWarmSoldierNumbers);
     }
 }
 

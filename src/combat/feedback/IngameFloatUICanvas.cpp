@@ -87,17 +87,49 @@ void IngameFloatUICanvas::Initialize() {
     }
 }
 
+IngameFloatUICanvas::Look IngameFloatUICanvas::EnemyLook() const {
+    return {damageTextOffSet, damageSize, damageCritSize, damageColor, damageCritColor};
+}
+
+IngameFloatUICanvas::Look IngameFloatUICanvas::PlayerLook() const {
+    return {damagePlayerTextOffSet, damagePlayerSize, damagePlayerCritSize, damagePlayerColor,
+            damagePlayerCritColor};
+}
+
 void IngameFloatUICanvas::SpawnDamageText(float damage, const Vec3& worldPos, bool crit) {
-    Spawn(damageTextList, damageTextPrefab,
-          {damageTextOffSet, damageSize, damageCritSize, damageColor, damageCritColor}, damage,
-          worldPos, crit, false);
+    Spawn(damageTextList, damageTextPrefab, EnemyLook(), damage, worldPos, crit, false);
 }
 
 void IngameFloatUICanvas::SpawnPlayerDamageText(float damage, const Vec3& worldPos, bool crit) {
-    Spawn(damagePlayerTextList, playerTextPrefab,
-          {damagePlayerTextOffSet, damagePlayerSize, damagePlayerCritSize, damagePlayerColor,
-           damagePlayerCritColor},
-          damage, worldPos, crit, true);
+    Spawn(damagePlayerTextList, playerTextPrefab, PlayerLook(), damage, worldPos, crit, true);
+}
+
+void IngameFloatUICanvas::WarmNumbers(int enemyNumbers, int playerNumbers) {
+    while (static_cast<int>(damageTextList.size()) < enemyNumbers) {
+        if (!MakeNumber(damageTextList, damageTextPrefab, EnemyLook())) break;
+    }
+    while (static_cast<int>(damagePlayerTextList.size()) < playerNumbers) {
+        if (!MakeNumber(damagePlayerTextList, playerTextPrefab, PlayerLook())) break;
+    }
+}
+
+DamageText* IngameFloatUICanvas::MakeNumber(std::vector<DamageText*>& pool,
+                                            const std::string& prefab, const Look& look) {
+    GameObject* made = Instantiate(prefab, transform);
+    DamageText* number = made ? made->GetComponent<DamageText>() : nullptr;
+    if (!number) {
+        if (made) GameObject::Destroy(made);
+        Log::Info("feedback", "no damage number template '" + prefab + "'");
+        return nullptr;
+    }
+    number->settingRef = this;
+    if (number->damageText) {
+        number->damageText->SetFontSize(look.size);
+        number->damageText->SetColor(look.color);
+    }
+    made->SetActive(false);
+    pool.push_back(number);
+    return number;
 }
 
 void IngameFloatUICanvas::Spawn(std::vector<DamageText*>& pool, const std::string& prefab,
@@ -116,26 +148,11 @@ void IngameFloatUICanvas::Spawn(std::vector<DamageText*>& pool, const std::strin
             break;
         }
     }
-    if (number) {
-        if (number->damageText) number->damageText->SetText(text);
-        number->transform->SetPosition(at);
-        number->gameObject->SetActive(true);
-    } else {
-        GameObject* made = Instantiate(prefab, transform);
-        number = made ? made->GetComponent<DamageText>() : nullptr;
-        if (!number) {
-            Log::Info("feedback", "no damage number template '" + prefab + "'");
-            return;
-        }
-        number->settingRef = this;
-        number->transform->SetPosition(at);
-        if (number->damageText) {
-            number->damageText->SetText(text);
-            number->damageText->SetFontSize(look.size);
-            number->damageText->SetColor(look.color);
-        }
-        pool.push_back(number);
-    }
+    if (!number) number = MakeNumber(pool, prefab, look);
+    if (!number) return;
+    if (number->damageText) number->damageText->SetText(text);
+    number->transform->SetPosition(at);
+    number->gameObject->SetActive(true);
 
     ++(player ? playerDamageNumbersShown : damageNumbersShown);
     const bool d = left;

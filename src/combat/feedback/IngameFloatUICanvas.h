@@ -80,6 +80,9 @@ class IngameFloatUICanvas : public SceneSingleton<IngameFloatUICanvas> {
     void ReplayHitMarker(HitMarker& marker, const Vec3& worldPos, float healthPercentage);
     void PoolDamageText(DamageText* text);
     void PoolPlayerDamageText(DamageText* text);
+    // Makes numbers ahead of time, up to the counts, waiting inactive: a fight whose hits come
+    // faster than ever before would otherwise make new ones in mid-play.
+    void WarmNumbers(int enemyNumbers, int playerNumbers);
 
     // Numbers on screen now (both pools), for the state dump and tests.
     int ActiveDamageTextCount() const;
@@ -94,8 +97,13 @@ class IngameFloatUICanvas : public SceneSingleton<IngameFloatUICanvas> {
         float offset, size, critSize;
         Color color, critColor;
     };
+    Look EnemyLook() const;
+    Look PlayerLook() const;
     void Spawn(std::vector<DamageText*>& pool, const std::string& prefab, const Look& look,
                float damage, const Vec3& worldPos, bool crit, bool player);
+    // A new member of `pool`, inactive, in its plain look; nullptr without a template.
+    DamageText* MakeNumber(std::vector<DamageText*>& pool, const std::string& prefab,
+                           const Look& look);
     // Where a new number of `size` that floats up by `rise` starts: over its neighbours and low
     // enough to stop below the HUD. May send numbers of `pool` back early to make room.
     Vec3 PlaceNumber(std::vector<DamageText*>& pool, Vec3 at, float size, float rise, bool player);

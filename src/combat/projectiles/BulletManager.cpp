@@ -38,6 +38,24 @@ void ResetBody(Bullet* bullet) {
     }
 }
 
+GameObject* ObjectOf(GameObject* object) {
+    return object;
+}
+template <class T>
+GameObject* ObjectOf(T* component) {
+    return component->gameObject;
+}
+
+// Brings the free-slot record up to the pool, which only grows at its end (tests and start-up
+// code may append to it directly). Called wherever a pool grows, so that taking from it later
+// allocates nothing.
+template <class T>
+InactiveSlots& Synced(std::unique_ptr<InactiveSlots>& free, const std::vector<T*>& pool) {
+    if (!free || free->size() > pool.size()) free = std::make_unique<InactiveSlots>();
+    while (free->size() < pool.size()) free->Track(ObjectOf(pool[free->size()]));
+    return *free;
+}
+
 }  // namespace
 
 void BulletManager::Awake() {
@@ -59,8 +77,9 @@ Bullet* BulletManager::SpawnBullet(int bulletType, Transform* spawnPos, Transfor
     }
     if (cartridge == nullptr) return nullptr;
 
-    for (Bullet* bullet : cartridge->bulletPool) {
-        if (bullet->gameObject->activeSelf()) continue;
+    const InactiveSlots& free = Synced(cartridge->freeSlots, cartridge->bulletPool);
+    if (const std::size_t slot = free.FirstInactive(); slot != InactiveSlots::npos) {
+        Bullet* bullet = cartridge->bulletPool[slot];
         PlaceAt(bullet->gameObject, spawnPos);
         bullet->target = target;
         bullet->travelDir = bulletDir;
@@ -91,6 +110,7 @@ Bullet* BulletManager::MakeBullet(BulletCartridge& cartridge) {
         return nullptr;
     }
     cartridge.bulletPool.push_back(bullet);
+    Synced(cartridge.freeSlots, cartridge.bulletPool);
     if (bullet->thisRigidbody != nullptr) bullet->thisRigidbody->SetVelocity({0, 0, 0});
     made->transform.SetLocalEulerAngles({0, 0, 0});
     return bullet;
@@ -107,6 +127,7 @@ Explosion* BulletManager::MakeExplosion(const ExplosionPrefab& prefab) {
     // The record's kind is the one reuse matches on, whatever the template says.
     blast->type = prefab.type;
     explosionPool.push_back(blast);
+    Synced(explosionFree_, explosionPool);
     return blast;
 }
 
@@ -128,32 +149,33 @@ void BulletManager::WarmPools(int straightBullets, int otherBullets, int explosi
     }
 }
 
-void BulletManager::Grow(std::vector<GameObject*>& pool, const std::string& prefab,
-                         Transform* parent, int percent) {
+void BulletManager::Grow(std::vector<GameObject*>& pool, std::unique_ptr<InactiveSlots>& free,
+                         const std::string& prefab, Transform* parent, int percent) {
     if (pool.empty() || percent <= 0) return;
-    GrowTo(pool, prefab, parent,
+    GrowTo(pool, free, prefab, parent,
            pool.size() + (pool.size() * static_cast<std::size_t>(percent) + 99) / 100);
 }
 
-void BulletManager::GrowTo(std::vector<GameObject*>& pool, const std::string& prefab,
-                           Transform* parent, std::size_t count) {
+void BulletManager::GrowTo(std::vector<GameObject*>& pool, std::unique_ptr<InactiveSlots>& free,
+                           const std::string& prefab, Transform* parent, std::size_t count) {
     while (pool.size() < count) {
         GameObject* copy = MakeInactive(prefab, parent);
         if (copy == nullptr) break;
         pool.push_back(copy);
         copy->transform.SetLocalEulerAngles({0, 0, 0});
     }
+    Synced(free, pool);
 }
 
 void BulletManager::WarmEffectPools(int muzzlesPerKind, int decalsPerKind) {
     std::size_t effects = 0;
     for (Muzzle& m : allMuzzle) {
-        GrowTo(m.muzzlePool, m.muzzlePrefab, muzzlePoolPoint,
+        GrowTo(m.muzzlePool, m.freeSlots, m.muzzlePrefab, muzzlePoolPoint,
                static_cast<std::size_t>(std::max(0, muzzlesPerKind)));
         effects += m.muzzlePool.size();
     }
     for (Decal& d : allDecal) {
-        GrowTo(d.decalPool, d.decalPrefab, decalPoolPoint,
+        GrowTo(d.decalPool, d.freeSlots, d.decalPrefab, decalPoolPoint,
                static_cast<std::size_t>(std::max(0, decalsPerKind)));
         effects += d.decalPool.size();
     }
@@ -163,15 +185,15 @@ void BulletManager::WarmEffectPools(int muzzlesPerKind, int decalsPerKind) {
 void BulletManager::WarmEffectsAbovePeak(int percent) {
     std::size_t effects = 0;
     for (Muzzle& m : allMuzzle) {
-        Grow(m.muzzlePool, m.muzzlePrefab, muzzlePoolPoint, percent);
+        Grow(m.muzzlePool, m.freeSlots, m.muzzlePrefab, muzzlePoolPoint, percent);
         effects += m.muzzlePool.size();
     }
     for (Decal& d : allDecal) {
-        Grow(d.decalPool, d.decalPrefab, decalPoolPoint, percent);
+        Grow(d.decalPool, d.freeSlots, d.decalPrefab, decalPoolPoint, percent);
         effects += d.decalPool.size();
     }
     for (EffectPool& e : hitEffects) {
-        Grow(e.pool, e.prefab, decalPoolPoint, percent);
+        Grow(e.pool, e.freeSlots, e.prefab, decalPoolPoint, percent);
         effects += e.pool.size();
     }
     // Timer frames share their pool with every other routine of their size, whose numbers rise
@@ -179,22 +201,26 @@ void BulletManager::WarmEffectsAbovePeak(int percent) {
     TimedObjectDisabler::ReserveTimers(static_cast<int>(effects));
 }
 
-GameObject* BulletManager::TakeOrMake(std::vector<GameObject*>& pool, const std::string& prefab,
-                                      Transform* parent) {
-    for (GameObject* object : pool) {
-        if (!object->activeSelf()) return object;
+GameObject* BulletManager::TakeOrMake(std::vector<GameObject*>& pool,
+                                      std::unique_ptr<InactiveSlots>& free,
+                                      const std::string& prefab, Transform* parent) {
+    // The first free one in list order, as a scan would find it: seeded runs depend on which.
+    if (const std::size_t slot = Synced(free, pool).FirstInactive(); slot != InactiveSlots::npos) {
+        return pool[slot];
     }
     GameObject* made = MakeInactive(prefab, parent);
     if (made == nullptr) return nullptr;
     pool.push_back(made);
     made->transform.SetLocalEulerAngles({0, 0, 0});
+    Synced(free, pool);
     return made;
 }
 
 GameObject* BulletManager::SpawnMuzzle(int muzzleType, Transform* spawnPos) {
     if (muzzleType < 0 || muzzleType >= static_cast<int>(allMuzzle.size())) return nullptr;
     Muzzle& entry = allMuzzle[static_cast<std::size_t>(muzzleType)];
-    GameObject* flash = TakeOrMake(entry.muzzlePool, entry.muzzlePrefab, muzzlePoolPoint);
+    GameObject* flash =
+        TakeOrMake(entry.muzzlePool, entry.freeSlots, entry.muzzlePrefab, muzzlePoolPoint);
     if (flash == nullptr) return nullptr;
     PlaceAt(flash, spawnPos);
     flash->SetActive(true);
@@ -204,7 +230,8 @@ GameObject* BulletManager::SpawnMuzzle(int muzzleType, Transform* spawnPos) {
 GameObject* BulletManager::SpawnDecal(int decalType, Transform* spawnPos) {
     if (decalType < 0 || decalType >= static_cast<int>(allDecal.size())) return nullptr;
     Decal& entry = allDecal[static_cast<std::size_t>(decalType)];
-    GameObject* decal = TakeOrMake(entry.decalPool, entry.decalPrefab, decalPoolPoint);
+    GameObject* decal =
+        TakeOrMake(entry.decalPool, entry.freeSlots, entry.decalPrefab, decalPoolPoint);
     if (decal == nullptr) return nullptr;
     PlaceAt(decal, spawnPos);
     decal->SetActive(true);
@@ -218,7 +245,7 @@ BulletManager::EffectPool* BulletManager::HitEffectPool(std::string_view prefab)
     }
     if (entry == nullptr) {
         if (!Templates::Has(prefab)) return nullptr;
-        hitEffects.push_back({std::string(prefab), {}});
+        hitEffects.push_back({std::string(prefab), {}, {}});
         entry = &hitEffects.back();
     }
     return entry;
@@ -227,7 +254,7 @@ BulletManager::EffectPool* BulletManager::HitEffectPool(std::string_view prefab)
 GameObject* BulletManager::SpawnHitEffect(std::string_view prefab, Transform* spawnPos) {
     EffectPool* entry = HitEffectPool(prefab);
     if (entry == nullptr) return nullptr;
-    GameObject* effect = TakeOrMake(entry->pool, entry->prefab, decalPoolPoint);
+    GameObject* effect = TakeOrMake(entry->pool, entry->freeSlots, entry->prefab, decalPoolPoint);
     if (effect == nullptr) return nullptr;
     PlaceAt(effect, spawnPos);
     effect->SetActive(true);
@@ -237,9 +264,11 @@ GameObject* BulletManager::SpawnHitEffect(std::string_view prefab, Transform* sp
 Explosion* BulletManager::SpawnExplosion(const std::string& shotBy, int explosionType,
                                          Vec3 spawnPos, float detonateIn, float damage) {
     Explosion* blast = nullptr;
-    for (Explosion* e : explosionPool) {
-        if (e->type == explosionType && !e->gameObject->activeSelf()) {
-            blast = e;
+    const InactiveSlots& free = Synced(explosionFree_, explosionPool);
+    for (std::size_t slot = free.FirstInactive(); slot != InactiveSlots::npos;
+         slot = free.FirstInactive(slot + 1)) {
+        if (explosionPool[slot]->type == explosionType) {
+            blast = explosionPool[slot];
             break;
         }
     }

@@ -3,11 +3,13 @@
 // crosshairs. Pooled objects are made on demand from their templates, free while inactive, reused
 // first-free in list order, and never destroyed during a run: the pools only grow.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "combat/projectiles/CombatTypes.h"
 #include "platform/core/Component.h"
+#include "platform/core/InactiveSlots.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneSingleton.h"
 
@@ -32,16 +34,20 @@ class BulletManager : public SceneSingleton<BulletManager> {
         std::int32_t bulletType = 0;
         std::string bulletPrefab;  // template id
         std::vector<Bullet*> bulletPool;
+        // Which of bulletPool are free; a fight holds hundreds, asking each one would be slow.
+        std::unique_ptr<InactiveSlots> freeSlots;
     };
     struct Muzzle {
         std::int32_t muzzleType = 0;
         std::string muzzlePrefab;
         std::vector<GameObject*> muzzlePool;
+        std::unique_ptr<InactiveSlots> freeSlots;
     };
     struct Decal {
         std::int32_t decalType = 0;
         std::string decalPrefab;
         std::vector<GameObject*> decalPool;
+        std::unique_ptr<InactiveSlots> freeSlots;
     };
     // An explosion template and the kind its Explosion carries.
     struct ExplosionPrefab {
@@ -85,6 +91,7 @@ class BulletManager : public SceneSingleton<BulletManager> {
     struct EffectPool {
         std::string prefab;
         std::vector<GameObject*> pool;
+        std::unique_ptr<InactiveSlots> freeSlots;
     };
     std::vector<EffectPool> hitEffects;
     GameObject* SpawnDecal(DecalType type, Transform* spawnPos) {
@@ -117,15 +124,16 @@ class BulletManager : public SceneSingleton<BulletManager> {
   private:
     EffectPool* HitEffectPool(std::string_view prefab);
     // Appends inactive copies of `prefab` to a used pool, `percent` of its size (at least one).
-    void Grow(std::vector<GameObject*>& pool, const std::string& prefab, Transform* parent,
-              int percent);
+    void Grow(std::vector<GameObject*>& pool, std::unique_ptr<InactiveSlots>& free,
+              const std::string& prefab, Transform* parent, int percent);
     // Appends inactive copies of `prefab` until the pool holds `count`.
-    void GrowTo(std::vector<GameObject*>& pool, const std::string& prefab, Transform* parent,
-                std::size_t count);
-    GameObject* TakeOrMake(std::vector<GameObject*>& pool, const std::string& prefab,
-                           Transform* parent);
+    void GrowTo(std::vector<GameObject*>& pool, std::unique_ptr<InactiveSlots>& free,
+                const std::string& prefab, Transform* parent, std::size_t count);
+    GameObject* TakeOrMake(std::vector<GameObject*>& pool, std::unique_ptr<InactiveSlots>& free,
+                           const std::string& prefab, Transform* parent);
     Bullet* MakeBullet(BulletCartridge& cartridge);
     Explosion* MakeExplosion(const ExplosionPrefab& prefab);
+    std::unique_ptr<InactiveSlots> explosionFree_;
 };
 
 }  // namespace hf::game

@@ -20,7 +20,9 @@ GameObject::GameObject(std::string n, Transform* parent) : name(std::move(n)), t
     }
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    if (activeListener_ != nullptr) activeListener_->ActiveSelfGone(activeSlot_);
+}
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     auto obj = std::make_unique<GameObject>(std::move(name), parent);
@@ -117,6 +119,8 @@ void GameObject::Attach(std::unique_ptr<Component> c, std::uint8_t hooks) {
 void GameObject::SetActive(bool active) {
     if (destroyed_ || activeSelf_ == active) return;
     activeSelf_ = active;
+    // Before the components wake or sleep: what they spawn in doing so sees the pool as it is.
+    if (activeListener_ != nullptr) activeListener_->ActiveSelfChanged(activeSlot_, active);
     const Transform* p = transform.parent();
     RefreshActive(p ? p->gameObject->activeInHierarchy_ : true);
 }

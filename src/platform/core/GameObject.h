@@ -78,6 +78,17 @@ const T* ComponentCast(const Component* c) {
     return ComponentCast<T>(const_cast<Component*>(c));
 }
 
+// Told when an object's own active flag flips, and when the object is destroyed, so that a pool
+// can know which of its objects are free without asking each of them.
+class ActiveSelfListener {
+  public:
+    virtual void ActiveSelfChanged(std::uint32_t slot, bool active) = 0;
+    virtual void ActiveSelfGone(std::uint32_t slot) = 0;
+
+  protected:
+    ~ActiveSelfListener() = default;
+};
+
 class GameObject {
   public:
     GameObject(std::string name, Transform* parent);
@@ -105,6 +116,11 @@ class GameObject {
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
+    // One listener at most, told of every change of activeSelf() with `slot`; nullptr stops it.
+    void ListenActiveSelf(ActiveSelfListener* listener, std::uint32_t slot) {
+        activeListener_ = listener;
+        activeSlot_ = slot;
+    }
     bool CompareTag(std::string_view t) const { return tag == t; }
     bool isDestroyed() const { return destroyed_; }
     Scene* scene() const;
@@ -180,6 +196,8 @@ class GameObject {
     std::vector<std::unique_ptr<Component>> components_;
     std::uint32_t componentsVersion_ = 0;
     static inline std::uint64_t structureEpoch_ = 0;
+    ActiveSelfListener* activeListener_ = nullptr;
+    std::uint32_t activeSlot_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;

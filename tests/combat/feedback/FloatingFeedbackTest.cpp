@@ -55,6 +55,42 @@ TEST_F(FloatingFeedbackTest, NumberShowsItsDamageGrowsInItsStyleAndReturnsToTheP
     EXPECT_EQ(floating->damageTextList.size(), 1u) << "the second number reused the first";
 }
 
+// Numbers made ahead of time wait unseen, then serve a burst of hits in order, each looking as a
+// freshly made one would; only a burst beyond them makes another.
+TEST_F(FloatingFeedbackTest, WarmedNumbersWaitUnseenAndServeABurstWithoutMakingAny) {
+    floating->WarmNumbers(4, 3);
+    floating->WarmNumbers(2, 1);  // a smaller second warm adds nothing
+    ASSERT_EQ(floating->damageTextList.size(), 4u);
+    ASSERT_EQ(floating->damagePlayerTextList.size(), 3u);
+    EXPECT_EQ(floating->ActiveDamageTextCount(), 0);
+    Frames(2);
+    EXPECT_FALSE(drawn().ShowsText("-7"));
+
+    const Vec3 at{0, 1, 10};
+    for (std::size_t i = 0; i < 4; ++i) {
+        floating->SpawnDamageText(7, at, false);
+        DamageText* number = floating->damageTextList[i];
+        EXPECT_TRUE(number->gameObject->activeSelf()) << i;
+        EXPECT_EQ(number->damageText->text(), "-7") << i;
+        EXPECT_EQ(number->damageText->color(), floating->damageColor) << i;
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        floating->SpawnPlayerDamageText(9, at, false);
+        DamageText* number = floating->damagePlayerTextList[i];
+        EXPECT_TRUE(number->gameObject->activeSelf()) << i;
+        EXPECT_EQ(number->damageText->text(), "-9") << i;
+        EXPECT_EQ(number->damageText->color(), floating->damagePlayerColor) << i;
+    }
+    EXPECT_EQ(floating->damageTextList.size(), 4u);
+    EXPECT_EQ(floating->damagePlayerTextList.size(), 3u);
+    EXPECT_EQ(floating->ActiveDamageTextCount(), 7);
+    Frames(2);
+    EXPECT_TRUE(drawn().ShowsText("-7"));
+    EXPECT_TRUE(drawn().ShowsText("-9"));
+    floating->SpawnDamageText(7, {2, 1, 10}, false);  // a fifth at once
+    EXPECT_EQ(floating->damageTextList.size(), 5u);
+}
+
 TEST_F(FloatingFeedbackTest, NumbersFloatUpAndAlternateSidesStartingLeft) {
     const Vec3 at{0, 1, 10};
     const float placedX = camera->WorldToScreenPoint(at).x;

@@ -289,3 +289,58 @@ TEST(ProjectileContentTest, GameContentHasEveryTemplateTheGameSpawns) {
 
 }  // namespace
 }  // namespace hf::game::test
+
+namespace hf::game::test {
+namespace {
+
+// Whatever switches a pooled object off (its own timer, a hit, a reset), the next spawn takes the
+// first free one in list order: seeded runs depend on which object comes back.
+TEST_F(ProjectileTest, SpawnsTakeTheFirstFreeObjectInListOrderWhoeverFreedIt) {
+    manager->WarmPools(6, 0, 3);
+    manager->WarmEffectPools(0, 6);
+    std::vector<Bullet*>& bullets = manager->allBullet[0].bulletPool;
+    std::vector<GameObject*>& decals = manager->allDecal[0].decalPool;
+    ASSERT_EQ(bullets.size(), 6u);
+    ASSERT_EQ(decals.size(), 6u);
+    Transform* at = Muzzle({0, 0, 0});
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(manager->SpawnBullet(bullet_kind::kPlayer, at, nullptr, {0, 0, 1}), bullets[i]);
+        EXPECT_EQ(manager->SpawnDecal(DecalType::Decal_0, at), decals[i]);
+    }
+    // Freed from outside the manager, the later one first.
+    bullets[4]->gameObject->SetActive(false);
+    bullets[1]->gameObject->SetActive(false);
+    decals[5]->SetActive(false);
+    decals[2]->SetActive(false);
+    EXPECT_EQ(manager->SpawnBullet(bullet_kind::kPlayer, at, nullptr, {0, 0, 1}), bullets[1]);
+    EXPECT_EQ(manager->SpawnBullet(bullet_kind::kPlayer, at, nullptr, {0, 0, 1}), bullets[4]);
+    EXPECT_EQ(manager->SpawnDecal(DecalType::Decal_0, at), decals[2]);
+    EXPECT_EQ(manager->SpawnDecal(DecalType::Decal_0, at), decals[5]);
+    // All busy: a new one at the end, then after a reset the first again.
+    Bullet* seventh = manager->SpawnBullet(bullet_kind::kPlayer, at, nullptr, {0, 0, 1});
+    ASSERT_EQ(bullets.size(), 7u);
+    EXPECT_EQ(seventh, bullets[6]);
+    manager->DeactivateAll();
+    EXPECT_EQ(manager->SpawnBullet(bullet_kind::kPlayer, at, nullptr, {0, 0, 1}), bullets[0]);
+    EXPECT_EQ(manager->SpawnDecal(DecalType::Decal_0, at), decals[0]);
+}
+
+// Blasts of every kind share one list; a spawn takes the first free one of its own kind.
+TEST_F(ProjectileTest, BlastsComeBackFirstFreeOfTheirKind) {
+    manager->WarmPools(0, 0, 2);
+    ASSERT_GE(manager->explosionPool.size(), 2u);
+    const int kind = manager->explosionPool.back()->type;
+    std::vector<Explosion*> ofKind;
+    for (Explosion* e : manager->explosionPool) {
+        if (e->type == kind) ofKind.push_back(e);
+    }
+    ASSERT_EQ(ofKind.size(), 2u);
+    // Every other kind's blasts stay free ahead of these in the list.
+    EXPECT_EQ(manager->SpawnExplosion("Enemy", kind, {0, 0, 0}, 5, 1), ofKind[0]);
+    EXPECT_EQ(manager->SpawnExplosion("Enemy", kind, {0, 0, 0}, 5, 1), ofKind[1]);
+    ofKind[0]->gameObject->SetActive(false);
+    EXPECT_EQ(manager->SpawnExplosion("Enemy", kind, {0, 0, 0}, 5, 1), ofKind[0]);
+}
+
+}  // namespace
+}  // namespace hf::game::test
