@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/core/FileWrite.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolder.h"
 
@@ -79,15 +80,6 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
-std::string FileKind(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a plain file";
-}
-
 // The temporary a write goes through: ".<file>.tmp-<pid>-<n>".
 constexpr std::string_view kTempMark = ".tmp-";
 
@@ -129,7 +121,8 @@ FileReadResult Storage::Read(std::string_view name, std::size_t maxBytes) {
     }
     struct stat st {};
     if (::fstat(f.fd, &st) != 0) return refuse("cannot inspect: " + ErrnoText(errno));
-    if (!S_ISREG(st.st_mode)) return refuse("not a regular file (" + FileKind(st.st_mode) + ")");
+    if (!S_ISREG(st.st_mode))
+        return refuse("not a regular file (" + SpecialFileKind(st.st_mode) + ")");
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         return refuse("too large (" + std::to_string(st.st_size) + " bytes, at most " +
                       std::to_string(maxBytes) + ")");
@@ -180,8 +173,8 @@ StorageResult Storage::Write(std::string_view name, std::string_view text) {
     // or a folder there is someone else's, and is left alone.
     if (struct stat st{}; ::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         StorageResult r;
-        r.error =
-            target.string() + ": not written: not a regular file (" + FileKind(st.st_mode) + ")";
+        r.error = target.string() + ": not written: not a regular file (" +
+                  SpecialFileKind(st.st_mode) + ")";
         Log::Error("storage", r.error);
         return r;
     }
