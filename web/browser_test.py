@@ -149,8 +149,10 @@ class Checks:
                        lambda: self.canvas_follows_page(browser))
             self.check("a save written in one page load is read back in the next",
                        lambda: self.save_survives_reload(browser))
-            self.check("hiding the tab saves like losing focus",
+            self.check("hiding the page saves like losing focus and flushes it to IndexedDB",
                        lambda: self.hidden_tab_saves(browser))
+            self.check("closing the tab keeps the save for the next visit",
+                       lambda: self.closed_tab_saves(browser))
             self.check("the autopilot wins a level in the page",
                        lambda: self.autopilot_wins(browser))
         finally:
@@ -337,6 +339,9 @@ class Checks:
             flushes = page.evaluate("Module.hfFlushes")
             page.evaluate("window.dispatchEvent(new PageTransitionEvent('pagehide')), true")
             page.wait_for(f"Module.hfFlushes > {flushes}", 30, "the flush after hiding")
+            # What the next load reads must come from IndexedDB, not from the copy kept for a
+            # closing tab.
+            page.evaluate("localStorage.clear(), true")
             second = run_to_end(page, site.url(["--headless"], "wait 4\ndump\nquit\n"), 120)
         finally:
             page.close()
@@ -346,6 +351,23 @@ class Checks:
             raise AssertionError("hiding the tab wrote no save")
         if not d["save"]["lastActiveTime"]:
             raise AssertionError(f"the save has no time: {d['save']}")
+
+    def closed_tab_saves(self, browser):
+        site = Site(self.folder)
+        try:
+            page = open_page(browser)
+            page.navigate(site.url(["--dev"], "wait 4\ndump\nwait 3600\n"))
+            page.wait_for("window.holdfire && holdfire.out.some(l => l.startsWith('{'))", 60,
+                          "the game to start")
+            page.close()
+            page = open_page(browser)
+            second = run_to_end(page, site.url(["--headless"], "wait 4\ndump\nquit\n"), 120)
+            page.close()
+        finally:
+            site.close()
+        d = dumps(second)[-1]
+        if d["save"] is None:
+            raise AssertionError("closing the tab lost the save")
 
     def autopilot_wins(self, browser):
         site = Site(self.folder)

@@ -13,6 +13,7 @@ Module['preRun'].push(function() {
   addRunDependency('holdfire-data');
   FS.syncfs(true, function(error) {
     if (error) Module['printErr']('holdfire: cannot load the saved data from the browser: ' + error);
+    Module['hfRestoreStash']();
     removeRunDependency('holdfire-data');
   });
   // A script given by the page's address is written where --script reads it.
@@ -49,4 +50,70 @@ Module['preRun'].push(function() {
     });
   };
   Module['hfFirstFrame'] = Module['hfFirstFrame'] || function() {};
+})();
+
+// IndexedDB writes finish after the page's last event: a tab being closed is gone before the
+// flush that follows its save lands. So when the page is hidden for good, the data folder's small
+// files also go to localStorage, which is written at once; the next start puts back any that is
+// newer than the folder's own copy (through a temporary file and a rename, like every write),
+// then forgets them.
+(function() {
+  var folder = '/holdfire';
+  var prefix = 'holdfire:' + folder + '/';
+  var largest = 256 * 1024;  // the event log can reach 1 MiB; it is not worth the space
+  function storage() {
+    try { return window.localStorage; } catch (e) { return null; }
+  }
+  Module['hfStash'] = function() {
+    var store = storage();
+    if (!store) return;
+    FS.readdir(folder).forEach(function(name) {
+      // Dot files are the lock and unfinished temporaries.
+      if (name.charAt(0) === '.') return;
+      var path = folder + '/' + name;
+      var stat = FS.stat(path);
+      if (!FS.isFile(stat.mode) || stat.size > largest) return;
+      try {
+        store.setItem(prefix + name, JSON.stringify({
+          time: stat.mtime.getTime(), text: FS.readFile(path, {encoding: 'utf8'})}));
+      } catch (e) {
+        Module['printErr']('holdfire: cannot keep ' + path + ' for the next visit: ' + e);
+      }
+    });
+  };
+  // A page hidden and then shown again (the browser's back and forward cache) goes on saving to
+  // the folder itself: what was kept for it is stale.
+  window.addEventListener('pageshow', function(event) {
+    var store = storage();
+    if (!event.persisted || !store) return;
+    Object.keys(store).forEach(function(key) {
+      if (key.indexOf(prefix) === 0) store.removeItem(key);
+    });
+  });
+  Module['hfRestoreStash'] = function() {
+    var store = storage();
+    if (!store) return;
+    var keys = [];
+    for (var i = 0; i < store.length; i++) {
+      var key = store.key(i);
+      if (key.indexOf(prefix) === 0) keys.push(key);
+    }
+    keys.forEach(function(key) {
+      var name = key.substring(prefix.length);
+      var path = folder + '/' + name;
+      try {
+        var kept = JSON.parse(store.getItem(key));
+        var current = FS.analyzePath(path).exists ? FS.stat(path).mtime.getTime() : -1;
+        if (name.indexOf('/') < 0 && name.charAt(0) !== '.' && name !== '' &&
+            kept.time > current) {
+          var temp = folder + '/.' + name + '.restore';
+          FS.writeFile(temp, kept.text);
+          FS.rename(temp, path);
+        }
+      } catch (e) {
+        Module['printErr']('holdfire: cannot put back ' + path + ': ' + e);
+      }
+      store.removeItem(key);
+    });
+  };
 })();

@@ -95,9 +95,11 @@ namespace {
 class WindowedLoop {
   public:
     WindowedLoop(const RunConfig& config, const WindowConfig& windowConfig,
-                 std::unique_ptr<Engine> engine, std::unique_ptr<backend::Window> window,
+                 std::unique_ptr<RunTemplates> templates, std::unique_ptr<Engine> engine,
+                 std::unique_ptr<backend::Window> window,
                  std::unique_ptr<backend::GlRenderer> renderer)
-        : config_(config),
+        : templates_(std::move(templates)),
+          config_(config),
           windowConfig_(windowConfig),
           err_(config.err ? *config.err : std::cerr),
           engine_(std::move(engine)),
@@ -214,6 +216,8 @@ class WindowedLoop {
         return false;
     }
 
+    // First, so that the run's templates go after everything made from them.
+    std::unique_ptr<RunTemplates> templates_;
     RunConfig config_;
     WindowConfig windowConfig_;
     std::ostream& err_;
@@ -231,9 +235,11 @@ class WindowedLoop {
 
 }  // namespace
 
+// In the browser, this function's stack unwinds (destructors run) once the page's frame loop
+// starts: whatever the frames need must be handed to the WindowedLoop, not kept in a local.
 int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const GameBoot& boot) {
     std::ostream& err = config.err ? *config.err : std::cerr;
-    const RunTemplates templates;
+    auto templates = std::make_unique<RunTemplates>();
     std::unique_ptr<Engine> engine = std::make_unique<Engine>();
     backend::WindowOptions wo;
     wo.width = windowConfig.width;
@@ -277,8 +283,8 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
     // The browser calls each frame from its own loop and this call never returns: the loop and
     // what it uses stay on the heap for as long as the page runs, and the run ends by leaving
     // the program with its code.
-    auto* loop = new WindowedLoop(config, windowConfig, std::move(engine), std::move(window),
-                                  std::move(renderer));
+    auto* loop = new WindowedLoop(config, windowConfig, std::move(templates), std::move(engine),
+                                  std::move(window), std::move(renderer));
     emscripten_set_main_loop_arg(
         [](void* arg) {
             auto* l = static_cast<WindowedLoop*>(arg);
@@ -290,8 +296,8 @@ int RunWindowed(const RunConfig& config, const WindowConfig& windowConfig, const
         loop, 0, 1);
     return 0;
 #else
-    WindowedLoop loop(config, windowConfig, std::move(engine), std::move(window),
-                      std::move(renderer));
+    WindowedLoop loop(config, windowConfig, std::move(templates), std::move(engine),
+                      std::move(window), std::move(renderer));
     while (loop.Step()) {
     }
     return loop.Finish();

@@ -4,6 +4,7 @@
 // that would otherwise silently keep a default). Each problem is one "file: json/path: reason".
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -13,6 +14,16 @@
 #include "platform/storage/Json.h"
 
 namespace hf::game {
+
+// The first entry of authored `items` whose `key` field (an id or a name) is `id`, or none:
+// every list of looks, templates and points is looked up the same way, first match wins.
+template <class Range, class Key>
+auto FindById(Range& items, Key key, std::string_view id) -> decltype(&*std::begin(items)) {
+    for (auto& item : items) {
+        if (std::string_view(item.*key) == id) return &item;
+    }
+    return nullptr;
+}
 
 class ContentFields {
   public:

@@ -249,17 +249,12 @@ std::optional<std::string> ReadAssetText(const std::filesystem::path& path) {
 }
 
 const std::string* TemplateRegistry::KindOf(std::string_view id) const {
-    for (const TemplateEntry& e : entries) {
-        if (e.id == id) return &e.kind;
-    }
-    return nullptr;
+    const TemplateEntry* e = FindById(entries, &TemplateEntry::id, id);
+    return e ? &e->kind : nullptr;
 }
 
 const AuthoredPoint* AuthoredSet::FindPoint(std::string_view name) const {
-    for (const AuthoredPoint& p : points) {
-        if (p.name == name) return &p;
-    }
-    return nullptr;
+    return FindById(points, &AuthoredPoint::name, name);
 }
 
 bool LoadTemplateRegistry(std::string_view text, const std::string& file, TemplateRegistry& out,

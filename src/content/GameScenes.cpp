@@ -159,10 +159,11 @@ void BuildSplashCanvas() {
     ui::Canvas* canvas = screens::MakeCanvas("SplashCanvas", nullptr, 0);
     Transform* root = canvas->transform;
     screens::MakeFullScreenImage("background", root, Color{0.07f, 0.08f, 0.11f, 1});
-    screens::MakePanel("stripe", root, {0, 140}, {1080, 260}, -1, Color{0.13f, 0.15f, 0.2f, 1});
-    ui::Text* title = screens::MakeLabel("title", root, {0, 170}, {1000, 200}, 150, "HOLDFIRE");
+    // The band runs across any screen and holds the title and the tagline with a margin.
+    screens::MakePanel("stripe", root, {0, 130}, {4000, 380}, -1, Color{0.13f, 0.15f, 0.2f, 1});
+    ui::Text* title = screens::MakeLabel("title", root, {0, 205}, {1000, 180}, 150, "HOLDFIRE");
     title->SetBold(true);
-    ui::Text* tagline = screens::MakeLabel("tagline", root, {0, 40}, {1000, 80}, 44,
+    ui::Text* tagline = screens::MakeLabel("tagline", root, {0, 30}, {1000, 70}, 44,
                                            "Hold to fire. Let go to duck.");
     tagline->SetColor(Color{0.98f, 0.76f, 0.2f, 1});
     // Gem, gold, heart and damage: what the game is about, at a glance.

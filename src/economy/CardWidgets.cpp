@@ -48,6 +48,10 @@ GameObject* Burst(const char* name, Transform* parent, int sprite, const Color& 
     return go;
 }
 
+Color TextOn(int sprite) {
+    return sprite == kSpritePanel ? Color{0.16f, 0.12f, 0.09f, 1} : Color::White();
+}
+
 GameObject* Child(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size) {
     GameObject* go = GameObject::Create(name, parent);
     ui::RectTransform::Of(go)->Set(anchor, anchor, {0.5f, 0.5f}, position, size);

@@ -40,6 +40,10 @@ GameObject* Shine(const char* name, ui::Button* on);
 // The press and pop animations of a card button's popper, held back while it cannot be afforded.
 void SuppressPress(GameObject* popper, bool suppressed);
 
+// The colour of a card's labels over its background `sprite`: dark ink on the light (cream)
+// panel, white on the blue and dark ones.
+Color TextOn(int sprite);
+
 GameObject* Child(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size);
 ui::Text* Label(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
                 float fontSize, ui::TextAnchor align = ui::TextAnchor::MiddleCenter);

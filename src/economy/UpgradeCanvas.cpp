@@ -115,7 +115,32 @@ void UpgradeCanvas::ParkMovingParts() {
     }
 }
 
+void UpgradeCanvas::FitColumns() {
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    if (scale <= 0) return;
+    const bool two = static_cast<float>(Screen::width()) / scale >= kTwoColumnWidth;
+    twoColumns_ = two;
+    // Only the horizontal anchors change (and the lists' foot), so the slides, which move
+    // anchored positions, work the same in both layouts.
+    const auto span = [](ui::RectTransform* r, float from, float to) {
+        if (!r) return;
+        r->SetAnchors({from, r->anchorMin().y}, {to, r->anchorMax().y});
+    };
+    const float split = two ? 0.5f : 1.0f;
+    span(container, 0, split);
+    for (ui::ScrollRect* list : {weaponUpgradeScrollRect, characterUpgradeScrollRect}) {
+        if (!list) continue;
+        auto* rect = ui::RectTransform::Of(list->gameObject);
+        span(rect, 0, split);
+        rect->SetOffsetMin({rect->offsetMin().x, two ? 20.0f : kListBottom});
+    }
+    span(bottomUpgradeRectTransform, two ? 0.5f : 0.0f, 1);
+    const float middle = two ? 0.75f : 0.5f;
+    span(finishButtonRectTransform, middle, middle);
+}
+
 void UpgradeCanvas::ShowUpgrades(bool prestige) {
+    FitColumns();
     if (upgradeTabController) upgradeTabController->ResetScroll(choosenGunRect, choosenCharRect);
 
     if (container) {

@@ -110,6 +110,17 @@ class UpgradeCanvas : public SceneSingleton<UpgradeCanvas> {
     // of the selected character; without a save, character 0 is unlocked for free.
     void RestoreCharacterCards(bool hasSave);
 
+    // Layout. The card lists end above the finish button, which rests above the bottom panel.
+    static constexpr float kFinishHeight = 80;
+    static constexpr float kFinishBottom = 225;
+    static constexpr float kListBottom = kFinishBottom + kFinishHeight + 15;
+    // From this width (in the screen's units) the screen is laid out in two columns: the top
+    // part and the card lists on the left, the bottom panel and the finish button on the right.
+    // On a desktop window the lists then show three cards instead of one and a half.
+    static constexpr float kTwoColumnWidth = 1000;
+    // Puts the parts in one column or two for the screen's current width.
+    void FitColumns();
+
     // True while the screen is up, and while the characters tab is the open one.
     bool IsShown() const;
     // Tutorial 2 (upgrade a weapon) on the first showing, then tutorial 3 (buy the second weapon)
@@ -146,6 +157,7 @@ class UpgradeCanvas : public SceneSingleton<UpgradeCanvas> {
     Tween finishTween_;
     Tween bottomTween_;
     RoutineHandle tutorialWait_;
+    bool twoColumns_ = false;
 };
 
 }  // namespace hf::game

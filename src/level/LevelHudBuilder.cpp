@@ -52,6 +52,8 @@ GameObject* BuildLevelHud(LevelManager& level, GameObject* parent) {
     Transform* t = &root->transform;
 
     level.currentLevelText = Label("currentLevelText", t, {0.5f, 1}, {0, -170}, {700, 60}, 44);
+    // A heading over the bright sky of the maps: bold, so it reads as the title it is.
+    level.currentLevelText->SetBold(true);
 
     GameObject* holder = GameObject::Create("levelIndicatorHolder", t);
     level.levelIndicatorHolder = Rect(holder, {0.5f, 1}, {0, -230}, {300, 40});
@@ -85,6 +87,8 @@ GameObject* BuildLevelHud(LevelManager& level, GameObject* parent) {
 
     level.playerHealthText =
         Label("playerHealthText", &bar->transform, {0.5f, 0.5f}, {0, 0}, {520, 34}, 28);
+    // Thin white strokes on the red fill blur into it on a small phone; bold ones read.
+    level.playerHealthText->SetBold(true);
 
     // The hint is a finger pressing in a loop over a short label.
     GameObject* finger = GameObject::Create("holdToShootFingerAnim", t);

@@ -39,6 +39,9 @@ constexpr ScaledCanvas kScaledCanvases[] = {
     {"UIManager/rateAppUI", {1080, 1920}},
     {"UIManager/transitionCanvas", {1080, 1920}},
     {"UIManager/loadingUI", {1080, 1920}},
+    // The squad's call buttons grow with the screen like the rest; in pixels they were thumbnails
+    // against the right edge of a tall phone.
+    {"SquadButtons", {540, 960}},
 };
 
 struct Shift {

@@ -23,6 +23,7 @@ namespace {
 struct Fitted {
     float upgradeScale = 0;  // pixels per unit of the upgrade screen
     float hudScale = 0;
+    float squadScale = 0;
     float levelTextY = 0;  // screen pixels from the bottom to the level name's centre
     float healthBarY = 0;
     std::size_t scalers = 0, notched = 0, fat = 0, native = 0;
@@ -60,6 +61,7 @@ Fitted LaunchAt(int width, int height) {
     };
     f.upgradeScale = scaleOf("UpgradeCanvas");
     f.hudScale = scaleOf("LevelHud");
+    f.squadScale = scaleOf("SquadButtons");
     f.levelTextY = centreY("LevelHud/currentLevelText");
     f.healthBarY = centreY("LevelHud/playerHealthBar");
     return f;
@@ -88,6 +90,10 @@ TEST(ScreenFitTargets, TheFirstSceneRegistersItsCanvasesAndEachScreenPathLaysThe
     // Wide: matched by height, so a tablet's screens stay within its height.
     EXPECT_NEAR(wide.upgradeScale, 2048.0f / 960.0f, 1e-4f);
     EXPECT_NEAR(wide.hudScale, 2048.0f / 1920.0f, 1e-4f);
+    // The squad's call buttons are laid out for 540 x 960 like the upgrade screen.
+    EXPECT_FLOAT_EQ(small.squadScale, 1);
+    EXPECT_FLOAT_EQ(slim.squadScale, 2);
+    EXPECT_NEAR(wide.squadScale, 2048.0f / 960.0f, 1e-4f);
 
     // The level name sits below the notch on the slim screen: further from the top than its
     // authored place, which the neutral screen keeps.

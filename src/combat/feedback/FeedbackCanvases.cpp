@@ -127,10 +127,6 @@ IngameFloatUICanvas* BuildIngameFloatUICanvas() {
     canvas->sortingOrder = kFloatCanvasOrder;
     auto* self = root->AddComponent<IngameFloatUICanvas>();
     self->canvas = canvas;
-    // What the canvas shows of a hit; the number first, as its jitter draws from the shared
-    // random source before the marker's tick plays.
-    root->AddComponent<DamageNumbers>();
-    root->AddComponent<HitMarkers>();
     // A red glow along the four edges of the screen, lit while a far shooter gets ready; the
     // canvas places the strips in pixels each frame it shows them.
     GameObject* cue = GameObject::Create("alertEdgeCue", &root->transform);
@@ -145,6 +141,10 @@ IngameFloatUICanvas* BuildIngameFloatUICanvas() {
     }
     cue->SetActive(false);
     self->alertEdgeCue = cue;
+    // What the canvas shows of a hit; the number first, as its jitter draws from the shared
+    // random source before the marker's tick plays.
+    root->AddComponent<DamageNumbers>();
+    root->AddComponent<HitMarkers>();
     SceneManager::DontDestroyOnLoad(root);
     return self;
 }

@@ -38,7 +38,9 @@ void IngameFloatUICanvas::Awake() {
 void IngameFloatUICanvas::LateUpdate() {
     if (!alertEdgeCue) return;
     bool far = false;
-    if (EnemyManager* em = EnemyManager::instance) {
+    // Once the stage is decided (a defeat, the revive offer, a win) there is nothing to duck.
+    const bool playing = !LevelManager::instance || !LevelManager::instance->gameOver;
+    if (EnemyManager* em = EnemyManager::instance; em && playing) {
         for (const Enemy* e : em->activeEnemies) {
             far |= e && e->alertUI && e->alertUI->isActive && e->alertUI->smallOnScreen();
         }

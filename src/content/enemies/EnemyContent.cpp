@@ -68,10 +68,7 @@ void ReadAttacks(ContentFields& f, EnemyLook& look) {
 }  // namespace
 
 const EnemyLook* EnemyContent::Find(std::string_view id) const {
-    for (const EnemyLook& e : enemies) {
-        if (e.id == id) return &e;
-    }
-    return nullptr;
+    return FindById(enemies, &EnemyLook::id, id);
 }
 
 EnemyContent& EnemyContent::Current() {

@@ -132,10 +132,7 @@ void ReadExplosions(ContentFields& root, std::vector<std::string>& seen, Project
 }  // namespace
 
 const BulletLook* ProjectileContent::FindBullet(std::string_view id) const {
-    for (const BulletLook& b : bullets) {
-        if (b.id == id) return &b;
-    }
-    return nullptr;
+    return FindById(bullets, &BulletLook::id, id);
 }
 
 ProjectileContent& ProjectileContent::Current() {

@@ -50,7 +50,7 @@ void Burst(SpriteSheet& s, int i) {
 void ButtonShape(SpriteSheet& s, int i, Color face, Color edge) {
     s.FillRoundedRect(i, {2, 4}, {158, 62}, 14, edge);
     s.FillRoundedRect(i, {2, 2}, {158, 54}, 14, face);
-    s.FillRoundedRect(i, {10, 6}, {150, 22}, 8, Color(1, 1, 1, 0.25f));
+    s.FillRoundedRect(i, {10, 6}, {150, 22}, 8, Color(1, 1, 1, 0.12f));
 }
 
 void Panel(SpriteSheet& s, int i, Color fill, Color frame) {
@@ -103,13 +103,15 @@ bool BuildSpriteArt(ui::SpriteSheet& sheet) {
     const struct {
         const char* name;
         Color face, edge;
-    } buttons[] = {{"button_green", Rgb(80, 200, 90), Rgb(40, 130, 50)},
-                   {"button_blue", Rgb(70, 150, 240), Rgb(30, 80, 160)},
-                   {"button_orange", Rgb(255, 160, 40), Rgb(180, 100, 20)},
-                   {"button_red", Rgb(230, 70, 60), Rgb(150, 30, 30)},
-                   {"button_disabled", Rgb(150, 150, 150), Rgb(90, 90, 90)},
-                   {"button_reward", Rgb(170, 90, 240), Rgb(100, 40, 160)},
-                   {"button_revive", Rgb(40, 210, 200), Rgb(20, 130, 120)}};
+    } buttons[] = {
+        // Deep faces: the white labels on them keep at least 4.5:1 contrast, shine included.
+        {"button_green", Rgb(28, 128, 48), Rgb(12, 78, 26)},
+        {"button_blue", Rgb(30, 100, 200), Rgb(15, 55, 125)},
+        {"button_orange", Rgb(190, 85, 10), Rgb(120, 50, 5)},
+        {"button_red", Rgb(200, 50, 40), Rgb(125, 25, 20)},
+        {"button_disabled", Rgb(105, 105, 110), Rgb(65, 65, 70)},
+        {"button_reward", Rgb(130, 60, 200), Rgb(80, 30, 130)},
+        {"button_revive", Rgb(0, 128, 122), Rgb(0, 80, 76)}};
     for (const auto& b : buttons) {
         const int i = add(b.name, 160, 64);
         if (i < 0) return false;

@@ -101,7 +101,7 @@ Transform* BuildSquadButtonStack() {
     SceneManager::DontDestroyOnLoad(root);
 
     GameObject* stack = GameObject::Create("squadUIPoolParent", &root->transform);
-    ui::RectTransform::Of(stack)->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, -60},
+    ui::RectTransform::Of(stack)->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-22, -60},
                                       {kSize, kSize * 5 + kSpacing * 4});
     auto* column = stack->AddComponent<ui::VerticalLayoutGroup>();
     column->spacing = kSpacing;

@@ -137,7 +137,7 @@ void CharacterUI::PopulateData(BaseUpgradeClass* rule, bool isUnlocked,
         // Without a rule there is nothing to sell; the card stays a locked, inert frame.
         Log::Error(kTag,
                    "character card " + std::to_string(upgradedIndex) + " has no upgrade rule");
-        SetSprite(bGIMG, characterLockedSprite);
+        SetBackground(characterLockedSprite);
         SetButtonStates();
         if (buyButton) buyButton->SetInteractable(false);
         return;
@@ -153,7 +153,7 @@ void CharacterUI::PopulateData(BaseUpgradeClass* rule, bool isUnlocked,
 
     UpdateAbilityText();
 
-    SetSprite(bGIMG, unlocked ? characterUnlockedSprite : characterLockedSprite);
+    SetBackground(unlocked ? characterUnlockedSprite : characterLockedSprite);
     // The press animations of the button poppers are suppressed here while locked once the UI
     // effects exist.
     const std::int32_t unlockPrice = UnlockPrice();
@@ -248,7 +248,7 @@ void CharacterUI::UnlockCharacterUpgrade() {
     const std::int32_t next = NextUpgradePrice();
     SetButtonAffordable(upgradeButton, next >= 0 && Gem() >= next);
     UpdateButtonIntertable();
-    SetSprite(bGIMG, characterUnlockedSprite);
+    SetBackground(characterUnlockedSprite);
     if (SquadManager::instance) SquadManager::instance->ShowAvailableSquadMember();
 }
 
@@ -299,19 +299,28 @@ void CharacterUI::ApplyInteractability(std::int32_t gemAmt) {
     }
 }
 
+void CharacterUI::SetBackground(int sprite) {
+    SetSprite(bGIMG, sprite);
+    // White labels vanished on the light card of an unlocked character.
+    const Color ink = cards::TextOn(sprite);
+    for (ui::Text* label : {upgradeText, levelText, upgradeDescText, upgradeAbilityDescText}) {
+        if (label) label->SetColor(ink);
+    }
+}
+
 void CharacterUI::SetHighlight() {
     if (UpgradeCanvas::instance) UpgradeCanvas::instance->choosenCharRect = characterRectTransform;
     Show(useIMG, false);
     Show(equipIMG, true);
     if (selectCharacterButton) selectCharacterButton->SetInteractable(false);
-    SetSprite(bGIMG, characterEquippedSprite);
+    SetBackground(characterEquippedSprite);
 }
 
 void CharacterUI::ResetHighlight() {
     Show(useIMG, true);
     Show(equipIMG, false);
     if (selectCharacterButton) selectCharacterButton->SetInteractable(true);
-    SetSprite(bGIMG, characterUnlockedSprite);
+    SetBackground(characterUnlockedSprite);
 }
 
 void CharacterUI::FlashBG() {

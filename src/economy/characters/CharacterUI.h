@@ -112,6 +112,8 @@ class CharacterUI : public Component {
   private:
     void ApplyInteractability(std::int32_t gemAmt);
     void SetButtonAffordable(ui::Button* button, bool affordable);
+    // The card's background, with its labels in the colour that reads on it.
+    void SetBackground(int sprite);
     void RecordCount();
     std::string PassiveValueText(std::int32_t n);
 

@@ -31,7 +31,8 @@ CharacterUI* CharacterUI::Build(Transform* parent) {
     auto* card = root->AddComponent<CharacterUI>();
     Transform* t = &root->transform;
 
-    card->characterUnlockedSprite = kSpritePanel;
+    // The card's labels are white: an owned card is dark like the guns' cards, not cream.
+    card->characterUnlockedSprite = kSpritePanelDark;
     card->characterEquippedSprite = kSpriteButtonBlue;
     card->characterLockedSprite = kSpritePanelDark;
     card->bGIMG = back;
@@ -55,15 +56,16 @@ CharacterUI* CharacterUI::Build(Transform* parent) {
     use->SetActive(false);
     card->useIMG = use;
 
+    // The texts keep clear of the level label and the price button on the card's right.
     card->upgradeText =
-        Label("upgradeText", t, {0.5f, 1}, {-10, -24}, {200, 36}, 28, ui::TextAnchor::MiddleLeft);
+        Label("upgradeText", t, {0.5f, 1}, {-18, -24}, {190, 36}, 28, ui::TextAnchor::MiddleLeft);
     card->levelText =
         Label("levelText", t, {1, 1}, {-90, -24}, {150, 36}, 24, ui::TextAnchor::MiddleCenter);
-    card->upgradeDescText = Label("upgradeDescText", t, {0.5f, 0.5f}, {-10, 16}, {200, 56}, 20,
+    card->upgradeDescText = Label("upgradeDescText", t, {0.5f, 0.5f}, {-18, 16}, {190, 56}, 20,
                                   ui::TextAnchor::UpperLeft);
-    card->descGO = Child("descGO", t, {0.5f, 0}, {-10, 36}, {200, 56});
+    card->descGO = Child("descGO", t, {0.5f, 0}, {-18, 36}, {190, 56});
     card->upgradeAbilityDescText =
-        Label("upgradeAbilityDescText", &card->descGO->transform, {0.5f, 0.5f}, {0, 0}, {200, 56},
+        Label("upgradeAbilityDescText", &card->descGO->transform, {0.5f, 0.5f}, {0, 0}, {190, 56},
               18, ui::TextAnchor::UpperLeft);
     card->descGO->SetActive(false);
 

@@ -27,9 +27,9 @@ constexpr float kContainerHeight = 250;
 // from the bottom edge on every screen: anchored to a share of the height it rose into the list
 // on tall phones and covered a price. The slides move its anchored position, so the lift is in
 // the pivot.
-constexpr float kFinishHeight = 80;
-constexpr float kFinishBottom = 225;
-constexpr float kListBottom = kFinishBottom + kFinishHeight + 15;
+constexpr float kFinishHeight = UpgradeCanvas::kFinishHeight;
+constexpr float kFinishBottom = UpgradeCanvas::kFinishBottom;
+constexpr float kListBottom = UpgradeCanvas::kListBottom;
 constexpr float kPrestigePanelSpace = 108;
 
 // A vertical card list "NAME/viewport/CONTENT" between the top container and the bottom panel.

@@ -137,9 +137,7 @@ void WeaponUI::SetWeaponUnlocked(bool state) {
     Show(upgradeButton, state);
     Show(upgradePriceText, state);
     if (state) {
-        if (weaponBackground) weaponBackground->SetSprite(weaponUnlockedSprite);
-        if (weaponText) weaponText->SetColor(unlockedWeaponTextColor);
-        if (damageText) damageText->SetColor(Color::White());
+        SetOwnedBackground(weaponUnlockedSprite);
     } else {
         if (weaponBackground) weaponBackground->SetSprite(weaponLockedSprite);
         if (weaponText) weaponText->SetColor(haveMoneyNotUnlockedTextColor);
@@ -163,11 +161,21 @@ void WeaponUI::SetEquipped(bool reset) {
     if (equipButton) equipButton->SetInteractable(false);
     Show(equippedIMG, true);
     if (Player::instance) Player::instance->EquippedWeaponIndex(weaponIndex);
-    if (weaponBackground) weaponBackground->SetSprite(weaponEquippedSprite);
+    SetOwnedBackground(weaponEquippedSprite);
+}
+
+void WeaponUI::SetOwnedBackground(int sprite) {
+    if (weaponBackground) weaponBackground->SetSprite(sprite);
+    // An owned gun's card is light until it is equipped: its labels are dark there, white on
+    // the equipped blue.
+    const Color ink = cards::TextOn(sprite);
+    if (weaponText) weaponText->SetColor(ink == Color::White() ? unlockedWeaponTextColor : ink);
+    if (damageText) damageText->SetColor(ink);
 }
 
 void WeaponUI::SetUnequipped() {
     if (weaponBackground) weaponBackground->SetSprite(weaponUnlockedSprite);
+    if (unlocked) SetOwnedBackground(weaponUnlockedSprite);
     if (equipButton) equipButton->SetInteractable(true);
     Show(equippedIMG, false);
 }

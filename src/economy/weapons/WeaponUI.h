@@ -104,6 +104,8 @@ class WeaponUI : public Component {
   private:
     void RefreshBuyLabel();
     void SetButtonAffordable(ui::Button* button, bool affordable);
+    // An owned card's background, with its labels in the colour that reads on it.
+    void SetOwnedBackground(int sprite);
 
     std::vector<Subscription> subscriptions_;  // to the wallet's gold, discount and damage
     bool wired_ = false;

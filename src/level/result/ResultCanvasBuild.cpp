@@ -51,9 +51,10 @@ ResultCanvas* ResultCanvas::Build(GameObject* parent) {
     ui::Image* win = MakePanel("winResultUI", at, {0, -180}, {900, 760}, kSpritePanel);
     self->winResultUI = win->rectTransform();
     Transform* w = &win->gameObject->transform;
-    MakeLabel("title", w, {0, 290}, {800, 110}, 84, "VICTORY!")->SetColor(kInk);
+    // The title keeps clear of the panel's frame; the gold amount moves down to make room.
+    MakeLabel("title", w, {0, 272}, {800, 100}, 78, "VICTORY!")->SetColor(kInk);
     ui::Image* goldBg =
-        MakePanel("winResultAccumulatedGoldBG", w, {0, 150}, {700, 140}, kSpritePanelDark);
+        MakePanel("winResultAccumulatedGoldBG", w, {0, 128}, {700, 140}, kSpritePanelDark);
     self->winResultAccumulatedGoldBG = goldBg->gameObject;
     self->winResultAccumulatedGoldAmountText =
         MakeLabel("winResultAccumulatedGoldAmountText", &goldBg->gameObject->transform, {0, 0},

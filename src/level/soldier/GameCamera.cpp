@@ -1,11 +1,16 @@
 #include "level/soldier/GameCamera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyManager.h"
 #include "combat/feedback/HealthBarUI.h"
 
+#include "level/soldier/PlayerController.h"
 #include "lifecycle/GameManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 
@@ -16,11 +21,51 @@ constexpr float kFocusSeconds = 0.25f;
 constexpr float kDeFocusSeconds = 0.5f;
 constexpr int kShakeVibrato = 10;
 constexpr float kShakeRandomness = 90.0f;
+// The soldier's outline for framing, in world units from his feet.
+constexpr float kSoldierHeight = 1.85f;
+constexpr float kShoulderHeight = 1.35f;
+constexpr float kSoldierHalfWidth = 0.35f;
+// How quickly the view follows what framing him needs, per second.
+constexpr float kFramingSpeed = 6.0f;
 }  // namespace
 
 void GameCamera::Awake() {
     if (!gameCam) gameCam = gameObject->GetComponent<Camera>();
+    if (gameCam) authoredFov_ = gameCam->fieldOfView;
     if (GameManager::instance) GameManager::instance->gameCam = this;
+}
+
+float GameCamera::FovToFrameSoldier() const {
+    const PlayerController* soldier = PlayerController::instance;
+    if (!gameCam || !soldier || !soldier->gameObject->activeInHierarchy()) return authoredFov_;
+    // Feet, head and shoulders of a soldier standing at his point.
+    const Vec3 feet = soldier->transform->position();
+    const Vec3 up = math::kUp;
+    const Vec3 side = soldier->transform->right() * kSoldierHalfWidth;
+    const Vec3 points[] = {feet + up * 0.1f, feet + up * kSoldierHeight,
+                           feet + up * kShoulderHeight + side, feet + up * kShoulderHeight - side};
+    const Quat toCamera = glm::inverse(transform->rotation());
+    const Vec3 eye = transform->position();
+    const float aspect = gameCam->aspect() > 0 ? gameCam->aspect() : 1.0f;
+    const float keep = 1 - kFramingMargin;
+    float tanHalf = 0;
+    for (const Vec3& p : points) {
+        const Vec3 c = toCamera * (p - eye);
+        // Behind or at the lens he cannot be framed by widening.
+        if (c.z <= gameCam->nearClipPlane) continue;
+        tanHalf = std::max(tanHalf, std::abs(c.y) / (c.z * keep));
+        tanHalf = std::max(tanHalf, std::abs(c.x) / (c.z * keep * aspect));
+    }
+    const float needed = glm::degrees(2 * std::atan(tanHalf));
+    return std::clamp(needed, authoredFov_, authoredFov_ + kMaxExtraFov);
+}
+
+void GameCamera::LateUpdate() {
+    if (!gameCam || authoredFov_ <= 0) return;
+    // After the moves and leans of this frame; eased so the view breathes rather than jumps.
+    const float target = FovToFrameSoldier();
+    const float rate = std::clamp(Time::deltaTime() * kFramingSpeed, 0.0f, 1.0f);
+    gameCam->fieldOfView += (target - gameCam->fieldOfView) * rate;
 }
 
 void GameCamera::OnDestroy() {

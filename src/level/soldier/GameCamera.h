@@ -31,14 +31,26 @@ class GameCamera : public Component {
     Tween deFocusTween;
     Tween shakeTween;
 
+    // The camera widens its view, smoothly and only as far as needed, while the soldier would
+    // stand partly outside it (a stage whose start point lies beside the camera, a lean towards
+    // a far-off target), and narrows back to its own view once he is inside again.
+    static constexpr float kFramingMargin = 0.06f;  // of each half of the view
+    static constexpr float kMaxExtraFov = 30.0f;    // degrees
+
     void Awake() override;
+    void LateUpdate() override;
     void OnDestroy() override;
+
+    // The vertical field of view the camera would need now to show the whole soldier.
+    float FovToFrameSoldier() const;
+    float authoredFov() const { return authoredFov_; }
 
     void MoveToNext(const Vec3& targetPos, const Vec3& targetRot, float speed, float delay);
     void FocusCamera(bool focus, Transform* focusTarget);
     void ShakeCamera();
 
   private:
+    float authoredFov_ = 0;
     Tween moveTween_;
     Tween rotTween_;
 };

@@ -8,6 +8,7 @@
 #include "combat/feedback/Crosshair.h"
 #include "combat/feedback/FeedbackFixture.h"
 #include "combat/feedback/MaterialCrossFader.h"
+#include "level/LevelManager.h"
 #include "platform/core/StateDump.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
@@ -132,6 +133,15 @@ TEST_F(FlashAndAlertTest, AFarShootersSignIsEnlargedPulsesAndLightsTheScreensEdg
         const ui::Rect r = strip->rectTransform()->screenRect();
         EXPECT_LE(std::min(r.width, r.height), 40) << strip->gameObject->name;
     }
+
+    // Once the stage is decided (the defeat screen, the revive offer) there is nothing to duck.
+    auto* level = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    level->gameOver = true;
+    Frames(1);
+    EXPECT_FALSE(floating->alertEdgeCue->activeSelf());
+    level->gameOver = false;
+    Frames(1);
+    EXPECT_TRUE(floating->alertEdgeCue->activeSelf());
 
     far->alertUI->ToggleAlertUI(false);
     Frames(2);

@@ -151,10 +151,85 @@ TEST_F(UpgradeScreenTest, TheFinishButtonCoversNeitherTheCardListNorTheBottomPan
         const ui::Rect finish = screen->finishButtonRectTransform->screenRect();
         const ui::Rect list = screen->weaponUpgradeScrollRect->viewport->screenRect();
         const ui::Rect panel = screen->bottomUpgradeRectTransform->screenRect();
-        EXPECT_GE(finish.yMin(), panel.yMax()) << size.x << "x" << size.y;
-        EXPECT_LE(finish.yMax(), list.yMin()) << size.x << "x" << size.y;
+        const auto overlap = [](const ui::Rect& a, const ui::Rect& b) {
+            const ui::Rect both = a.Intersect(b);
+            return both.width * both.height;
+        };
+        EXPECT_EQ(overlap(finish, panel), 0) << size.x << "x" << size.y;
+        EXPECT_EQ(overlap(finish, list), 0) << size.x << "x" << size.y;
         EXPECT_GT(list.height, 0) << size.x << "x" << size.y;
     }
+}
+
+// A desktop window is wide and short: in one column the guns list had room for one card and a
+// half. Laid out in two columns it shows at least two whole cards, and the screen's parts stay
+// inside the window.
+TEST_F(UpgradeScreenTest, OnAWideWindowTheListShowsMoreThanOneCard) {
+    auto* scaler = screen->gameObject->AddComponent<ui::CanvasScaler>();
+    scaler->uiScaleMode = ui::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {540, 960};
+    scaler->matchWidthOrHeight = 1;  // what the game does on wide screens
+    Screen::SetSize(1920, 1080);
+    Launch();
+    screen->ShowUpgrades(false);
+    Frames(40);
+    const float scale = screen->canvas->scaleFactor();
+    const ui::Rect list = screen->weaponUpgradeScrollRect->viewport->screenRect();
+    EXPECT_GE(list.height / scale, 2 * 180 + 16);
+    for (const ui::RectTransform* part :
+         {screen->container, screen->finishButtonRectTransform, screen->bottomUpgradeRectTransform,
+          screen->weaponUpgradeScrollRect->viewport}) {
+        const ui::Rect r = part->screenRect();
+        EXPECT_GE(r.xMin(), -1) << part->gameObject->name;
+        EXPECT_LE(r.xMax(), 1921) << part->gameObject->name;
+        EXPECT_GE(r.yMin(), -1) << part->gameObject->name;
+        EXPECT_LE(r.yMax(), 1081) << part->gameObject->name;
+    }
+}
+
+// The labels of a card read on its background: dark on the light card of an owned gun or an
+// unlocked character, white on the blue of the equipped ones. White on the light card was
+// invisible.
+TEST_F(UpgradeScreenTest, CardLabelsAreDarkOnLightCardsAndWhiteOnBlueOnes) {
+    PlayerData record;
+    record.weaponOwnedList = {0, 1};
+    record.weaponUpgradeCount = {0, 0};
+    record.equippedWeaponIndex = 0;
+    record.characterUpgradeUnlockedList = {0, 1};
+    record.characterUpgradeCountList = {1, 1, 0, 0, 0};
+    record.equippedCharacterIndex = 0;
+    Launch(&record);
+    screen->ShowUpgrades(false);
+    Frames(40);
+    const auto luminance = [](const Color& c) {
+        return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+    };
+    const struct {
+        const char* what;
+        const ui::Text* label;
+        bool light;  // the card behind it is the light one
+    } labels[] = {
+        {"equipped gun's name", screen->listOfWeaponUI[0]->weaponText, false},
+        {"equipped gun's damage", screen->listOfWeaponUI[0]->damageText, false},
+        {"owned gun's name", screen->listOfWeaponUI[1]->weaponText, true},
+        {"owned gun's damage", screen->listOfWeaponUI[1]->damageText, true},
+        {"selected character's name", character(0)->upgradeText, false},
+        {"unlocked character's name", character(1)->upgradeText, true},
+        {"unlocked character's level", character(1)->levelText, true},
+        {"unlocked character's bonus", character(1)->upgradeDescText, true},
+    };
+    for (const auto& l : labels) {
+        ASSERT_NE(l.label, nullptr) << l.what;
+        if (l.light) {
+            EXPECT_LT(luminance(l.label->color()), 0.2f) << l.what;
+        } else {
+            EXPECT_GT(luminance(l.label->color()), 0.8f) << l.what;
+        }
+    }
+    // Equipping the other gun swaps the two looks.
+    screen->listOfWeaponUI[1]->EquipWeapon();
+    EXPECT_GT(luminance(screen->listOfWeaponUI[1]->weaponText->color()), 0.8f);
+    EXPECT_LT(luminance(screen->listOfWeaponUI[0]->weaponText->color()), 0.2f);
 }
 
 // Every button that sells something follows one rule, whatever it sells and for which currency:

@@ -39,6 +39,39 @@ TEST_F(SoldierTest, TheCameraLeansOnceTowardsTheTargetAndBackOnRelease) {
     ExpectNear(cam->transform->position(), {0, 0, 0});
 }
 
+// The soldier running in from a start point beside the camera, or out to a shooting point at the
+// edge of the view, stays whole on the screen: the view widens as far as he needs, then narrows
+// back to the stage's own.
+TEST_F(SoldierTest, TheViewWidensToKeepTheWholeSoldierInFrameAndNarrowsBack) {
+    GameCamera* cam = game->gameCam;
+    Camera* view = cam->gameCam;
+    const float authored = view->fieldOfView;
+    cam->MoveToNext({0, 1.5f, -8}, {0, 0, 0}, 0.01f, 0);
+    RunFor(0.2f);
+    const auto inView = [&](const Vec3& p) {
+        const Vec3 s = view->WorldToScreenPoint(p);
+        return s.z > 0 && s.x >= 0 && s.x <= 540 && s.y >= 0 && s.y <= 960;
+    };
+    const auto whole = [&] {
+        const Vec3 feet = soldier->transform->position();
+        return inView(feet + Vec3{0, 0.1f, 0}) && inView(feet + Vec3{0, 1.85f, 0}) &&
+               inView(feet + Vec3{0.35f, 1.35f, 0}) && inView(feet + Vec3{-0.35f, 1.35f, 0});
+    };
+    ASSERT_TRUE(whole()) << "in cover, straight ahead";
+    EXPECT_NEAR(view->fieldOfView, authored, 0.01f);
+
+    // Beside the lens and low: the stage's view alone cuts him off at the edge.
+    soldier->transform->SetPosition({1.2f, 0, -3});
+    EXPECT_GT(cam->FovToFrameSoldier(), authored);
+    RunFor(1.0f);
+    EXPECT_TRUE(whole());
+    EXPECT_LE(view->fieldOfView, authored + GameCamera::kMaxExtraFov);
+
+    soldier->transform->SetPosition(hide->position());
+    RunFor(1.5f);
+    EXPECT_NEAR(view->fieldOfView, authored, 0.05f);
+}
+
 TEST_F(SoldierTest, DamageShakesTheCameraAndHealingDoesNot) {
     GameCamera* cam = game->gameCam;
     cam->MoveToNext({0, 5, 0}, {0, 0, 0}, 0.01f, 0);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "lifecycle/GameManager.h"
+#include "lifecycle/screens/LoadingScreenUI.h"
 #include "lifecycle/screens/ScreenCanvases.h"
 #include "lifecycle/screens/UIManager.h"
 #include "platform/core/Application.h"
@@ -10,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/os/NotificationService.h"
+#include "platform/ui/Image.h"
 
 namespace hf::game {
 namespace {
@@ -46,6 +48,23 @@ TEST_F(SceneLoadTransitionTest, LoadingScreenIsShownDuringTheLoadAndHiddenAfter)
     EXPECT_FALSE(ui->IsLoadingShown());
     EXPECT_EQ(after, 1);
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 8);
+}
+
+// A load that is done in a moment still shows progress: the bar starts empty and fills over a
+// short while, rather than standing full from the first frame.
+TEST_F(SceneLoadTransitionTest, TheLoadingBarFillsFromEmptyEvenWhenTheLoadIsQuick) {
+    GameManager::instance->LoadIntoScene(8, 0, {});
+    ASSERT_TRUE(ui->IsLoadingShown());
+    const ui::Image* bar = ui->loadingUI->GetComponent<LoadingScreenUI>()->progressFill;
+    ASSERT_NE(bar, nullptr);
+    engine->Step(kFrame);
+    EXPECT_LT(bar->fillAmount(), 0.2f);
+    engine->RunFor(LoadingScreenUI::kFillSeconds / 2);
+    EXPECT_GT(bar->fillAmount(), 0.2f);
+    EXPECT_LT(bar->fillAmount(), 0.9f);
+    engine->RunFor(LoadingScreenUI::kFillSeconds / 2 + 0.1);
+    EXPECT_TRUE(ui->IsLoadingShown());
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 1);
 }
 
 TEST_F(SceneLoadTransitionTest, WipeAndFadeStayUpAfterTheLoadUntilTheirOwnerCloses) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +81,67 @@ TEST_F(RenderTest, ARendererIsStillOnlyAfterItsPoseHeldForAWhile) {
     parent->transform.SetPosition({0, 2, 0});
     EXPECT_TRUE(r->MovedLately(300)) << "the parent moved it";
     EXPECT_FALSE(r->MovedLately(300 + hold));
+}
+
+// The pose a renderer keeps for drawing follows every move, its own or a parent's, and its normal
+// matrix turns normals the way the inverse transpose does (up to length), mirrored parts too.
+TEST_F(RenderTest, ARenderersDrawPoseFollowsItsTransform) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child");
+    child->transform.SetParent(&parent->transform);
+    auto* r = child->AddComponent<MeshRenderer>();
+    struct Case {
+        const char* what;
+        Vec3 parentAt, childAt, childEuler, childScale;
+    } cases[] = {
+        {"at rest", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {"moved by its parent", {0, 2, 5}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {"turned and stretched", {0, 2, 5}, {1, 0, 0}, {20, 35, 10}, {3, 0.5f, 1.5f}},
+        {"mirrored", {0, 2, 5}, {1, 0, 0}, {20, 35, 10}, {-2, 1, 0.5f}},
+    };
+    const Vec3 normals[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.6f, -0.8f, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        parent->transform.SetPosition(c.parentAt);
+        child->transform.SetLocalPosition(c.childAt);
+        child->transform.SetLocalEulerAngles(c.childEuler);
+        child->transform.SetLocalScale(c.childScale);
+        const MeshRenderer::DrawPose& pose = r->Pose();
+        const glm::mat4 want = child->transform.localToWorldMatrix();
+        for (int col = 0; col < 4; ++col) {
+            EXPECT_NEAR(glm::length(pose.model[col] - want[col]), 0.0f, 1e-5f) << col;
+        }
+        const glm::mat3 inverseTranspose = glm::transpose(glm::inverse(glm::mat3(want)));
+        for (const Vec3& n : normals) {
+            const Vec3 got = glm::normalize(pose.normal * n);
+            EXPECT_NEAR(glm::length(got - glm::normalize(inverseTranspose * n)), 0.0f, 1e-4f);
+        }
+        const float longest = std::max(
+            {std::fabs(c.childScale.x), std::fabs(c.childScale.y), std::fabs(c.childScale.z)});
+        EXPECT_NEAR(pose.scale, longest, 1e-4f);
+    }
+}
+
+// A material's drawn properties are read once and kept, so every setter must show in them.
+TEST_F(RenderTest, DrawnMaterialPropertiesFollowEveryChange) {
+    Material m("Standard", Color::Red());
+    EXPECT_EQ(m.drawProperties().color, Color::Red());
+    EXPECT_EQ(m.drawProperties().flash, Color::White()) << "no flash colour yet";
+    EXPECT_FLOAT_EQ(m.drawProperties().patternScale, 1.0f);
+    m.SetColorMain(Color::Blue());
+    m.SetFloat("_Blend", 0.4f);
+    m.SetColor("_FlashColor", Color::Green());
+    EXPECT_EQ(m.drawProperties().color, Color::Blue());
+    EXPECT_FLOAT_EQ(m.drawProperties().blend, 0.4f);
+    EXPECT_EQ(m.drawProperties().flash, Color::Green());
+    m.SetPattern(SurfacePattern::Planks, Color::Black(), 2.5f);
+    EXPECT_EQ(m.drawProperties().pattern, static_cast<int>(SurfacePattern::Planks));
+    EXPECT_FLOAT_EQ(m.drawProperties().patternScale, 2.5f);
+    EXPECT_EQ(m.drawProperties().patternColor, Color::Black());
+    const auto copy = m.Clone();
+    copy->SetFloat("_Blend", 1.0f);
+    EXPECT_FLOAT_EQ(copy->drawProperties().blend, 1.0f);
+    EXPECT_FLOAT_EQ(m.drawProperties().blend, 0.4f) << "the copy's change stays its own";
 }
 
 TEST_F(RenderTest, InstanceMaterialLeavesTheSharedOneAlone) {

@@ -63,9 +63,12 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 }  // namespace
 
 extern "C" {
-// Called by the page on "pagehide" (the tab closing or the page being left).
+// Called by the page on "pagehide" (the tab closing or the page being left): the save is
+// written as on losing focus and also kept in the page's synchronous storage, which outlives
+// the flush that may not finish.
 EMSCRIPTEN_KEEPALIVE void hf_web_page_hidden() {
     SetFocusAndFlush(false);
+    EM_ASM({ Module['hfStash'](); });
 }
 }
 
