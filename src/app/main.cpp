@@ -6,6 +6,7 @@
 
 // Sanitizer builds: the system libraries behind the window and physics (D-Bus through SDL, Mesa,
 // Bullet's own allocator) keep memory until exit, which is not ours to free.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the leak sanitizer looks for
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\nleak:libBulletDynamics.so\nleak:libBulletCollision.so\nleak:libGLX_"
            "mesa.so\n"

@@ -39,7 +39,6 @@
 namespace hf::game {
 namespace {
 
-constexpr std::string_view kTag = "upgrades";
 constexpr std::string_view kDumpSection = "upgrade";
 
 bool HasSave() {

@@ -66,8 +66,8 @@ AudioClip Impact(const std::string& name, float hardness, std::uint32_t seed) {
 }
 
 // A short melodic figure: notes (MIDI) played one after another.
-AudioClip Jingle(const std::string& name, std::vector<int> notes, float noteLength, Wave wave,
-                 float sparkle = 0.0f) {
+AudioClip Jingle(const std::string& name, const std::vector<int>& notes, float noteLength,
+                 Wave wave, float sparkle = 0.0f) {
     const float length = noteLength * static_cast<float>(notes.size()) + 0.25f;
     return Later(name, length, [=](Buffer& b) {
         float t = 0;

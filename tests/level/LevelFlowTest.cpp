@@ -97,6 +97,38 @@ TEST_F(LevelFlow, AMiddleStageWinStartsTheNextAtOnceAndTheLastWinPaysTheLevel) {
     }
 }
 
+// Each won challenge level counts one more completed challenge level (which the enemies' health
+// grows with), and the highest count follows it; a lost one counts nothing.
+TEST_F(LevelFlow, EveryWonChallengeLevelCountsOneAndTheHighestFollows) {
+    wallet->EndGame(1);
+    level->currentChallengeLevel = 0;
+    level->highestChallengeLevel = 1;
+    const struct {
+        bool win;
+        int want, wantHighest;
+    } steps[] = {{true, 1, 1}, {false, 1, 1}, {true, 2, 2}, {true, 3, 3}};
+    for (const auto& s : steps) {
+        level->currentLevel = 0;
+        level->DoLevelSequence(0, 0);
+        if (s.win) {
+            for (int stage = 0; stage < kStages; ++stage) {
+                AddEnemies(1);
+                KillAll();
+            }
+            ASSERT_TRUE(level->lastLevelWon);
+        } else {
+            AddEnemies(1);
+            level->ReportDeath(true);
+            engine.RunFrames(1);
+            ASSERT_FALSE(level->lastLevelWon);
+        }
+        EXPECT_EQ(level->currentChallengeLevel, s.want);
+        EXPECT_EQ(level->highestChallengeLevel, s.wantHighest);
+        enemies->ClearActiveEnemies();
+        level->revived = false;
+    }
+}
+
 // The killing hit is answered like any other (its number spawns from the hit event) before the
 // level's win is decided, in the frame's update and not inside the hit that reported the death.
 TEST_F(LevelFlow, TheLastKillIsAnsweredFirstAndTheWinIsDecidedInTheFramesUpdate) {

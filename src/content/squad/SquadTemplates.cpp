@@ -112,11 +112,11 @@ std::shared_ptr<const RigDefinition> MakeSquadRig(const RigDefinition& base,
 }
 
 GameObject* BuildSquadMember(const SquadCharacterDef& character, std::int32_t index,
-                             std::shared_ptr<const RigDefinition> rig,
+                             const std::shared_ptr<const RigDefinition>& rig,
                              std::shared_ptr<const AnimatorController> controller) {
     GameObject* root = GameObject::Create(character.name);
     root->tag = std::string(Const::TAG_SQUAD);
-    Rig* built = BuildRig(root, std::move(rig));
+    Rig* built = BuildRig(root, rig);
     if (built) DressBody(*built, SquadOutfit(character.outfit), character.build);
     Animator* anim = root->AddComponent<Animator>();
     anim->SetController(std::move(controller));

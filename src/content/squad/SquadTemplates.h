@@ -29,7 +29,7 @@ std::shared_ptr<const RigDefinition> MakeSquadRig(const RigDefinition& base,
 
 // Builds one member object (inactive parts of the template included) for character `index`.
 GameObject* BuildSquadMember(const SquadCharacterDef& character, std::int32_t index,
-                             std::shared_ptr<const RigDefinition> rig,
+                             const std::shared_ptr<const RigDefinition>& rig,
                              std::shared_ptr<const AnimatorController> controller);
 
 }  // namespace hf::game

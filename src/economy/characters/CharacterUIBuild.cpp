@@ -31,8 +31,8 @@ CharacterUI* CharacterUI::Build(Transform* parent) {
     auto* card = root->AddComponent<CharacterUI>();
     Transform* t = &root->transform;
 
-    // The card's labels are white: an owned card is dark like the guns' cards, not cream.
-    card->characterUnlockedSprite = kSpritePanelDark;
+    // An unlocked character sits on the light card like an owned gun; its labels take dark ink.
+    card->characterUnlockedSprite = kSpritePanel;
     card->characterEquippedSprite = kSpriteButtonBlue;
     card->characterLockedSprite = kSpritePanelDark;
     card->bGIMG = back;

@@ -26,7 +26,7 @@ constexpr float kSoldierHeight = 1.85f;
 constexpr float kShoulderHeight = 1.35f;
 constexpr float kSoldierHalfWidth = 0.35f;
 // How quickly the view follows what framing him needs, per second.
-constexpr float kFramingSpeed = 6.0f;
+constexpr float kFramingSpeed = 10.0f;
 }  // namespace
 
 void GameCamera::Awake() {

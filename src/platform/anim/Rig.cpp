@@ -153,7 +153,7 @@ void Rig::SetPartsColor(const Color& c) {
     }
 }
 
-Rig* BuildRig(GameObject* root, std::shared_ptr<const RigDefinition> def,
+Rig* BuildRig(GameObject* root, const std::shared_ptr<const RigDefinition>& def,
               const RigBuildOptions& options) {
     if (!root || !def) return nullptr;
     ConstructionScope scope;

@@ -82,7 +82,7 @@ struct RigBuildOptions {
 
 // Builds the skeleton and its parts under `root` (a Rig component is added to it). Hit boxes are
 // left to the ragdoll, which owns the physics side.
-Rig* BuildRig(GameObject* root, std::shared_ptr<const RigDefinition> def,
+Rig* BuildRig(GameObject* root, const std::shared_ptr<const RigDefinition>& def,
               const RigBuildOptions& options = {});
 
 }  // namespace hf

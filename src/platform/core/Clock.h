@@ -29,6 +29,7 @@ struct DateTime {
         return secondsSinceEpoch - other.secondsSinceEpoch;
     }
     bool operator==(const DateTime&) const = default;
+    // NOLINTNEXTLINE(modernize-use-nullptr): a false alarm on a defaulted <=>
     auto operator<=>(const DateTime&) const = default;
 };
 

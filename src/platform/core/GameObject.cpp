@@ -102,7 +102,8 @@ std::uint16_t ComponentTypeTag(const std::type_info& type) {
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c, std::uint8_t hooks) {
-    c->typeTag_ = ComponentTypeTag(typeid(*c));
+    const Component& component = *c;
+    c->typeTag_ = ComponentTypeTag(typeid(component));
     c->gameObject = this;
     c->transform = &transform;
     c->hooks_ = hooks;

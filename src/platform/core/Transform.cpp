@@ -218,7 +218,8 @@ Transform* Transform::Find(std::string_view path) const {
 
 std::string Transform::Path() const {
     std::string p = gameObject->name;
-    for (const Transform* t = parent_; t; t = t->parent_) p = t->gameObject->name + "/" + p;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        p.insert(0, "/").insert(0, t->gameObject->name);
     return p;
 }
 

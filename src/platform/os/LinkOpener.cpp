@@ -33,6 +33,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 // for the game to reap. A close-on-exec pipe tells whether the program really started.
 bool Launch(const std::vector<std::string>& args) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 

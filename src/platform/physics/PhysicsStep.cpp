@@ -73,6 +73,8 @@ void PhysicsWorldImpl::SyncCollider(Collider& c) {
     ShapeKey(c, key);
     btCollisionObject* o = ObjectOf(c);
     bool rebuilt = false;
+    // Bit for bit on purpose: a key that differs only in the sign of a zero costs a rebuild.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
     if (std::memcmp(key, c.shapeKey_, sizeof key) != 0) {
         std::memcpy(c.shapeKey_, key, sizeof key);
         BulletPtr<btCollisionShape> shape(BuildShape(c.shapeType(), key).release());

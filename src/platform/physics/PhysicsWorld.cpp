@@ -52,6 +52,8 @@ void HfDynamicsWorld::saveKinematicState(btScalar timeStep) {
             body->setUserIndex3(run);  // the same inputs as last step: the same velocities
             continue;
         }
+        // Bit for bit on purpose: the same transform as the last step, whatever its values.
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         const bool still = std::memcmp(&body->getInterpolationWorldTransform(),
                                        &body->getWorldTransform(), sizeof(btTransform)) == 0;
         body->saveKinematicState(timeStep);

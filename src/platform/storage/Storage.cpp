@@ -1,7 +1,7 @@
 #include "platform/storage/Storage.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): kill() is POSIX, not <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,7 +111,7 @@ FileReadResult Storage::Read(std::string_view name, std::size_t maxBytes) {
         r.error = std::string(name) + ": refused file name";
         return r;
     }
-    auto refuse = [&](std::string reason) {
+    auto refuse = [&](const std::string& reason) {
         r.status = FileReadResult::Status::Error;
         r.error = path->string() + ": " + reason;
         r.text.clear();

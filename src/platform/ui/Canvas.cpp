@@ -62,7 +62,8 @@ std::uint32_t Canvas::SettingsHash() const {
     std::uint32_t h = HashCombine(static_cast<std::uint32_t>(renderMode), sortingOrder);
     h = HashCombine(h, static_cast<std::uint32_t>(Screen::width()));
     h = HashCombine(h, static_cast<std::uint32_t>(Screen::height()));
-    return HashBytes(&worldCamera, sizeof(worldCamera), h);
+    // The camera's address is the setting: a different camera is a different layout.
+    return HashBytes(&worldCamera, sizeof(worldCamera), h);  // NOLINT(bugprone-sizeof-expression)
 }
 
 float CanvasScaler::ComputeScale(int screenWidth, int screenHeight) const {

@@ -110,7 +110,8 @@ void ScrollRect::OnScroll(float steps) {
 
 std::uint32_t ScrollRect::SettingsHash() const {
     std::uint32_t h = HashCombine(horizontal, vertical);
-    return HashBytes(&content, sizeof(content), h);
+    // The content's address is the setting: another content object is another layout.
+    return HashBytes(&content, sizeof(content), h);  // NOLINT(bugprone-sizeof-expression)
 }
 
 }  // namespace hf::ui

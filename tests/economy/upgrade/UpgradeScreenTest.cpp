@@ -187,10 +187,10 @@ TEST_F(UpgradeScreenTest, OnAWideWindowTheListShowsMoreThanOneCard) {
     }
 }
 
-// The labels of a card read on its background: dark on the light card of an owned gun or an
-// unlocked character, white on the blue of the equipped ones. White on the light card was
-// invisible.
-TEST_F(UpgradeScreenTest, CardLabelsAreDarkOnLightCardsAndWhiteOnBlueOnes) {
+// The labels of a card read on its background: dark on the light panel (an owned gun's card),
+// white on the dark and the blue ones (locked cards, owned characters, the equipped ones).
+// White on the light panel was invisible.
+TEST_F(UpgradeScreenTest, CardLabelsAreDarkOnLightCardsAndWhiteOnDarkOnes) {
     PlayerData record;
     record.weaponOwnedList = {0, 1};
     record.weaponUpgradeCount = {0, 0};
@@ -204,32 +204,40 @@ TEST_F(UpgradeScreenTest, CardLabelsAreDarkOnLightCardsAndWhiteOnBlueOnes) {
     const auto luminance = [](const Color& c) {
         return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
     };
+    WeaponUI* equipped = screen->listOfWeaponUI[0];
+    WeaponUI* owned = screen->listOfWeaponUI[1];
     const struct {
         const char* what;
         const ui::Text* label;
-        bool light;  // the card behind it is the light one
+        const ui::Image* card;
     } labels[] = {
-        {"equipped gun's name", screen->listOfWeaponUI[0]->weaponText, false},
-        {"equipped gun's damage", screen->listOfWeaponUI[0]->damageText, false},
-        {"owned gun's name", screen->listOfWeaponUI[1]->weaponText, true},
-        {"owned gun's damage", screen->listOfWeaponUI[1]->damageText, true},
-        {"selected character's name", character(0)->upgradeText, false},
-        {"unlocked character's name", character(1)->upgradeText, true},
-        {"unlocked character's level", character(1)->levelText, true},
-        {"unlocked character's bonus", character(1)->upgradeDescText, true},
+        {"equipped gun's name", equipped->weaponText, equipped->weaponBackground},
+        {"equipped gun's damage", equipped->damageText, equipped->weaponBackground},
+        {"owned gun's name", owned->weaponText, owned->weaponBackground},
+        {"owned gun's damage", owned->damageText, owned->weaponBackground},
+        {"selected character's name", character(0)->upgradeText, character(0)->bGIMG},
+        {"unlocked character's name", character(1)->upgradeText, character(1)->bGIMG},
+        {"unlocked character's level", character(1)->levelText, character(1)->bGIMG},
+        {"unlocked character's bonus", character(1)->upgradeDescText, character(1)->bGIMG},
     };
-    for (const auto& l : labels) {
-        ASSERT_NE(l.label, nullptr) << l.what;
-        if (l.light) {
-            EXPECT_LT(luminance(l.label->color()), 0.2f) << l.what;
-        } else {
-            EXPECT_GT(luminance(l.label->color()), 0.8f) << l.what;
+    const auto check = [&] {
+        int light = 0;
+        for (const auto& l : labels) {
+            ASSERT_NE(l.label, nullptr) << l.what;
+            if (l.card->sprite() == kSpritePanel) {
+                ++light;
+                EXPECT_LT(luminance(l.label->color()), 0.2f) << l.what << " on the light card";
+            } else {
+                EXPECT_GT(luminance(l.label->color()), 0.8f) << l.what << " on a dark card";
+            }
         }
-    }
-    // Equipping the other gun swaps the two looks.
-    screen->listOfWeaponUI[1]->EquipWeapon();
-    EXPECT_GT(luminance(screen->listOfWeaponUI[1]->weaponText->color()), 0.8f);
-    EXPECT_LT(luminance(screen->listOfWeaponUI[0]->weaponText->color()), 0.2f);
+        EXPECT_GT(light, 0) << "the light card is among them";
+    };
+    check();
+    // Equipping the other gun swaps the two guns' looks.
+    owned->EquipWeapon();
+    EXPECT_EQ(owned->weaponBackground->sprite(), owned->weaponEquippedSprite);
+    check();
 }
 
 // Every button that sells something follows one rule, whatever it sells and for which currency:
