@@ -137,6 +137,7 @@ void BulletManager::Grow(std::vector<GameObject*>& pool, const std::string& pref
 
 void BulletManager::GrowTo(std::vector<GameObject*>& pool, const std::string& prefab,
                            Transform* parent, std::size_t count) {
+    count = std::min(count, kMaxEffectsPerKind);
     while (pool.size() < count) {
         GameObject* copy = MakeInactive(prefab, parent);
         if (copy == nullptr) break;
@@ -179,10 +180,18 @@ void BulletManager::WarmEffectsAbovePeak(int percent) {
     TimedObjectDisabler::ReserveTimers(static_cast<int>(effects));
 }
 
-GameObject* BulletManager::TakeOrMake(std::vector<GameObject*>& pool, const std::string& prefab,
-                                      Transform* parent) {
+GameObject* BulletManager::TakeOrMake(std::vector<GameObject*>& pool, std::size_t& reuseNext,
+                                      const std::string& prefab, Transform* parent) {
     for (GameObject* object : pool) {
         if (!object->activeSelf()) return object;
+    }
+    if (pool.size() >= kMaxEffectsPerKind) {
+        // Every copy is showing: take them back in turn, so one showing is cut short only after
+        // the others have had theirs. Hiding it first restarts its timer on the new showing.
+        GameObject* oldest = pool[reuseNext % pool.size()];
+        reuseNext = (reuseNext + 1) % pool.size();
+        oldest->SetActive(false);
+        return oldest;
     }
     GameObject* made = MakeInactive(prefab, parent);
     if (made == nullptr) return nullptr;
@@ -194,7 +203,8 @@ GameObject* BulletManager::TakeOrMake(std::vector<GameObject*>& pool, const std:
 GameObject* BulletManager::SpawnMuzzle(int muzzleType, Transform* spawnPos) {
     if (muzzleType < 0 || muzzleType >= static_cast<int>(allMuzzle.size())) return nullptr;
     Muzzle& entry = allMuzzle[static_cast<std::size_t>(muzzleType)];
-    GameObject* flash = TakeOrMake(entry.muzzlePool, entry.muzzlePrefab, muzzlePoolPoint);
+    GameObject* flash =
+        TakeOrMake(entry.muzzlePool, entry.reuseNext, entry.muzzlePrefab, muzzlePoolPoint);
     if (flash == nullptr) return nullptr;
     PlaceAt(flash, spawnPos);
     flash->SetActive(true);
@@ -204,7 +214,8 @@ GameObject* BulletManager::SpawnMuzzle(int muzzleType, Transform* spawnPos) {
 GameObject* BulletManager::SpawnDecal(int decalType, Transform* spawnPos) {
     if (decalType < 0 || decalType >= static_cast<int>(allDecal.size())) return nullptr;
     Decal& entry = allDecal[static_cast<std::size_t>(decalType)];
-    GameObject* decal = TakeOrMake(entry.decalPool, entry.decalPrefab, decalPoolPoint);
+    GameObject* decal =
+        TakeOrMake(entry.decalPool, entry.reuseNext, entry.decalPrefab, decalPoolPoint);
     if (decal == nullptr) return nullptr;
     PlaceAt(decal, spawnPos);
     decal->SetActive(true);
@@ -218,7 +229,7 @@ BulletManager::EffectPool* BulletManager::HitEffectPool(std::string_view prefab)
     }
     if (entry == nullptr) {
         if (!Templates::Has(prefab)) return nullptr;
-        hitEffects.push_back({std::string(prefab), {}});
+        hitEffects.push_back({std::string(prefab), {}, 0});
         entry = &hitEffects.back();
     }
     return entry;
@@ -227,7 +238,7 @@ BulletManager::EffectPool* BulletManager::HitEffectPool(std::string_view prefab)
 GameObject* BulletManager::SpawnHitEffect(std::string_view prefab, Transform* spawnPos) {
     EffectPool* entry = HitEffectPool(prefab);
     if (entry == nullptr) return nullptr;
-    GameObject* effect = TakeOrMake(entry->pool, entry->prefab, decalPoolPoint);
+    GameObject* effect = TakeOrMake(entry->pool, entry->reuseNext, entry->prefab, decalPoolPoint);
     if (effect == nullptr) return nullptr;
     PlaceAt(effect, spawnPos);
     effect->SetActive(true);
