@@ -87,7 +87,7 @@ class SquadFixture : public ::testing::Test {
         bm->bulletPoolPoint = &GameObject::Create("bullets", &go->transform)->transform;
         bm->muzzlePoolPoint = &GameObject::Create("muzzles", &go->transform)->transform;
         bm->allBullet.push_back({0, "test_bullet", {}});
-        bm->allMuzzle.push_back({0, "test_muzzle", {}});
+        bm->allMuzzle.push_back({0, "test_muzzle", {}, 0});
         return bm;
     }
 

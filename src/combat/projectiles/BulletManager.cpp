@@ -158,6 +158,7 @@ void BulletManager::Grow(std::vector<GameObject*>& pool, std::unique_ptr<Inactiv
 
 void BulletManager::GrowTo(std::vector<GameObject*>& pool, std::unique_ptr<InactiveSlots>& free,
                            const std::string& prefab, Transform* parent, std::size_t count) {
+    count = std::min(count, kMaxEffectsPerKind);
     while (pool.size() < count) {
         GameObject* copy = MakeInactive(prefab, parent);
         if (copy == nullptr) break;
@@ -202,11 +203,19 @@ void BulletManager::WarmEffectsAbovePeak(int percent) {
 }
 
 GameObject* BulletManager::TakeOrMake(std::vector<GameObject*>& pool,
-                                      std::unique_ptr<InactiveSlots>& free,
+                                      std::unique_ptr<InactiveSlots>& free, std::size_t& reuseNext,
                                       const std::string& prefab, Transform* parent) {
     // The first free one in list order, as a scan would find it: seeded runs depend on which.
     if (const std::size_t slot = Synced(free, pool).FirstInactive(); slot != InactiveSlots::npos) {
         return pool[slot];
+    }
+    if (pool.size() >= kMaxEffectsPerKind) {
+        // Every copy is showing: take them back in turn, so one showing is cut short only after
+        // the others have had theirs. Hiding it first restarts its timer on the new showing.
+        GameObject* oldest = pool[reuseNext % pool.size()];
+        reuseNext = (reuseNext + 1) % pool.size();
+        oldest->SetActive(false);
+        return oldest;
     }
     GameObject* made = MakeInactive(prefab, parent);
     if (made == nullptr) return nullptr;
@@ -219,8 +228,8 @@ GameObject* BulletManager::TakeOrMake(std::vector<GameObject*>& pool,
 GameObject* BulletManager::SpawnMuzzle(int muzzleType, Transform* spawnPos) {
     if (muzzleType < 0 || muzzleType >= static_cast<int>(allMuzzle.size())) return nullptr;
     Muzzle& entry = allMuzzle[static_cast<std::size_t>(muzzleType)];
-    GameObject* flash =
-        TakeOrMake(entry.muzzlePool, entry.freeSlots, entry.muzzlePrefab, muzzlePoolPoint);
+    GameObject* flash = TakeOrMake(entry.muzzlePool, entry.freeSlots, entry.reuseNext,
+                                   entry.muzzlePrefab, muzzlePoolPoint);
     if (flash == nullptr) return nullptr;
     PlaceAt(flash, spawnPos);
     flash->SetActive(true);
@@ -230,8 +239,8 @@ GameObject* BulletManager::SpawnMuzzle(int muzzleType, Transform* spawnPos) {
 GameObject* BulletManager::SpawnDecal(int decalType, Transform* spawnPos) {
     if (decalType < 0 || decalType >= static_cast<int>(allDecal.size())) return nullptr;
     Decal& entry = allDecal[static_cast<std::size_t>(decalType)];
-    GameObject* decal =
-        TakeOrMake(entry.decalPool, entry.freeSlots, entry.decalPrefab, decalPoolPoint);
+    GameObject* decal = TakeOrMake(entry.decalPool, entry.freeSlots, entry.reuseNext,
+                                   entry.decalPrefab, decalPoolPoint);
     if (decal == nullptr) return nullptr;
     PlaceAt(decal, spawnPos);
     decal->SetActive(true);
@@ -245,7 +254,7 @@ BulletManager::EffectPool* BulletManager::HitEffectPool(std::string_view prefab)
     }
     if (entry == nullptr) {
         if (!Templates::Has(prefab)) return nullptr;
-        hitEffects.push_back({std::string(prefab), {}, {}});
+        hitEffects.push_back({std::string(prefab), {}, {}, 0});
         entry = &hitEffects.back();
     }
     return entry;
@@ -254,7 +263,8 @@ BulletManager::EffectPool* BulletManager::HitEffectPool(std::string_view prefab)
 GameObject* BulletManager::SpawnHitEffect(std::string_view prefab, Transform* spawnPos) {
     EffectPool* entry = HitEffectPool(prefab);
     if (entry == nullptr) return nullptr;
-    GameObject* effect = TakeOrMake(entry->pool, entry->freeSlots, entry->prefab, decalPoolPoint);
+    GameObject* effect =
+        TakeOrMake(entry->pool, entry->freeSlots, entry->reuseNext, entry->prefab, decalPoolPoint);
     if (effect == nullptr) return nullptr;
     PlaceAt(effect, spawnPos);
     effect->SetActive(true);

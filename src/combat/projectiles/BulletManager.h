@@ -42,12 +42,14 @@ class BulletManager : public SceneSingleton<BulletManager> {
         std::string muzzlePrefab;
         std::vector<GameObject*> muzzlePool;
         std::unique_ptr<InactiveSlots> freeSlots;
+        std::size_t reuseNext = 0;  // the copy taken back next when the pool is full
     };
     struct Decal {
         std::int32_t decalType = 0;
         std::string decalPrefab;
         std::vector<GameObject*> decalPool;
         std::unique_ptr<InactiveSlots> freeSlots;
+        std::size_t reuseNext = 0;
     };
     // An explosion template and the kind its Explosion carries.
     struct ExplosionPrefab {
@@ -92,8 +94,13 @@ class BulletManager : public SceneSingleton<BulletManager> {
         std::string prefab;
         std::vector<GameObject*> pool;
         std::unique_ptr<InactiveSlots> freeSlots;
+        std::size_t reuseNext = 0;
     };
     std::vector<EffectPool> hitEffects;
+    // The most copies a muzzle, decal or hit-effect kind ever makes. Faster guns put more impacts
+    // on the field at once, level after level, so a pool that grew to each new peak would grow
+    // all run long; at this many, a new showing takes back a copy already showing instead.
+    static constexpr std::size_t kMaxEffectsPerKind = 32;
     GameObject* SpawnDecal(DecalType type, Transform* spawnPos) {
         return SpawnDecal(static_cast<int>(type), spawnPos);
     }
@@ -126,11 +133,14 @@ class BulletManager : public SceneSingleton<BulletManager> {
     // Appends inactive copies of `prefab` to a used pool, `percent` of its size (at least one).
     void Grow(std::vector<GameObject*>& pool, std::unique_ptr<InactiveSlots>& free,
               const std::string& prefab, Transform* parent, int percent);
-    // Appends inactive copies of `prefab` until the pool holds `count`.
+    // Appends inactive copies of `prefab` until the pool holds `count` (at most
+    // kMaxEffectsPerKind).
     void GrowTo(std::vector<GameObject*>& pool, std::unique_ptr<InactiveSlots>& free,
                 const std::string& prefab, Transform* parent, std::size_t count);
+    // The first copy not showing; else a new one while the pool is under kMaxEffectsPerKind;
+    // else the showing copies in turn, from `reuseNext`.
     GameObject* TakeOrMake(std::vector<GameObject*>& pool, std::unique_ptr<InactiveSlots>& free,
-                           const std::string& prefab, Transform* parent);
+                           std::size_t& reuseNext, const std::string& prefab, Transform* parent);
     Bullet* MakeBullet(BulletCartridge& cartridge);
     Explosion* MakeExplosion(const ExplosionPrefab& prefab);
     std::unique_ptr<InactiveSlots> explosionFree_;

@@ -1,4 +1,6 @@
 // Arcs, explosions and the pools they come from.
+#include <algorithm>
+#include <vector>
 #include "ProjectileFixture.h"
 
 namespace hf::game::test {
@@ -248,6 +250,44 @@ TEST_F(ProjectileTest, EffectPoolsWarmedAtOpeningServeThatManyWithoutMaking) {
     EXPECT_EQ(manager->PooledCount(), made);
     manager->SpawnDecal(DecalType::Decal_0, at);  // a fourth at once
     EXPECT_EQ(manager->allDecal[0].decalPool.size(), 4u);
+}
+
+// Ever more impacts at once, fight after fight, stop growing a kind's pool at its bound: past it
+// a new showing takes back the showing copies in turn, and the pools stay flat from then on.
+TEST_F(ProjectileTest, EffectPoolsStopGrowingAtTheirBoundOverManyFights) {
+    Transform* at = Muzzle({0, 0, 0});
+    const std::size_t bound = BulletManager::kMaxEffectsPerKind;
+    std::size_t made = 0;
+    for (int fight = 0; fight < 40; ++fight) {
+        const int shown = 4 + fight * 4;  // a higher peak every fight
+        for (int i = 0; i < shown; ++i) {
+            ASSERT_NE(manager->SpawnDecal(DecalType::Decal_0, at), nullptr);
+            ASSERT_NE(manager->SpawnMuzzle(MuzzleType::Muzzle_0, at), nullptr);
+            ASSERT_NE(manager->SpawnHitEffect("fx_blood", at), nullptr);
+        }
+        EXPECT_LE(manager->allDecal[0].decalPool.size(), bound);
+        EXPECT_LE(manager->allMuzzle[0].muzzlePool.size(), bound);
+        ASSERT_EQ(manager->hitEffects.size(), 1u);
+        EXPECT_LE(manager->hitEffects[0].pool.size(), bound);
+        if (fight == 10) made = manager->PooledCount() + manager->hitEffects[0].pool.size();
+        if (fight > 10) {
+            EXPECT_EQ(manager->PooledCount() + manager->hitEffects[0].pool.size(), made);
+        }
+        RunSeconds(content.decals[0].timer + 0.1);
+    }
+    // Taken back in turn: the newest showings are the last copies handed out, none twice.
+    for (GameObject* g : manager->allDecal[0].decalPool) EXPECT_FALSE(g->activeSelf());
+    std::vector<GameObject*> seen;
+    for (std::size_t i = 0; i < bound * 2; ++i) {
+        GameObject* g = manager->SpawnDecal(DecalType::Decal_0, at);
+        if (i >= bound) {
+            EXPECT_EQ(std::count(seen.begin() + static_cast<std::ptrdiff_t>(bound), seen.end(), g),
+                      0);
+        }
+        seen.push_back(g);
+        EXPECT_TRUE(g->activeSelf());
+    }
+    EXPECT_EQ(manager->allDecal[0].decalPool.size(), bound);
 }
 
 TEST_F(ProjectileTest, SecondBulletManagerDestroysItself) {
