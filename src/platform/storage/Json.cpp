@@ -138,19 +138,26 @@ std::string_view JsonTypeName(const Json& value) {
     return value.type_name();
 }
 
+namespace {
+// Steps over a character of a string literal (and the one after a backslash); false outside
+// strings. The text scans below count brackets and numbers only outside strings.
+bool InsideString(char c, std::size_t& i, bool& inString) {
+    if (!inString) return false;
+    if (c == '\\') {
+        ++i;
+    } else if (c == '"') {
+        inString = false;
+    }
+    return true;
+}
+}  // namespace
+
 std::optional<std::string> JsonNestingProblem(std::string_view text, int maxDepth) {
     int depth = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
+        if (InsideString(c, i, inString)) continue;
         if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -235,14 +242,7 @@ std::optional<Json> ParseJsonKeepingRest(std::string_view text, std::string_view
             ++line;
             lineStart = i + 1;
         }
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
+        if (InsideString(c, i, inString)) continue;
         if (c == '"') {
             inString = true;
             continue;
