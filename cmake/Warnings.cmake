@@ -27,3 +27,14 @@ if(HOLDFIRE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Debug information is most of what a build writes (a test binary is ~250 MB without this):
+# compressed sections keep a dev, release and fuzz build together well inside a small disk.
+if(NOT EMSCRIPTEN)
+  include(CheckCXXCompilerFlag)
+  check_cxx_compiler_flag(-gz HOLDFIRE_HAS_GZ)
+  if(HOLDFIRE_HAS_GZ)
+    add_compile_options(-gz)
+    add_link_options(-gz)
+  endif()
+endif()
