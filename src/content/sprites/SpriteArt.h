@@ -54,6 +54,12 @@ enum SpriteId : int {
     kSpriteTutorialBubble,
     kSpritePrestigeEmblem,
     kSpriteShine,
+    // The prestige scene's landscape (PrestigeArt.cpp).
+    kSpriteSky,
+    kSpriteSun,
+    kSpriteCloud,
+    kSpriteHills,
+    kSpriteField,
     kSpriteCount
 };
 
@@ -69,5 +75,7 @@ bool BuildTutorialArt(ui::SpriteSheet& sheet);
 const ui::SpriteSheet& GameSprites();
 // The economy's sprites (from kSpritePrestigePanel to kSpriteGear), added in order after the rest.
 bool BuildEconomyArt(ui::SpriteSheet& sheet);
+// The prestige scene's landscape (kSpriteSky to kSpriteField), after the tutorial block.
+bool BuildPrestigeArt(ui::SpriteSheet& sheet);
 
 }  // namespace hf::game
