@@ -26,7 +26,6 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
 #include "services/tutorials/TutorialManager.h"
 #include "squad/SquadManager.h"
@@ -363,20 +362,21 @@ void LevelManager::StageCleared() {
     if (wallet) wallet->currentLevelDeathCount = 0;
     confirmedNextLevel = true;
     currentLevel += 1;
+    LevelWon won;
     if (wallet) {
-        wallet->OnPlayerProgressLevel();
+        won.newHighLevel = wallet->OnPlayerProgressLevel();
         if (wallet->EndGame()) {
             currentChallengeLevel += 1;
             if (highestChallengeLevel < currentChallengeLevel) {
                 highestChallengeLevel = currentChallengeLevel;
-                if (AnalyticsManager::instance) AnalyticsManager::instance->NewChallengeHighLevel();
+                won.newChallengeHighLevel = true;
             }
         }
     }
     currentSequence = 0;
     LeaveCameraFocus();
     if (SquadManager::instance) SquadManager::instance->ClearSquadUsage();
-    LevelEvents::Of().onLevelWon.Raise();
+    LevelEvents::Of().onLevelWon.Raise(won);
     Log::Info(kTag, "Level won");
 }
 

@@ -29,6 +29,34 @@ TEST_F(Lifecycle, DeathAtExactlyZeroIsReportedOnceIntoARagdoll) {
     EXPECT_EQ(manager->activeEnemies[0], b);
 }
 
+// The die effect comes with a death, where the enemy fell, from a pool that reuses a finished
+// effect; an enemy that phases out leaves without one.
+TEST_F(Lifecycle, ADeathBurstsIntoAPooledDieEffectWhereTheEnemyFellAPhaseOutDoesNot) {
+    Templates::Register("fx_enemy_die", [] { return GameObject::Create("die fx"); });
+    Enemy* a = Start(Spawn("enemy_rifle", 0, {{0, 0, 10}}));
+    Enemy* b = Start(Spawn("enemy_rifle", 0, {{3, 0, 10}, {3, 0, 25}}));
+    Enemy* c = Start(Spawn("enemy_rifle", 0, {{-4, 0, 12}}));
+    b->softHealth = b->health * 0.5f;
+    b->Alert(true);
+    b->Health(b->softHealth);
+    ASSERT_TRUE(b->isDead);
+    EXPECT_TRUE(manager->enemyDieParticles.empty()) << "a retreat is no death";
+
+    a->Alert(true);
+    a->Health(0);
+    ASSERT_EQ(manager->enemyDieParticles.size(), 1u);
+    GameObject* fx = manager->enemyDieParticles[0];
+    EXPECT_TRUE(fx->activeSelf());
+    EXPECT_NEAR(glm::distance(fx->transform.position(), Vec3(0, 0, 10)), 0, 1e-3f);
+
+    fx->SetActive(false);
+    c->Alert(true);
+    c->Health(-1);
+    ASSERT_EQ(manager->enemyDieParticles.size(), 1u) << "the finished effect is reused";
+    EXPECT_TRUE(fx->activeSelf());
+    EXPECT_NEAR(glm::distance(fx->transform.position(), Vec3(-4, 0, 12)), 0, 1e-3f);
+}
+
 TEST_F(Lifecycle, AnEnemyThatIsNotAlertKeepsAnyHealth) {
     Enemy* e = Start(Spawn("enemy_rifle", 0, {{0, 0, 10}}));
     e->Health(-1);
