@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "services/tutorials/SoldierTutorials.h"
 
 namespace hf::game {
 
@@ -33,6 +34,7 @@ void BuildPlayerObjects() {
     }
     GameObject* root = GameObject::Create("PlayerController");
     PlayerController* soldier = root->AddComponent<PlayerController>();
+    root->AddComponent<SoldierTutorials>();
 
     GameObject* spawn = GameObject::Create("PlayingMemberSpawnPoint", &root->transform);
     soldier->playingMemberSpawnPoint = &spawn->transform;
