@@ -46,10 +46,8 @@ void SoldierTutorials::StartSquadLesson() {
     tutorials->tutSixOngoing = true;
     if (soldier_->inputController) soldier_->inputController->blocked = true;
     LevelManager* level = LevelManager::instance;
-    if (level) level->SetHoldText(false);
-    tutorials->DoTutorial(6, {}, [level] {
-        if (level) level->SetHoldText(true);
-    });
+    level->SetHoldText(false);
+    tutorials->DoTutorial(6, {}, [level] { level->SetHoldText(true); });
 }
 
 }  // namespace hf::game
