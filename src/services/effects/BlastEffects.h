@@ -24,8 +24,8 @@ class BlastEffects : public SceneSingleton<BlastEffects> {
     float maxSize = 1.6f;
     // Added to the scene's ambient light at the height of a flash (several flashes add up, to a
     // limit).
-    Color flashLight{0.7f, 0.45f, 0.2f, 0};
-    float maxFlash = 1.5f;
+    Color flashLight{0.55f, 0.36f, 0.16f, 0};
+    float maxFlash = 1.0f;
 
     std::vector<BlastEffect*> pool;
 
