@@ -9,6 +9,10 @@
 #include "platform/core/Math.h"
 #include "platform/core/SceneSingleton.h"
 
+namespace hf {
+class Scene;
+}
+
 namespace hf::game {
 
 class BlastEffect;
@@ -42,12 +46,16 @@ class BlastEffects : public SceneSingleton<BlastEffects> {
     void OnDisable() override;
     void OnDestroy() override;
 
+    // Every blast put away at once: a new map shows no scorch of the last one.
+    void PutAllAway();
+
   private:
     void OnBlast(const Detonation& blast);
     BlastEffect* Free();
     void Light(float amount);
 
     Subscription blast_;
+    Subscription sceneLoaded_;
     // The ambient the map set, and what was last written over it: a map loading in between is
     // seen as a new base instead of being darkened by the flash's end.
     Color baseSky_, baseGround_;
