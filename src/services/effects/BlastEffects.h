@@ -10,6 +10,10 @@
 #include "platform/core/Math.h"
 #include "platform/core/SceneSingleton.h"
 
+namespace hf {
+class Scene;
+}
+
 namespace hf::game {
 
 class BlastEffect;
@@ -25,8 +29,8 @@ class BlastEffects : public SceneSingleton<BlastEffects> {
     float maxSize = 1.6f;
     // Added to the scene's ambient light at the height of a flash (several flashes add up, to a
     // limit).
-    Color flashLight{0.7f, 0.45f, 0.2f, 0};
-    float maxFlash = 1.5f;
+    Color flashLight{0.55f, 0.36f, 0.16f, 0};
+    float maxFlash = 1.0f;
 
     std::vector<BlastEffect*> pool;
     // The most blasts the pool makes. Stronger squads fire denser barrages level after level, so
@@ -47,12 +51,16 @@ class BlastEffects : public SceneSingleton<BlastEffects> {
     void OnDisable() override;
     void OnDestroy() override;
 
+    // Every blast put away at once: a new map shows no scorch of the last one.
+    void PutAllAway();
+
   private:
     void OnBlast(const Detonation& blast);
     BlastEffect* Free();
     void Light(float amount);
 
     Subscription blast_;
+    Subscription sceneLoaded_;
     // The ambient the map set, and what was last written over it: a map loading in between is
     // seen as a new base instead of being darkened by the flash's end.
     Color baseSky_, baseGround_;

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -168,6 +169,17 @@ TEST_F(BlastEffectsTest, TheFlashLightsTheSceneForAFewFramesAndGivesTheMapItsLig
     Run(BlastEffect::kFlashSeconds + 0.1f);
     EXPECT_EQ(look.skyAmbient, dusk);
     EXPECT_EQ(look.groundAmbient, dusk);
+}
+
+TEST_F(BlastEffectsTest, ANewMapShowsNoScorchOrFlashOfTheLast) {
+    const Color sky = RenderWorld::Get().look.skyAmbient;
+    Blast({0, 1, 10});
+    Blast({3, 1, 10});
+    engine.Step(kFrame);
+    ASSERT_EQ(Showing(), 2);
+    SceneManager::sceneLoaded().Raise(SceneManager::GetActiveScene());
+    EXPECT_EQ(Showing(), 0);
+    EXPECT_EQ(RenderWorld::Get().look.skyAmbient, sky);
 }
 
 TEST_F(BlastEffectsTest, ABiggerBlastShowsBiggerWithinItsBounds) {
