@@ -292,6 +292,9 @@ ScriptRunner::Status ScriptRunner::Advance() {
         }
         const ScriptCommand& c = commands_[next_++];
         if (!Execute(c)) break;
+        // The picture is of the frame drawn next: the commands after it wait for that frame, so
+        // a click right after a shot is not in the picture.
+        if (c.op == ScriptOp::Shot) return status_;
     }
     return status_;
 }

@@ -10,7 +10,8 @@
 //   clock +3600 / clock -60           # move the wall clock (away time)
 //   dump                              # one JSON line of the observable state on stdout
 //   log some text                     # an Info log line tagged "script"
-//   shot harbour-fight.png            # a PNG of the next drawn frame (windowed runs only)
+//   shot harbour-fight.png            # a PNG of the next drawn frame (windowed runs only);
+//                                     # the next command runs after that frame
 //   quit
 //
 // The whole file is parsed before anything runs, so a bad line anywhere stops the run before it

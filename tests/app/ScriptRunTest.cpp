@@ -40,6 +40,10 @@ struct FakeUi {
             error = std::string(path) + " is hidden";
             return false;
         };
+        h.shot = [this](const std::string& file, std::string&) {
+            calls.push_back("shot " + file);
+            return true;
+        };
         h.hold = [this](std::string&) { return Record("hold"); };
         h.release = [this](std::string&) { return Record("release"); };
         h.tap = [this](std::string&) { return Record("tap"); };
@@ -268,6 +272,25 @@ TEST_F(ScriptRunTest, UntilThatRunsOutOfTimeStopsTheRunWithTheLastRefusal) {
               "s.txt:2: Result/claim did not become clickable within 2 s (Result/claim is hidden)");
     EXPECT_EQ(engine.exitCode(), 2);
     EXPECT_FALSE(Log::Contains("after", "script"));
+}
+
+// A picture shows the screen as the line before it left it: what comes after the shot waits for
+// the frame the picture is taken of.
+TEST_F(ScriptRunTest, ShotLetsItsFrameBeDrawnBeforeTheNextCommand) {
+    Load("click A/tab\nshot tab.png\nclick A/other\nshot other.png\nshot again.png\nlog end");
+    runner->Advance();
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"click A/tab", "shot tab.png"}));
+    engine.Step(kFrame);
+    runner->Advance();
+    EXPECT_EQ(ui.calls.size(), 4u);
+    EXPECT_EQ(ui.calls.back(), "shot other.png");
+    engine.Step(kFrame);
+    runner->Advance();
+    EXPECT_EQ(ui.calls.back(), "shot again.png");
+    EXPECT_FALSE(Log::Contains("end", "script"));
+    engine.Step(kFrame);
+    EXPECT_EQ(runner->Advance(), ScriptRunner::Status::Finished);
+    EXPECT_TRUE(Log::Contains("end", "script"));
 }
 
 // A headless run draws no frames, so a picture asked for there cannot be taken: the run stops at
