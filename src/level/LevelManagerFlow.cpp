@@ -7,7 +7,6 @@
 #include "combat/enemy/EnemyManager.h"
 #include "combat/projectiles/BulletManager.h"
 #include "economy/Player.h"
-#include "economy/UpgradeCanvas.h"
 #include "level/EnemyRecord.h"
 #include "level/LevelEvents.h"
 #include "level/LevelManager.h"
@@ -20,14 +19,13 @@
 #include "lifecycle/GameManager.h"
 #include "lifecycle/screens/UIManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FreedMemory.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
-#include "services/tutorials/TutorialManager.h"
 #include "squad/SquadManager.h"
 #include "squad/SquadMember.h"
 
@@ -233,18 +231,6 @@ void LevelManager::SpawnStageEnemy(const LevelSequence& stage, int setIndex, int
 }
 
 void LevelManager::OnArrivedInCover() {
-    TutorialManager* tutorials = TutorialManager::instance;
-    const bool upgradesShown = UpgradeCanvas::instance && UpgradeCanvas::instance->IsShown();
-    if (tutorials && !upgradesShown && Player::instance && Player::instance->PrestigeCount() > 0 &&
-        !tutorials->IsDone(6) && tutorials->tutSixPrepped) {
-        tutorials->tutSixPrepped = false;
-        tutorials->tutSixOngoing = true;
-        if (PlayerController::instance && PlayerController::instance->inputController) {
-            PlayerController::instance->inputController->blocked = true;
-        }
-        SetHoldText(false);
-        tutorials->DoTutorial(6, {}, [this] { SetHoldText(true); });
-    }
     if (Player::instance && Player::instance->EndGame() && currentChallengeLevel == 0 &&
         currentSequence == 0) {
         if (UIManager::instance) UIManager::instance->ShowChallengeInfo();
@@ -362,20 +348,21 @@ void LevelManager::StageCleared() {
     if (wallet) wallet->currentLevelDeathCount = 0;
     confirmedNextLevel = true;
     currentLevel += 1;
+    LevelWon won;
     if (wallet) {
-        wallet->OnPlayerProgressLevel();
+        won.newHighLevel = wallet->OnPlayerProgressLevel();
         if (wallet->EndGame()) {
             currentChallengeLevel += 1;
             if (highestChallengeLevel < currentChallengeLevel) {
                 highestChallengeLevel = currentChallengeLevel;
-                if (AnalyticsManager::instance) AnalyticsManager::instance->NewChallengeHighLevel();
+                won.newChallengeHighLevel = true;
             }
         }
     }
     currentSequence = 0;
     LeaveCameraFocus();
     if (SquadManager::instance) SquadManager::instance->ClearSquadUsage();
-    LevelEvents::Of().onLevelWon.Raise();
+    LevelEvents::Of().onLevelWon.Raise(won);
     Log::Info(kTag, "Level won");
 }
 
@@ -388,6 +375,9 @@ void LevelManager::LoadOrStart(const LevelProgress& record, int setIndex) {
 }
 
 void LevelManager::Progress() {
+    // The level just played is over and the next is not set up yet: the quiet moment to give
+    // back the pages its freed blocks left resident.
+    ReleaseFreedMemory();
     PlayerController* player = PlayerController::instance;
     if (SquadManager* squad = SquadManager::instance) {
         if (player && Player::instance) {

@@ -14,6 +14,8 @@
 #include "combat/enemy/EnemyManager.h"
 #include "combat/enemy/EnemySwitch.h"
 #include "combat/enemy/ShootAlertUI.h"
+#include "combat/feedback/EnemyDieParticles.h"
+#include "content/ContentFields.h"
 #include "content/GameContent.h"
 #include "content/GameParts.h"
 #include "content/enemies/BodyOutfit.h"
@@ -255,6 +257,7 @@ void RegisterEnemyTemplatesFrom(const EnemyContent& content) {
 EnemyManager* BuildEnemyManager(const EnemyContent& content) {
     GameObject* root = GameObject::Create("EnemyManager");
     auto* manager = root->AddComponent<EnemyManager>();
+    root->AddComponent<EnemyDieParticles>();
     manager->enemyPoolParent = &GameObject::Create("Enemies", &root->transform)->transform;
     manager->particlePoolParent = &GameObject::Create("DieEffects", &root->transform)->transform;
     manager->enemyAlertBarOffSet = content.alertBarOffset;
@@ -274,9 +277,8 @@ EnemyManager* BuildEnemyManager(const EnemyContent& content) {
 void RegisterEnemyTemplates(const GameContent& content, std::vector<std::string>& problems) {
     EnemyContent& current = EnemyContent::Current();
     const std::optional<std::string> text =
-        ReadAssetText(std::filesystem::path(content.assetsDir) / kFile);
+        ReadContentText(content.assetsDir, std::string(kFile), problems);
     if (!text) {
-        problems.push_back(std::string(kFile) + ": : cannot be read");
         current = {};
     } else {
         // What was readable still becomes templates: one bad kind must not take the others.

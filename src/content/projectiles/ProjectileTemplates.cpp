@@ -7,6 +7,7 @@
 #include "combat/projectiles/Bullet.h"
 #include "combat/projectiles/BulletManager.h"
 #include "combat/projectiles/Explosion.h"
+#include "content/ContentFields.h"
 #include "content/GameContent.h"
 #include "content/GameParts.h"
 #include "content/projectiles/EffectLayers.h"
@@ -20,6 +21,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
 #include "services/effects/AutoParticleTerminator.h"
+#include "services/effects/BlastEffects.h"
+#include "services/effects/SmokeTrail.h"
 #include "services/effects/TimedObjectDisabler.h"
 
 namespace hf::game {
@@ -83,6 +86,7 @@ GameObject* BuildBulletTemplate(const BulletLook& look) {
         trail->startColor = look.trailColor;
         trail->endColor = look.trailColor.WithAlpha(0);
     }
+    if (look.smokeTrail > 0) AddSmokeTrail(root, look.smokeTrail);
 
     auto* bullet = root->AddComponent<Bullet>();
     bullet->thisCollider = collider;
@@ -210,10 +214,9 @@ BulletManager* BuildBulletManager(const ProjectileContent& content) {
 
 void RegisterProjectileTemplates(const GameContent& content, std::vector<std::string>& problems) {
     ProjectileContent& current = ProjectileContent::Current();
-    const std::filesystem::path path = std::filesystem::path(content.assetsDir) / kFile;
-    const std::optional<std::string> text = ReadAssetText(path);
+    const std::optional<std::string> text =
+        ReadContentText(content.assetsDir, std::string(kFile), problems);
     if (!text) {
-        problems.push_back(std::string(kFile) + ": /: cannot be read");
         current = {};
         return;
     }
@@ -235,6 +238,8 @@ void RegisterProjectileTemplates(const GameContent& content, std::vector<std::st
 
 void BuildProjectileManagers() {
     BuildBulletManager(ProjectileContent::Current());
+    // Every blast's fire and smoke, made before play.
+    GameObject::Create("BlastEffects")->AddComponent<BlastEffects>();
 }
 
 }  // namespace hf::game

@@ -1,6 +1,7 @@
 // The soldier, the hold surface and the two cameras, as objects of the game's first scene. They
 // survive scene loads, so each level scene only hands them its points and poses.
 #include "content/GameParts.h"
+#include "level/soldier/BlastShake.h"
 #include "level/soldier/BulletCamera.h"
 #include "level/soldier/GameCamera.h"
 #include "level/soldier/InputController.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "services/tutorials/SoldierTutorials.h"
 
 namespace hf::game {
 
@@ -33,6 +35,7 @@ void BuildPlayerObjects() {
     }
     GameObject* root = GameObject::Create("PlayerController");
     PlayerController* soldier = root->AddComponent<PlayerController>();
+    root->AddComponent<SoldierTutorials>();
 
     GameObject* spawn = GameObject::Create("PlayingMemberSpawnPoint", &root->transform);
     soldier->playingMemberSpawnPoint = &spawn->transform;
@@ -66,6 +69,7 @@ void BuildPlayerObjects() {
     mainCam->clearFlags = CameraClearFlags::Skybox;
     mainCam->fieldOfView = kGameCameraFov;
     mainCamObject->AddComponent<GameCamera>()->gameCam = mainCam;
+    mainCamObject->AddComponent<BlastShake>();
     SceneManager::DontDestroyOnLoad(mainCamObject);
 
     GameObject* bulletCamObject = GameObject::Create("BulletCamera");
