@@ -19,6 +19,7 @@
 #include "lifecycle/GameManager.h"
 #include "lifecycle/screens/UIManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FreedMemory.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -374,6 +375,9 @@ void LevelManager::LoadOrStart(const LevelProgress& record, int setIndex) {
 }
 
 void LevelManager::Progress() {
+    // The level just played is over and the next is not set up yet: the quiet moment to give
+    // back the pages its freed blocks left resident.
+    ReleaseFreedMemory();
     PlayerController* player = PlayerController::instance;
     if (SquadManager* squad = SquadManager::instance) {
         if (player && Player::instance) {

@@ -1,4 +1,8 @@
+#include <algorithm>
+
 #include "EnemyFixture.h"
+#include "content/projectiles/ProjectileContent.h"
+#include "content/projectiles/ProjectileTemplates.h"
 #include "lifecycle/Const.h"
 #include "platform/anim/Ragdoll.h"
 #include "platform/physics/Collider.h"
@@ -185,6 +189,58 @@ TEST_F(Lifecycle, PoolsReuseFreeCopiesAndGrowOnlyWhenAllAreActive) {
     // An unknown template falls back to the first entry's.
     Enemy* other = manager->SpawnEnemy("nobody", at);
     EXPECT_EQ(other->templateId, manager->enemyAndPool.front().enemy->templateId);
+}
+
+// Ever more deaths at once, fight after fight (a barrage on a crowded stage), stop the die-effect
+// pool at its bound: past it a new death takes back the bursts still playing, in turn, and shows
+// it where the new enemy fell. The shipped effect hides itself when its burst is over.
+TEST_F(Lifecycle, DieEffectsStopGrowingAtTheirBoundAndAreTakenBackInTurn) {
+    ProjectileContent effects;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(LoadProjectileContent(ReadShipped("projectiles.json"), "projectiles.json", effects,
+                                      problems))
+        << (problems.empty() ? "" : problems.front());
+    RegisterProjectileTemplatesFrom(effects);
+    ASSERT_TRUE(Templates::Has(manager->enemyDieParticlePrefab));
+    const std::size_t bound = EnemyManager::kMostDieEffects;
+    const auto showing = [this] {
+        return std::count_if(manager->enemyDieParticles.begin(), manager->enemyDieParticles.end(),
+                             [](const GameObject* fx) { return fx->activeSelf(); });
+    };
+    for (int fight = 0; fight < 8; ++fight) {
+        const int deaths = 3 + fight * 4;  // a higher peak every fight
+        for (int i = 0; i < deaths; ++i) manager->SpawnEnemyDieParticleAt({float(i), 0, 5});
+        EXPECT_EQ(manager->enemyDieParticles.size(),
+                  std::min(bound, static_cast<std::size_t>(deaths)))
+            << "fight " << fight;
+        EXPECT_EQ(showing(), std::min<std::ptrdiff_t>(deaths, static_cast<std::ptrdiff_t>(bound)));
+        Run(2.5);
+        EXPECT_EQ(showing(), 0) << "every burst hides when it is over";
+    }
+    // Taken back in turn: a second round of the whole pool hands out every copy once, each
+    // restarted at its new place and hidden a whole timer later.
+    for (std::size_t i = 0; i < bound; ++i) manager->SpawnEnemyDieParticleAt({0, 0, 5});
+    Run(0.6);  // a burst plays for about a second
+    ASSERT_EQ(showing(), static_cast<std::ptrdiff_t>(bound));
+    std::vector<GameObject*> seen;
+    for (std::size_t i = 0; i < bound; ++i) {
+        const Vec3 at{float(i), 3, 5};
+        manager->SpawnEnemyDieParticleAt(at);
+        const auto shownAt = std::find_if(
+            manager->enemyDieParticles.begin(), manager->enemyDieParticles.end(),
+            [&](const GameObject* f) {
+                return f->activeSelf() && glm::length(f->transform.position() - at) < 1e-3f;
+            });
+        ASSERT_NE(shownAt, manager->enemyDieParticles.end()) << i;
+        GameObject* fx = *shownAt;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), fx), 0) << i;
+        seen.push_back(fx);
+    }
+    EXPECT_EQ(manager->enemyDieParticles.size(), bound);
+    Run(0.6);
+    EXPECT_EQ(showing(), static_cast<std::ptrdiff_t>(bound)) << "restarted, not cut at the old end";
+    Run(2);
+    EXPECT_EQ(showing(), 0);
 }
 
 TEST_F(Lifecycle, ARespawnAfterDeathStandsUpAnimatedAndCanDieAgain) {
