@@ -102,7 +102,7 @@ bool BuildSpriteArt(ui::SpriteSheet& sheet) {
     i = add("circle", 64, 64);
     sheet.FillCircle(i, {32, 32}, 31, Color::White());
     return i == kSpriteCircle && BuildEconomyArt(sheet) && BuildSquadArt(sheet) &&
-           BuildTutorialArt(sheet);
+           BuildTutorialArt(sheet) && BuildPrestigeArt(sheet);
 }
 
 const ui::SpriteSheet& GameSprites() {

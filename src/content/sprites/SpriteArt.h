@@ -50,10 +50,12 @@ enum SpriteId : int {
     kSpriteSwitchOff,
     kSpriteGear,
     // Squad call buttons (SquadArt.cpp): each character's badge, its greyed copy while the
-    // button is off, and the shine strip that sweeps a ready button.
+    // button is off, the shine strip that sweeps a ready button, and the ring around the badge
+    // (the closing cooldown, the ready glow).
     kSpriteSquadBadge0,
     kSpriteSquadBadgeOff0 = kSpriteSquadBadge0 + 5,
     kSpriteSquadShine = kSpriteSquadBadgeOff0 + 5,
+    kSpriteSquadRing,
     // Tutorials and UI effects (TutorialArt.cpp): the pointing finger, the finger under a
     // no-touch cross, the speech bubble, the prestige emblem and the shine strip.
     kSpriteTutorialFinger,
@@ -61,12 +63,18 @@ enum SpriteId : int {
     kSpriteTutorialBubble,
     kSpritePrestigeEmblem,
     kSpriteShine,
+    // The prestige scene's landscape (PrestigeArt.cpp).
+    kSpriteSky,
+    kSpriteSun,
+    kSpriteCloud,
+    kSpriteHills,
+    kSpriteField,
     kSpriteCount
 };
 
 // Draws every sprite into `sheet` (which should be empty); false if the atlas was too small.
 bool BuildSpriteArt(ui::SpriteSheet& sheet);
-// The squad's sprites (from kSpriteSquadBadge0 to kSpriteSquadShine), added after the economy's;
+// The squad's sprites (from kSpriteSquadBadge0 to kSpriteSquadRing), added after the economy's;
 // false if they did not land on their ids.
 bool BuildSquadArt(ui::SpriteSheet& sheet);
 // Draws the tutorial and UI-effect block (kSpriteTutorialFinger to kSpriteShine) after the sprites
@@ -83,5 +91,7 @@ std::string_view WeaponIconName(int index);
 const ui::SpriteSheet& GameSprites();
 // The economy's sprites (from kSpritePrestigePanel to kSpriteGear), added in order after the rest.
 bool BuildEconomyArt(ui::SpriteSheet& sheet);
+// The prestige scene's landscape (kSpriteSky to kSpriteField), after the tutorial block.
+bool BuildPrestigeArt(ui::SpriteSheet& sheet);
 
 }  // namespace hf::game

@@ -1,6 +1,7 @@
 // The squad's call-button badges: a round badge per character in its ability's colour, with the
 // character's portrait and an icon of what it brings (grenade, scope, spray, rockets), plus a grey
-// copy for a button that cannot be pressed and the shine strip of a ready button.
+// copy for a button that cannot be pressed, the shine strip of a ready button and the ring of its
+// cooldown and ready glow.
 #include <string>
 #include <vector>
 
@@ -68,6 +69,12 @@ bool BuildSquadArt(SpriteSheet& sheet) {
     const int shine = sheet.Add("squad_shine", 16, 64);
     if (shine != kSpriteSquadShine) return false;
     sheet.FillPolygon(shine, {{6, 0}, {16, 0}, {10, 64}, {0, 64}}, Color::White());
+    // White so that each use tints it: a band as wide as the badge's coloured ring, a little
+    // outside it, with a softer halo outside that for the glow.
+    const int ring = sheet.Add("squad_ring", kBadge, kBadge);
+    if (ring != kSpriteSquadRing) return false;
+    sheet.StrokeCircle(ring, {40, 40}, 37.5f, 4.5f, Color::White());
+    sheet.StrokeCircle(ring, {40, 40}, 34.0f, 2.5f, Color(1, 1, 1, 0.45f));
     return true;
 }
 
