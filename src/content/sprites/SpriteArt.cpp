@@ -107,7 +107,7 @@ bool BuildSpriteArt(ui::SpriteSheet& sheet) {
 
 const ui::SpriteSheet& GameSprites() {
     static ui::SpriteSheet sheet = [] {
-        ui::SpriteSheet s(1024, 1024);
+        ui::SpriteSheet s(kSheetWidth, kSheetHeight);
         BuildSpriteArt(s);
         return s;
     }();

@@ -16,6 +16,8 @@ inline Color Rgb(int r, int g, int b, float a = 1) {
         .WithAlpha(a);
 }
 
+// The size of the game's sheet: wide enough for the cards' pictures drawn for tall phones.
+constexpr int kSheetWidth = 2048, kSheetHeight = 1024;
 // One drawn gun per weapon of the balance data.
 constexpr int kWeaponIconCount = 9;
 
