@@ -21,7 +21,7 @@ namespace {
 
 const ui::SpriteSheet& Sheet() {
     static ui::SpriteSheet sheet = [] {
-        ui::SpriteSheet s(kSheetWidth, kSheetHeight);
+        ui::SpriteSheet s(kSpriteSheetWidth, kSpriteSheetHeight);
         EXPECT_TRUE(BuildSpriteArt(s));
         return s;
     }();
