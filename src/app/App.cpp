@@ -173,6 +173,7 @@ int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, 
     window.low = options.low;
     window.screenshotFile = options.screenshotFile;
     window.benchFrames = options.benchFrames;
+    window.benchSkip = options.benchSkip;
     window.shots = &run->shots;
     bool scriptShoots = false;
     for (const ScriptCommand& c : run->script.commands()) scriptShoots |= c.op == ScriptOp::Shot;

@@ -94,6 +94,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--bench-frames", benchFrames,
                    "Measure N frames in the window, print their times and the frame rate, exit")
         ->type_name("N");
+    std::string benchSkip;
+    cli.add_option("--bench-skip", benchSkip,
+                   "With --bench-frames: frames drawn before the measured ones (default 120)")
+        ->type_name("N");
     cli.add_option("--screenshot", o.screenshotFile,
                    "Write a PNG of the frame at the end of the run (with --seconds or --frames)")
         ->type_name("FILE");
@@ -215,6 +219,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
         if (o.headless) return Fail("--bench-frames: a headless run draws no frames to time");
         o.benchFrames = n;
+    }
+    if (cli.count("--bench-skip") > 0) {
+        std::int64_t n = 0;
+        if (!ParseWhole(benchSkip, n) || n < 0 || n > kMaxRunFrames) {
+            return Fail("--bench-skip: '" + benchSkip + "' is not a whole number of frames (0 to " +
+                        std::to_string(kMaxRunFrames) + ")");
+        }
+        if (o.benchFrames == 0)
+            return Fail("--bench-skip: it only means something with --bench-frames");
+        o.benchSkip = n;
     }
     if (cli.count("--screenshot") > 0) {
         if (o.screenshotFile.empty()) return Fail("--screenshot: the file name is empty");

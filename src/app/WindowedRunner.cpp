@@ -192,7 +192,6 @@ class WindowedLoop {
 
   private:
     bool StepBench(SteadyClock::time_point start) {
-        constexpr std::int64_t kBenchWarmUp = 120;
         window_->Swap();
 #ifdef __EMSCRIPTEN__
         // Measured frames keep the quality they were asked for.
@@ -200,7 +199,7 @@ class WindowedLoop {
 #endif
         const double ms =
             std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
-        if (frame_ > kBenchWarmUp) frameMillis_.push_back(ms);
+        if (frame_ > windowConfig_.benchSkip) frameMillis_.push_back(ms);
         if (static_cast<std::int64_t>(frameMillis_.size()) < windowConfig_.benchFrames) {
             return true;
         }

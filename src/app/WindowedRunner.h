@@ -30,6 +30,9 @@ struct WindowConfig {
     std::string screenshotFile;  // written after the last frame of a bounded run
     // Measure this many frames (after a warm-up), print their time statistics, then quit.
     std::int64_t benchFrames = 0;
+    // Frames drawn before the measured ones: start-up work, and whatever a script does before
+    // the moment it means to measure.
+    std::int64_t benchSkip = 120;
     // Called after the last frame of a bounded run, before its screenshot (tests read the scene).
     std::function<void()> beforeScreenshot;
     // Called after every drawn frame, before it is shown (tests read the frame's pixels).

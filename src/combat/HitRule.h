@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/core/Event.h"
+#include "platform/core/Math.h"
 
 namespace hf::game {
 
@@ -24,6 +25,14 @@ struct Hit {
     bool critical = false;
 };
 
+// A charge going off where it stands: a grenade, a rocket or a fused explosion. Raised once per
+// blast, after its hits, so that what it shows (fire, smoke, a shaking view) follows the damage.
+struct Detonation {
+    Vec3 position{0, 0, 0};
+    float radius = 0;  // of the blast's reach, metres: bigger blasts look and feel bigger
+    HitSource source = HitSource::Blast;
+};
+
 // What combat tells everyone else. One per engine, so every scene, tool and test has it.
 struct CombatEvents {
     // After the health went down: the enemy's health is the one after the hit, and a killing
@@ -35,6 +44,8 @@ struct CombatEvents {
     // lands, before the health goes down (and with it perhaps the soldier), so that what it
     // shows comes before what his fall sets off.
     Event<PlayerController&, std::int32_t> onSoldierHit;
+    // A blast went off, whether or not it reached anyone.
+    Event<const Detonation&> onBlast;
 
     static CombatEvents& Of();
 };

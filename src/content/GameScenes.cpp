@@ -24,6 +24,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "services/analytics/LevelAnalytics.h"
 #include "services/audio/AudioManager.h"
 #include "services/audio/EnemySounds.h"
 #include "services/audio/LevelSounds.h"
@@ -86,7 +87,9 @@ void BuildGameScene(const GameContent& content, const GameData& gameData) {
     BuildSquadManagers();
     BuildTutorialManager();
     GameObject::Create("PushNotificationManager")->AddComponent<PushNotificationManager>();
-    GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
+    GameObject* analytics = GameObject::Create("AnalyticsManager");
+    analytics->AddComponent<AnalyticsManager>();
+    analytics->AddComponent<LevelAnalytics>();
     BuildDeveloperTools();
     // The screens last: the screen manager takes the canvases made above.
     BuildScreenCanvases();

@@ -191,11 +191,11 @@ void Player::OnPlayerPrestige() {
     if (prestigeCount < INT32_MAX) prestigeCount += 1;
 }
 
-void Player::OnPlayerProgressLevel(std::int32_t currentLevel, std::int32_t currentSequence) {
-    if (currentLevel == 0 && currentSequence == 0) return;
-    if (currentLevel <= playerHighestLevel) return;
+bool Player::OnPlayerProgressLevel(std::int32_t currentLevel, std::int32_t currentSequence) {
+    if (currentLevel == 0 && currentSequence == 0) return false;
+    if (currentLevel <= playerHighestLevel) return false;
     playerHighestLevel = currentLevel;
-    ReportNewHighLevel(currentLevel);
+    return true;
 }
 
 void Player::Initialize(HpUpgradeClass hpRule, std::size_t weaponCount,

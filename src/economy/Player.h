@@ -93,9 +93,10 @@ class Player : public SceneSingleton<Player> {
     void ResetBottomUpgrade();
     void OnPlayerPrestige();
     // Reads level flow's current level and stage.
-    void OnPlayerProgressLevel();
-    // A new highest level is taken when `currentLevel` passes it (level 0 stage 0 never counts).
-    void OnPlayerProgressLevel(std::int32_t currentLevel, std::int32_t currentSequence);
+    bool OnPlayerProgressLevel();
+    // A new highest level is taken when `currentLevel` passes it (level 0 stage 0 never counts);
+    // true when it was.
+    bool OnPlayerProgressLevel(std::int32_t currentLevel, std::int32_t currentSequence);
 
     // Plain properties.
     std::int32_t PlayerHighestLevel() const { return playerHighestLevel; }
@@ -158,7 +159,6 @@ class Player : public SceneSingleton<Player> {
     // The links to managers of other subsystems; each is skipped while that manager is absent.
     void SubscribeToLoadEssentials();
     void NotifyBottomPanelOfPrestige();
-    void ReportNewHighLevel(std::int32_t level);
 
     Subscription loadSubscription_;
 };

@@ -7,7 +7,6 @@
 #include "economy/UpgradeCanvas.h"
 #include "economy/bottom/BottomUpgrade.h"
 #include "level/LevelManager.h"
-#include "services/analytics/AnalyticsManager.h"
 
 namespace hf::game {
 
@@ -44,10 +43,10 @@ void Player::Instance_onLoadEssentialEvent() {
     RestoreFrom(record, goldStep, offlineStep);
 }
 
-void Player::OnPlayerProgressLevel() {
-    if (!LevelManager::instance) return;
-    OnPlayerProgressLevel(LevelManager::instance->currentLevel,
-                          LevelManager::instance->currentSequence);
+bool Player::OnPlayerProgressLevel() {
+    if (!LevelManager::instance) return false;
+    return OnPlayerProgressLevel(LevelManager::instance->currentLevel,
+                                 LevelManager::instance->currentSequence);
 }
 
 // The bottom-upgrade panel recomputes its prices and buttons after a prestige; until the panel
@@ -56,11 +55,6 @@ void Player::NotifyBottomPanelOfPrestige() {
     if (UpgradeCanvas* u = UpgradeCanvas::instance; u && u->bottomUpgrade) {
         u->bottomUpgrade->OnPlayerPrestige();
     }
-}
-
-void Player::ReportNewHighLevel(std::int32_t /*level*/) {
-    // The event reads the new highest level from the wallet itself.
-    if (AnalyticsManager::instance) AnalyticsManager::instance->NewHighLevel();
 }
 
 }  // namespace hf::game

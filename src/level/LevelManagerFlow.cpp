@@ -20,12 +20,12 @@
 #include "lifecycle/GameManager.h"
 #include "lifecycle/screens/UIManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FreedMemory.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
 #include "services/tutorials/TutorialManager.h"
 #include "squad/SquadManager.h"
@@ -362,20 +362,21 @@ void LevelManager::StageCleared() {
     if (wallet) wallet->currentLevelDeathCount = 0;
     confirmedNextLevel = true;
     currentLevel += 1;
+    LevelWon won;
     if (wallet) {
-        wallet->OnPlayerProgressLevel();
+        won.newHighLevel = wallet->OnPlayerProgressLevel();
         if (wallet->EndGame()) {
             currentChallengeLevel += 1;
             if (highestChallengeLevel < currentChallengeLevel) {
                 highestChallengeLevel = currentChallengeLevel;
-                if (AnalyticsManager::instance) AnalyticsManager::instance->NewChallengeHighLevel();
+                won.newChallengeHighLevel = true;
             }
         }
     }
     currentSequence = 0;
     LeaveCameraFocus();
     if (SquadManager::instance) SquadManager::instance->ClearSquadUsage();
-    LevelEvents::Of().onLevelWon.Raise();
+    LevelEvents::Of().onLevelWon.Raise(won);
     Log::Info(kTag, "Level won");
 }
 
@@ -388,6 +389,9 @@ void LevelManager::LoadOrStart(const LevelProgress& record, int setIndex) {
 }
 
 void LevelManager::Progress() {
+    // The level just played is over and the next is not set up yet: the quiet moment to give
+    // back the pages its freed blocks left resident.
+    ReleaseFreedMemory();
     PlayerController* player = PlayerController::instance;
     if (SquadManager* squad = SquadManager::instance) {
         if (player && Player::instance) {

@@ -6,6 +6,7 @@
 #include "content/GameParts.h"
 #include "content/GameScenes.h"
 #include "content/checks/ContentChecks.h"
+#include "content/squad/SquadTemplates.h"
 #include "economy/GameData.h"
 #include "platform/anim/AnimJson.h"
 #include "platform/anim/AnimatorController.h"
@@ -55,10 +56,12 @@ bool RegisterGame(const BootOptions& options, std::vector<std::string>& problems
     RegisterEnemyTemplates(current, problems);
     RegisterWeaponTemplates(current, BootGameData(), problems);
     RegisterSquadTemplates(current, problems);
+    std::size_t squad = 0;
+    while (Templates::Has(SquadTemplateId(squad))) ++squad;
+    // Images and the rich-text icons draw from the sheet drawn in code (and set as current).
+    CheckArt(BootGameData(), squad, GameSprites(), problems);
     if (problems.size() != before) return false;
     RegisterGameScenes(current, BootGameData());
-    // Images and the rich-text icons draw from the sheet drawn in code (and set as current).
-    GameSprites();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "squad/SquadUI.h"
 
+#include <cmath>
+
 #include "economy/Player.h"
 #include "economy/Util.h"
 #include "level/LevelManager.h"
@@ -28,6 +30,11 @@ constexpr float kPopBy = 0.1f;
 constexpr float kReadyShineSeconds = 0.2f;
 constexpr float kShinePause = 1.0f;
 constexpr float kShineSweep = 0.375f;
+// The ready glow breathes between these.
+constexpr float kGlowLow = 0.25f;
+constexpr float kGlowHigh = 0.85f;
+constexpr float kGlowGrow = 0.1f;
+constexpr float kTwoPi = 6.2831853f;
 
 void SetVisible(Component* c, bool on) {
     if (c) c->gameObject->SetActive(on);
@@ -54,10 +61,46 @@ std::string SquadUI::CooldownLabel(float seconds) {
     return Util::FixedText(seconds, 0) + "s";
 }
 
+float SquadUI::GlowOpacity(float t) {
+    const float k = 0.5f - 0.5f * std::cos(kTwoPi * t / kGlowPeriod);
+    return kGlowLow + (kGlowHigh - kGlowLow) * k;
+}
+
+float SquadUI::GlowScale(float t) {
+    return 1 + kGlowGrow * (0.5f - 0.5f * std::cos(kTwoPi * t / kGlowPeriod));
+}
+
+bool SquadUI::readyShowing() const {
+    return !isOnCD && squadButton && squadButton->enabled() && squadButton->interactable() &&
+           gameObject->activeInHierarchy();
+}
+
+void SquadUI::LateUpdate() {
+    if (!readyGlow) return;
+    const bool ready = readyShowing();
+    if (readyGlow->gameObject->activeSelf() != ready) {
+        readyGlow->gameObject->SetActive(ready);
+        glowTime_ = 0;  // every ready spell starts from a dim glow and brightens
+    }
+    if (!ready) return;
+    // Real time: the glow keeps breathing through bullet time.
+    glowTime_ = std::fmod(glowTime_ + Time::unscaledDeltaTime(), kGlowPeriod);
+    readyGlow->SetColor(readyGlow->color().WithAlpha(GlowOpacity(glowTime_)));
+    const float scale = GlowScale(glowTime_);
+    readyGlow->transform->SetLocalScale({scale, scale, 1});
+}
+
+void SquadUI::SetShineVisible(bool on) {
+    if (!shineOBJ) return;
+    if (auto* strip = shineOBJ->gameObject->GetComponent<ui::Image>()) strip->SetEnabled(on);
+}
+
 void SquadUI::Awake() {
     if (awoken_) return;
     awoken_ = true;
     if (shineOBJ) originalMaskPos = shineOBJ->transform->localPosition();
+    if (cooldownRing) cooldownRing->gameObject->SetActive(false);
+    if (readyGlow) readyGlow->gameObject->SetActive(false);
     OffCDShine();
 }
 
@@ -115,9 +158,14 @@ Routine SquadUI::ButtonCooldownRoutine() {
     const float c0 = cooldownCountdown;
     if (squadButton) squadButton->SetInteractable(false);
     seq.Kill();
+    SetShineVisible(false);
     if (coolDownIMG) {
         coolDownIMG->SetFillAmount(1);
         SetVisible(coolDownIMG, true);
+    }
+    if (cooldownRing) {
+        cooldownRing->SetFillAmount(0);
+        SetVisible(cooldownRing, true);
     }
     while (cooldownCountdown > 0) {
         cooldownCountdown -= Time::deltaTime();
@@ -126,7 +174,9 @@ Routine SquadUI::ButtonCooldownRoutine() {
             const std::string label = CooldownLabel(cooldownCountdown);
             if (timerText->text() != label) timerText->SetText(label);
         }
-        if (coolDownIMG) coolDownIMG->SetFillAmount(c0 > 0 ? cooldownCountdown / c0 : 0);
+        const float left = c0 > 0 ? cooldownCountdown / c0 : 0;
+        if (coolDownIMG) coolDownIMG->SetFillAmount(left);
+        if (cooldownRing) cooldownRing->SetFillAmount(1 - left);
         co_await NextFrame();
     }
     if (imgToScale) {
@@ -146,6 +196,7 @@ Routine SquadUI::ButtonCooldownRoutine() {
             .OnComplete([t] { DOScale(*t, 1.0f, kPopSeconds).SetEase(Ease::Linear); });
     }
     if (shineOBJ && shineEndPos) {
+        SetShineVisible(true);
         DOLocalMove(*shineOBJ->transform, shineEndPos->transform->localPosition(),
                     kReadyShineSeconds)
             .SetEase(Ease::Linear)
@@ -153,11 +204,13 @@ Routine SquadUI::ButtonCooldownRoutine() {
                 shineOBJ->SetAnchoredPosition({originalMaskPos.x, originalMaskPos.y});
                 if (squadButton) squadButton->SetInteractable(true);
                 SetVisible(coolDownIMG, false);
+                SetVisible(cooldownRing, false);
                 OffCDShine();
             });
     } else {
         if (squadButton) squadButton->SetInteractable(true);
         SetVisible(coolDownIMG, false);
+        SetVisible(cooldownRing, false);
     }
     isOnCD = false;
     if (SquadManager::instance) SquadManager::instance->MarkSquadReady(squadUIIndex);
@@ -170,8 +223,14 @@ void SquadUI::OffCDShine() {
     const Vec3 rest = originalMaskPos;
     seq = tween::NewSequence();
     seq.Pause();
-    seq.OnKill([shine, rest] { shine->SetLocalPosition(rest); });
+    // The strip shows only while it sweeps: resting on the face it would read as a mark on it.
+    seq.OnKill([this, shine, rest] {
+        shine->SetLocalPosition(rest);
+        SetShineVisible(false);
+    });
+    seq.AppendCallback([this] { SetShineVisible(false); });
     seq.AppendInterval(kShinePause);
+    seq.AppendCallback([this] { SetShineVisible(true); });
     seq.Append(DOLocalMove(*shine, shineEndPos->transform->localPosition(), kShineSweep)
                    .SetEase(Ease::Linear));
     seq.SetLoops(-1, LoopType::Restart);

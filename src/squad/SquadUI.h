@@ -1,8 +1,9 @@
 #pragma once
 // One call button of the squad stack: the character's face, pressed to call the character in
 // (or, for the character being played, to make the soldier cast the ability). It then counts its
-// cooldown down with a radial overlay and a seconds label, pops and flashes when ready, and while
-// ready a shine sweeps across the face.
+// cooldown down with a radial overlay and a seconds label while a bright ring closes around the
+// badge, pops and flashes when ready, and while ready a glow breathes around it and a shine now
+// and then sweeps across the face.
 #include <cstdint>
 #include <string>
 
@@ -29,6 +30,10 @@ class SquadUI : public Component {
     ui::Image* imgToScale = nullptr;
     ui::RectTransform* shineOBJ = nullptr;
     ui::RectTransform* shineEndPos = nullptr;
+    // The ring that closes around the badge as the cooldown runs out (fill: the share gone by),
+    // and the glow that breathes around a button that can be pressed.
+    ui::Image* cooldownRing = nullptr;
+    ui::Image* readyGlow = nullptr;
     Vec3 originalMaskPos{0, 0, 0};
     bool isOnCD = false;
     std::int32_t squadUIIndex = 0;
@@ -51,9 +56,20 @@ class SquadUI : public Component {
 
     // The label of `seconds` left: whole seconds, halves away from zero, then "s".
     static std::string CooldownLabel(float seconds);
+    // Seconds of one breath of the ready glow, and its opacity and scale `t` seconds into one.
+    static constexpr float kGlowPeriod = 1.2f;
+    static float GlowOpacity(float t);
+    static float GlowScale(float t);
+    // Whether the ready glow shows now: the button can be pressed and no cooldown runs.
+    bool readyShowing() const;
+
+    void LateUpdate() override;
 
   private:
+    void SetShineVisible(bool on);
+
     bool awoken_ = false;
+    float glowTime_ = 0;
     Subscription squadClick_;
 };
 

@@ -111,6 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--script", ""}, "--script"}, BadCase{{"--bench-frames", "0"}, "0"},
         BadCase{{"--bench-frames", "ten"}, "ten"},
         BadCase{{"--headless", "--bench-frames", "10"}, "headless"},
+        BadCase{{"--bench-frames", "10", "--bench-skip", "-1"}, "-1"},
+        BadCase{{"--bench-frames", "10", "--bench-skip", "5.5"}, "5.5"},
+        BadCase{{"--bench-frames", "10", "--bench-skip", "60000001"}, "60000001"},
+        BadCase{{"--bench-skip", "10"}, "--bench-frames"},
         BadCase{{"--screenshot", "a.png"}, "--seconds"},
         BadCase{{"--headless", "--seconds", "1", "--screenshot", "a.png"}, "headless"},
         // Past the longest run, a value would mean "forever" (or overflow the frame count).
@@ -123,6 +127,18 @@ INSTANTIATE_TEST_SUITE_P(
         for (const std::string& arg : info.param.args) line += arg + " ";
         return test::ParamName(line);
     });
+
+TEST(CommandLineTest, BenchFramesSkipTheWarmUpOrAsManyAsAsked) {
+    const ParseResult plain = ParseCommandLine({"--bench-frames", "600"});
+    ASSERT_TRUE(plain.run) << plain.err;
+    EXPECT_EQ(plain.options.benchFrames, 600);
+    EXPECT_EQ(plain.options.benchSkip, 120);
+    for (const char* skip : {"0", "300"}) {
+        const ParseResult r = ParseCommandLine({"--bench-frames", "600", "--bench-skip", skip});
+        ASSERT_TRUE(r.run) << r.err;
+        EXPECT_EQ(r.options.benchSkip, std::stoll(skip));
+    }
+}
 
 TEST(CommandLineTest, TheLongestRunItselfIsAllowed) {
     const ParseResult s = ParseCommandLine({"--seconds", "1000000"});

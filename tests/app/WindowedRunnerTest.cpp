@@ -46,6 +46,34 @@ GameBoot RedBoxBoot() {
     return boot;
 }
 
+struct FrameCounter : Component {
+    static inline int updates = 0;
+    void Update() override { ++updates; }
+};
+
+// A measured run draws the frames it was told to skip, then the measured ones, and ends.
+TEST(WindowedRunner, BenchRunSkipsTheFramesAskedBeforeMeasuring) {
+    ASSERT_GT(backend::testing::XServer::pid_, 0) << "could not start Xvfb";
+    for (const std::int64_t skip : {0, 7}) {
+        SCOPED_TRACE(skip);
+        GameBoot boot = RedBoxBoot();
+        boot.startGame = [start = boot.startGame] {
+            start();
+            GameObject::Create("counter")->AddComponent<FrameCounter>();
+        };
+        FrameCounter::updates = 0;
+        std::ostringstream err;
+        RunConfig config;
+        config.err = &err;
+        WindowConfig window;
+        window.mute = true;
+        window.benchFrames = 3;
+        window.benchSkip = skip;
+        EXPECT_EQ(RunWindowed(config, window, boot), 0) << err.str();
+        EXPECT_EQ(FrameCounter::updates, skip + 3);
+    }
+}
+
 TEST(WindowedRunner, BoundedRunWritesAScreenshotOfTheLastFrame) {
     ASSERT_GT(backend::testing::XServer::pid_, 0) << "could not start Xvfb";
     const std::string file = hf::test::TempPath("holdfire-shot").string() + ".png";

@@ -98,16 +98,25 @@ TEST_F(LevelFlow, AMiddleStageWinStartsTheNextAtOnceAndTheLastWinPaysTheLevel) {
 }
 
 // Each won challenge level counts one more completed challenge level (which the enemies' health
-// grows with), and the highest count follows it; a lost one counts nothing.
+// grows with), and the highest count follows it; a lost one counts nothing. The win says which
+// bests it raised: the wallet's highest level only the first time level 1 is reached.
 TEST_F(LevelFlow, EveryWonChallengeLevelCountsOneAndTheHighestFollows) {
     wallet->EndGame(1);
     level->currentChallengeLevel = 0;
     level->highestChallengeLevel = 1;
+    std::vector<LevelWon> wins;
+    Subscription won =
+        LevelEvents::Of().onLevelWon.Subscribe([&wins](const LevelWon& w) { wins.push_back(w); });
     const struct {
         bool win;
         int want, wantHighest;
-    } steps[] = {{true, 1, 1}, {false, 1, 1}, {true, 2, 2}, {true, 3, 3}};
+        bool newHigh, newChallengeHigh;
+    } steps[] = {{true, 1, 1, true, false},
+                 {false, 1, 1, false, false},
+                 {true, 2, 2, false, true},
+                 {true, 3, 3, false, true}};
     for (const auto& s : steps) {
+        wins.clear();
         level->currentLevel = 0;
         level->DoLevelSequence(0, 0);
         if (s.win) {
@@ -124,6 +133,11 @@ TEST_F(LevelFlow, EveryWonChallengeLevelCountsOneAndTheHighestFollows) {
         }
         EXPECT_EQ(level->currentChallengeLevel, s.want);
         EXPECT_EQ(level->highestChallengeLevel, s.wantHighest);
+        ASSERT_EQ(wins.size(), s.win ? 1u : 0u) << s.want;
+        if (s.win) {
+            EXPECT_EQ(wins[0].newHighLevel, s.newHigh) << s.want;
+            EXPECT_EQ(wins[0].newChallengeHighLevel, s.newChallengeHigh) << s.want;
+        }
         enemies->ClearActiveEnemies();
         level->revived = false;
     }
@@ -140,7 +154,8 @@ TEST_F(LevelFlow, TheLastKillIsAnsweredFirstAndTheWinIsDecidedInTheFramesUpdate)
         CombatEvents::Of().onEnemyKilled.Subscribe([&heard](Enemy&) { heard.push_back("killed"); });
     Subscription hit = CombatEvents::Of().onEnemyHit.Subscribe(
         [&heard](Enemy&, const Hit&) { heard.push_back("hit"); });
-    Subscription won = LevelEvents::Of().onLevelWon.Subscribe([&heard] { heard.push_back("won"); });
+    Subscription won = LevelEvents::Of().onLevelWon.Subscribe(
+        [&heard](const LevelWon&) { heard.push_back("won"); });
 
     ApplyHit(*last, Hit{5, HitSource::Soldier});
     EXPECT_EQ(heard, (std::vector<std::string>{"killed", "hit"}));

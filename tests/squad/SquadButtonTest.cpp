@@ -4,6 +4,7 @@
 #include "lifecycle/DataManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "services/tutorials/TutorialManager.h"
 #include "squad/SquadFixture.h"
@@ -57,6 +58,84 @@ TEST_F(SquadButtonTest, ACooldownCountsDownWholeSecondsThenReadsZero) {
     engine.RunFor(0.25);
     EXPECT_TRUE(Pressable(ui));
     EXPECT_FALSE(ui->coolDownIMG->gameObject->activeSelf());
+}
+
+// The overlay shrinks with the time left while the ring closes with the time gone by, frame by
+// frame; both are gone once the button is ready again.
+TEST_F(SquadButtonTest, TheCooldownFillAndRingFollowTheTimeLeft) {
+    SquadManager* sm = Roster(0);
+    SquadUI* ui = Button(sm, 1);
+    ui->gameObject->SetActive(true);
+    ASSERT_NE(ui->cooldownRing, nullptr);
+    ui->cooldownDuration = 6;
+    ui->ButtonCooldown();
+    EXPECT_TRUE(ui->cooldownRing->gameObject->activeSelf());
+    for (float at : {1.5f, 3.0f, 4.5f, 5.9f}) {
+        engine.RunFor(at - (ui->cooldownDuration - ui->cooldownCountdown));
+        const float left = ui->cooldownCountdown / ui->cooldownDuration;
+        EXPECT_NEAR(left, 1 - at / 6, 0.02f) << at;
+        EXPECT_FLOAT_EQ(ui->coolDownIMG->fillAmount(), left) << at;
+        EXPECT_FLOAT_EQ(ui->cooldownRing->fillAmount(), 1 - left) << at;
+    }
+    engine.RunFor(0.4);
+    EXPECT_FALSE(ui->cooldownRing->gameObject->activeSelf());
+    EXPECT_FALSE(ui->coolDownIMG->gameObject->activeSelf());
+}
+
+// A button that can be pressed breathes a glow; one counting down or switched off with the group
+// does not. The shine shows only while it crosses the face.
+TEST_F(SquadButtonTest, OnlyAPressableButtonGlowsAndTheShineShowsOnlyWhileItSweeps) {
+    SquadManager* sm = Roster(0);
+    for (int i = 0; i < kCharacters; ++i)
+        canvas->listOfCharacterUI[static_cast<std::size_t>(i)]->unlocked = true;
+    sm->ShowAvailableSquadMember();
+    SquadUI* ui = Button(sm, 2);
+    SquadUI* other = Button(sm, 3);
+    ASSERT_NE(ui->readyGlow, nullptr);
+    engine.RunFrames(2);
+    EXPECT_TRUE(ui->readyGlow->gameObject->activeSelf());
+    // It breathes: brighter and bigger together, then back, over its whole range.
+    const float dim = SquadUI::GlowOpacity(0);
+    const float bright = SquadUI::GlowOpacity(SquadUI::kGlowPeriod / 2);
+    const float grown = SquadUI::GlowScale(SquadUI::kGlowPeriod / 2) - 1;
+    ASSERT_LT(dim, bright);
+    ASSERT_GT(grown, 0);
+    float low = 1, high = 0;
+    for (int f = 0; f < 90; ++f) {
+        engine.RunFrames(1);
+        const float a = ui->readyGlow->color().a;
+        low = std::min(low, a);
+        high = std::max(high, a);
+        EXPECT_NEAR(ui->readyGlow->transform->localScale().x,
+                    1 + grown * (a - dim) / (bright - dim), 1e-3f);
+    }
+    EXPECT_LT(low, dim + 0.05f);
+    EXPECT_GT(high, bright - 0.05f);
+
+    ui::Image* strip = ui->shineOBJ->gameObject->GetComponent<ui::Image>();
+    bool shown = false, hidden = false;
+    for (int f = 0; f < 90; ++f) {
+        engine.RunFrames(1);
+        const bool resting = ui->shineOBJ->transform->localPosition() == ui->originalMaskPos;
+        if (strip->enabled()) shown = true;
+        if (!strip->enabled()) hidden = true;
+        if (resting) {
+            EXPECT_FALSE(strip->enabled()) << "frame " << f;
+        }
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(hidden);
+
+    ui->squadButton->onClick.Invoke();
+    engine.RunFrames(1);
+    EXPECT_FALSE(ui->readyGlow->gameObject->activeSelf()) << "counting down";
+    EXPECT_FALSE(other->readyGlow->gameObject->activeSelf()) << "the group is off";
+    sm->EnableSquadButtons();
+    engine.RunFrames(1);
+    EXPECT_TRUE(other->readyGlow->gameObject->activeSelf());
+    EXPECT_FALSE(ui->readyGlow->gameObject->activeSelf());
+    engine.RunFor(ui->cooldownDuration + 0.3);
+    EXPECT_TRUE(ui->readyGlow->gameObject->activeSelf()) << "ready again";
 }
 
 TEST_F(SquadButtonTest, TheLabelRoundsHalvesAwayFromZero) {

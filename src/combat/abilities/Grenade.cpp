@@ -56,6 +56,7 @@ void Grenade::Boom(const Vec3& explosionPos, float explosionRadius, float explos
     }
     enemies_.fill(nullptr);
     hits_.fill(nullptr);
+    CombatEvents::Of().onBlast.Raise(Detonation{explosionPos, explosionRadius, HitSource::Grenade});
 
     AbilityManager* am = AbilityManager::instance;
     if (!spawnedExplosion && !explosionPrefab.empty()) {

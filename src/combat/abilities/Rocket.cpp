@@ -63,6 +63,8 @@ void Rocket::Boom() {
             hitList_.clear();
         }
     }
+    CombatEvents::Of().onBlast.Raise(
+        Detonation{transform->position(), explosionRadius, HitSource::Rocket});
     if (am) {
         am->PoolRocket(this);
     } else {

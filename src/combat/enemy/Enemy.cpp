@@ -259,8 +259,6 @@ void Enemy::Die() {
     SubscribeSecondBullet(false);
     ToggleAlertUI(false);
     ReportToLevel();
-    if (EnemyManager::instance)
-        EnemyManager::instance->SpawnEnemyDieParticleAt(transform->position());
     myTween.Kill();
     ToggleRagdoll(true);
     if (EnemyManager::instance) EnemyManager::instance->AddBodiedEnemy(this);

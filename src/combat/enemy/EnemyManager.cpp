@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/StateDump.h"
+#include "platform/core/TakeInTurn.h"
 #include "platform/physics/Physics.h"
 
 namespace hf::game {
@@ -182,6 +183,14 @@ void EnemyManager::SpawnEnemyDieParticleAt(const Vec3& position) {
             fx->SetActive(true);
             return;
         }
+    }
+    if (enemyDieParticles.size() >= kMostDieEffects) {
+        // Switched off first, so that the burst and its timer start again at the new place.
+        GameObject* playing = TakeInTurn(enemyDieParticles, reuseDieEffect_);
+        playing->SetActive(false);
+        playing->transform.SetPosition(position);
+        playing->SetActive(true);
+        return;
     }
     GameObject* fx = Instantiate(enemyDieParticlePrefab, particlePoolParent);
     if (!fx) return;

@@ -2,6 +2,7 @@
 // The enemies of the level: one pool per enemy template and the three lists of the current stage
 // (active: must be killed; standby: present, never engaged; bodied: ragdolls lying around). The
 // first active enemy is what the player, the cameras and the squad aim at.
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,11 @@ class EnemyManager : public SceneSingleton<EnemyManager> {
     std::vector<Enemy*> standbyEnemies;
     std::vector<Enemy*> bodiedEnemies;
     std::vector<GameObject*> enemyDieParticles;
+    // The most die effects the pool makes. A rocket barrage or a grenade on a crowded stage
+    // kills more at once as the squad grows stronger, so a pool that grew to each new peak
+    // would grow all run long; at this many a new death takes back the bursts still playing,
+    // in turn.
+    static constexpr std::size_t kMostDieEffects = 16;
 
     void Awake() override;
     void OnDestroy() override;
@@ -57,6 +63,7 @@ class EnemyManager : public SceneSingleton<EnemyManager> {
     void SpawnEnemyDieParticleAt(const Vec3& position);
 
   private:
+    std::size_t reuseDieEffect_ = 0;
     Enemy* Take(EnemyAndPool& entry, Transform* spawnPos);
     Enemy* MakeCopy(EnemyAndPool& entry);
 };

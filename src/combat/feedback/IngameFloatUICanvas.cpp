@@ -20,6 +20,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/StateDump.h"
+#include "platform/core/TakeInTurn.h"
 #include "platform/core/Time.h"
 #include "platform/tween/TweenLink.h"
 #include "platform/tween/TweenManager.h"
@@ -99,18 +100,23 @@ IngameFloatUICanvas::Look IngameFloatUICanvas::PlayerLook() const {
 }
 
 void IngameFloatUICanvas::SpawnDamageText(float damage, const Vec3& worldPos, bool crit) {
-    Spawn(damageTextList, damageTextPrefab, EnemyLook(), damage, worldPos, crit, false);
+    Spawn(damageTextList, reuseEnemyNumber_, damageTextPrefab, EnemyLook(), damage, worldPos, crit,
+          false);
 }
 
 void IngameFloatUICanvas::SpawnPlayerDamageText(float damage, const Vec3& worldPos, bool crit) {
-    Spawn(damagePlayerTextList, playerTextPrefab, PlayerLook(), damage, worldPos, crit, true);
+    Spawn(damagePlayerTextList, reusePlayerNumber_, playerTextPrefab, PlayerLook(), damage,
+          worldPos, crit, true);
 }
 
 void IngameFloatUICanvas::WarmNumbers(int enemyNumbers, int playerNumbers) {
-    while (static_cast<int>(damageTextList.size()) < enemyNumbers) {
+    const auto wanted = [](int n) {
+        return std::min(static_cast<std::size_t>(std::max(n, 0)), kMostNumbersShown);
+    };
+    while (damageTextList.size() < wanted(enemyNumbers)) {
         if (!MakeNumber(damageTextList, damageTextPrefab, EnemyLook())) break;
     }
-    while (static_cast<int>(damagePlayerTextList.size()) < playerNumbers) {
+    while (damagePlayerTextList.size() < wanted(playerNumbers)) {
         if (!MakeNumber(damagePlayerTextList, playerTextPrefab, PlayerLook())) break;
     }
 }
@@ -137,23 +143,32 @@ DamageText* IngameFloatUICanvas::MakeNumber(std::vector<DamageText*>& pool,
     return number;
 }
 
-void IngameFloatUICanvas::Spawn(std::vector<DamageText*>& pool, const std::string& prefab,
-                                const Look& look, float damage, const Vec3& worldPos, bool crit,
-                                bool player) {
+DamageText* IngameFloatUICanvas::TakeNumber(std::vector<DamageText*>& pool, std::size_t& reuseNext,
+                                            const std::string& prefab, const Look& look,
+                                            bool player) {
+    for (DamageText* d : pool) {
+        if (!d->gameObject->activeSelf()) return d;
+    }
+    if (pool.size() < kMostNumbersShown) return MakeNumber(pool, prefab, look);
+    DamageText* floating = TakeInTurn(pool, reuseNext);
+    if (player) {
+        PoolPlayerDamageText(floating);
+    } else {
+        PoolDamageText(floating);
+    }
+    return floating;
+}
+
+void IngameFloatUICanvas::Spawn(std::vector<DamageText*>& pool, std::size_t& reuseNext,
+                                const std::string& prefab, const Look& look, float damage,
+                                const Vec3& worldPos, bool crit, bool player) {
     const std::string text = "-" + Util::ChangeBigNumberToString(damage);
     const float size = crit ? std::max(look.size, look.critSize) : look.size;
     const Vec3 at = PlaceNumber(
         pool, feedback::ScreenPointAbove(feedback::GameViewCamera(), worldPos, look.offset), size,
         player ? damagePlayerHeight : damageHeight, player);
 
-    DamageText* number = nullptr;
-    for (DamageText* d : pool) {
-        if (!d->gameObject->activeSelf()) {
-            number = d;
-            break;
-        }
-    }
-    if (!number) number = MakeNumber(pool, prefab, look);
+    DamageText* number = TakeNumber(pool, reuseNext, prefab, look, player);
     if (!number) return;
     if (number->damageText) number->damageText->SetText(text);
     number->transform->SetPosition(at);

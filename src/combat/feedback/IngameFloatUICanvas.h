@@ -1,7 +1,9 @@
 #pragma once
 // The screen-space overlay that owns the floating damage numbers (over enemies and over the
 // soldier) and the hit markers. All three are pooled here: a free member is reused first, a new
-// one is made from its template only when every member is busy, and none is ever freed.
+// one is made from its template only when every member is busy, and none is ever freed. The
+// number pools stop at kMostNumbersShown; past it the numbers on screen are taken back in turn.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,11 @@ class IngameFloatUICanvas : public SceneSingleton<IngameFloatUICanvas> {
     std::vector<DamageText*> damageTextList;
     std::vector<DamageText*> damagePlayerTextList;
     std::vector<HitMarker*> hitMarkerList;
+    // The most numbers each of the two pools makes. Upgraded guns and squad volleys land more
+    // hits a second, level after level, so a pool that grew to each new peak would grow all run
+    // long; at this many (more than the screen can show legibly) a new number takes back the
+    // numbers still floating, in turn.
+    static constexpr std::size_t kMostNumbersShown = 24;
     // Totals of the run, read by the state dump: every number shown and every marker pop, so a
     // script can tell that no hit went unanswered even after the items have faded.
     int damageNumbersShown = 0;
@@ -93,14 +100,20 @@ class IngameFloatUICanvas : public SceneSingleton<IngameFloatUICanvas> {
 
   private:
     float edgeCueTime_ = 0;
+    std::size_t reuseEnemyNumber_ = 0;
+    std::size_t reusePlayerNumber_ = 0;
     struct Look {
         float offset, size, critSize;
         Color color, critColor;
     };
     Look EnemyLook() const;
     Look PlayerLook() const;
-    void Spawn(std::vector<DamageText*>& pool, const std::string& prefab, const Look& look,
-               float damage, const Vec3& worldPos, bool crit, bool player);
+    void Spawn(std::vector<DamageText*>& pool, std::size_t& reuseNext, const std::string& prefab,
+               const Look& look, float damage, const Vec3& worldPos, bool crit, bool player);
+    // The first free number of `pool`; else a new one while the pool is under its bound; else
+    // the floating ones in turn from `reuseNext`, sent back to the pool first.
+    DamageText* TakeNumber(std::vector<DamageText*>& pool, std::size_t& reuseNext,
+                           const std::string& prefab, const Look& look, bool player);
     // A new member of `pool`, inactive, in its plain look; nullptr without a template.
     DamageText* MakeNumber(std::vector<DamageText*>& pool, const std::string& prefab,
                            const Look& look);

@@ -54,6 +54,7 @@ void Explosion::Blast(const Vec3& explodePos, float damage) {
         }
     }
     hits_.fill(nullptr);
+    CombatEvents::Of().onBlast.Raise(Detonation{explodePos, radius, HitSource::Blast});
 }
 
 }  // namespace hf::game

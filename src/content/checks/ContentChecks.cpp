@@ -7,6 +7,7 @@
 #include "economy/GameData.h"
 #include "level/soldier/GameCamera.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/ui/SpriteSheet.h"
 
 namespace hf::game {
 
@@ -258,6 +259,59 @@ void CheckEnemySize(const GameContent& content, std::vector<std::string>& proble
                                    Fixed(kLeastEnemyHeight * 100) +
                                    " %): bring the camera closer or the enemy nearer");
             }
+        }
+    }
+}
+
+void CheckArt(const GameData& data, std::size_t squadCount, const ui::SpriteSheet& sheet,
+              std::vector<std::string>& problems) {
+    const std::string file = "balance.json: ";
+    for (std::size_t i = 0; i < data.fullWeaponList.size(); ++i) {
+        const WeaponData& w = data.fullWeaponList[i];
+        const std::string at = file + "/fullWeaponList/" + std::to_string(i) + "/weaponSprite: ";
+        if (sheet.Find(w.weaponSprite) < 0) {
+            problems.push_back(at + "no drawn picture " + Quoted(w.weaponSprite) + " for " +
+                               Quoted(w.weaponName));
+            continue;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (data.fullWeaponList[j].weaponSprite != w.weaponSprite) continue;
+            problems.push_back(at + Quoted(w.weaponName) + " shows the picture of " +
+                               Quoted(data.fullWeaponList[j].weaponName) + " (" +
+                               Quoted(w.weaponSprite) + ")");
+            break;
+        }
+    }
+    struct Card {
+        const char* key;
+        const BaseUpgradeClass* rule;
+        bool character;  // a squad member's card must have a portrait; an upgrade's icon may lack
+    };
+    // The five characters in card order, then the upgrades that show their rule's icon.
+    const Card cards[] = {{"goldUpgrade", &data.goldUpgrade, true},
+                          {"weaponDamageUpgrade", &data.weaponDamageUpgrade, true},
+                          {"doubleShotUpgrade", &data.doubleShotUpgrade, true},
+                          {"criticalChanceUpgrade", &data.criticalChanceUpgrade, true},
+                          {"weaponDiscountUpgrade", &data.weaponDiscountUpgrade, true},
+                          {"HPUpgrade", &data.HPUpgrade, false},
+                          {"dodgeChanceUpgrade", &data.dodgeChanceUpgrade, false}};
+    for (const Card& c : cards) {
+        const std::string& sprite = c.rule->upgradeSprite;
+        if (sprite.empty() && !c.character) continue;
+        if (sheet.Find(sprite) >= 0) continue;
+        const std::string& name = c.rule->descs.characterName;
+        problems.push_back(file + "/" + c.key + "/upgradeSprite: " +
+                           (sprite.empty() ? std::string("no portrait named")
+                                           : "no drawn picture " + Quoted(sprite)) +
+                           (name.empty() ? "" : " for " + Quoted(name)));
+    }
+    for (std::size_t i = 0; i < squadCount; ++i) {
+        for (const char* kind : {"squad_badge", "squad_off"}) {
+            const std::string sprite = kind + std::to_string(i);
+            if (sheet.Find(sprite) >= 0) continue;
+            problems.push_back("squad.json: /characters/" + std::to_string(i) +
+                               ": no call-button portrait " + Quoted(sprite));
+            break;
         }
     }
 }

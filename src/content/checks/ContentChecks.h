@@ -11,7 +11,10 @@
 
 namespace hf {
 class AnimatorController;
+namespace ui {
+class SpriteSheet;
 }
+}  // namespace hf
 
 namespace hf::game {
 
@@ -55,5 +58,12 @@ void CheckEnemySize(const GameContent& content, std::vector<std::string>& proble
 // both given at first launch: the first weapon's unlock price and the Captain's first price (his
 // unlock) may be 0, and the Captain's first upgrade is his second price.
 void CheckFreePurchases(const GameData& data, std::vector<std::string>& problems);
+
+// Every weapon, character card and squad member has its drawn picture in `sheet`: the weapon
+// cards find theirs by the weapon's sprite name, the character cards by their rule's, and the
+// call buttons by the member's index (`squadCount` members). A weapon or character without its
+// own would show another's picture, or none.
+void CheckArt(const GameData& data, std::size_t squadCount, const ui::SpriteSheet& sheet,
+              std::vector<std::string>& problems);
 
 }  // namespace hf::game

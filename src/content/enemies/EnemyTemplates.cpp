@@ -14,6 +14,7 @@
 #include "combat/enemy/EnemyManager.h"
 #include "combat/enemy/EnemySwitch.h"
 #include "combat/enemy/ShootAlertUI.h"
+#include "combat/feedback/EnemyDieParticles.h"
 #include "content/GameContent.h"
 #include "content/GameParts.h"
 #include "content/enemies/BodyOutfit.h"
@@ -255,6 +256,7 @@ void RegisterEnemyTemplatesFrom(const EnemyContent& content) {
 EnemyManager* BuildEnemyManager(const EnemyContent& content) {
     GameObject* root = GameObject::Create("EnemyManager");
     auto* manager = root->AddComponent<EnemyManager>();
+    root->AddComponent<EnemyDieParticles>();
     manager->enemyPoolParent = &GameObject::Create("Enemies", &root->transform)->transform;
     manager->particlePoolParent = &GameObject::Create("DieEffects", &root->transform)->transform;
     manager->enemyAlertBarOffSet = content.alertBarOffset;

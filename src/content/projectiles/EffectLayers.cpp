@@ -121,56 +121,15 @@ void AddEffectLayers(GameObject* root, ParticleSystem& core, EffectKind kind) {
             core.drag = 2.0f;
             core.sizeVariation = 0.4f;
             break;
-        case EffectKind::Explosion: {
-            // The fireball swells and darkens; a flash lights it, smoke rolls up after it and
-            // debris is thrown out and falls.
+        case EffectKind::Explosion:
+            // The fire, smoke, debris and scorch of every blast come from the blast effects,
+            // which follow the combat's blasts; the explosion's own particles are hot embers.
             core.additive = true;
             core.useEndColor = true;
-            core.endColor = Color{0.6f, 0.12f, 0.02f, 0};
-            core.endSize = 1.9f;
-            core.drag = 4.0f;
+            core.endColor = Color{1.0f, 0.3f, 0.05f, 0};
             core.speedVariation = 0.5f;
             core.sizeVariation = 0.4f;
-            ParticleSystem& flash = Layer(root, "Flash", core);
-            flash.additive = true;
-            flash.burstCount = 1;
-            flash.maxParticles = 1;
-            flash.startSpeed = 0;
-            flash.startLifetime = 0.15f;
-            flash.startSize = core.startSize * 4.0f;
-            flash.startColor = Color{1.0f, 0.95f, 0.8f, 1};
-            flash.useEndColor = true;
-            flash.endColor = Color{1.0f, 0.6f, 0.2f, 0};
-            if (!HeavyEffects()) break;
-            ParticleSystem& smoke = Layer(root, "Smoke", core);
-            smoke.burstCount = 16;
-            smoke.maxParticles = 20;
-            smoke.startSpeed = 2.5f;
-            smoke.speedVariation = 0.6f;
-            smoke.coneAngle = 180;
-            smoke.drag = 2.5f;
-            smoke.gravityModifier = -0.12f;
-            smoke.startLifetime = 1.8f;
-            smoke.startSize = core.startSize * 0.9f;
-            smoke.sizeVariation = 0.4f;
-            smoke.endSize = 2.6f;
-            smoke.startColor = Color{0.22f, 0.2f, 0.19f, 0.8f};
-            smoke.useEndColor = true;
-            smoke.endColor = Color{0.45f, 0.43f, 0.42f, 0};
-            ParticleSystem& debris = Layer(root, "Debris", core);
-            debris.burstCount = 14;
-            debris.maxParticles = 16;
-            debris.startSpeed = 8.0f;
-            debris.speedVariation = 0.5f;
-            debris.coneAngle = 180;
-            debris.gravityModifier = 1.6f;
-            debris.startLifetime = 1.1f;
-            debris.startSize = 0.14f;
-            debris.sizeVariation = 0.5f;
-            debris.startColor = Color{0.15f, 0.12f, 0.1f, 1};
-            CoverLayers(core, smoke.startLifetime);
             break;
-        }
         case EffectKind::Other:
             break;
     }

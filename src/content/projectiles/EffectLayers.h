@@ -2,7 +2,8 @@
 // The layers that make an authored effect read on a phone screen: the authored particles stay the
 // effect's core (their counts, sizes and colours come from projectiles.json), and code adds what
 // a burst of one colour cannot show — the white-hot flash of a shot, the dust that hangs after a
-// hit on cover, the smoke and debris after a fireball.
+// hit on cover. A blast's fire and smoke are not an effect template's: every blast gets them from
+// the blast effects (services/effects/BlastEffects).
 #include <string_view>
 
 namespace hf {

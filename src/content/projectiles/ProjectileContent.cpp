@@ -82,6 +82,7 @@ void ReadBullets(ContentFields& root, std::vector<std::string>& seen, Projectile
         f.Float("trailTime", b.trailTime, false, 0, 5);
         f.Float("trailWidth", b.trailWidth, false, 0, 5);
         ReadColor(f, "trailColor", b.trailColor);
+        f.Float("smokeTrail", b.smokeTrail, false, 0, 2);
         if (!b.id.empty() && !UniqueId(seen, b.id, f)) continue;
         for (const BulletLook& other : out.bullets) {
             if (other.bulletType == b.bulletType) {

@@ -43,6 +43,8 @@ struct BulletLook {
     float trailTime = 0.08f;
     float trailWidth = 0.04f;
     Color trailColor = Color::White();
+    // Size of the smoke puffs a rocket or a grenade leaves behind it; 0 leaves none.
+    float smokeTrail = 0;
 };
 
 // A pooled effect: particles, and a timer that puts it away should the particles never end.

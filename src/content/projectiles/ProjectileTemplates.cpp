@@ -20,6 +20,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
 #include "services/effects/AutoParticleTerminator.h"
+#include "services/effects/BlastEffects.h"
+#include "services/effects/SmokeTrail.h"
 #include "services/effects/TimedObjectDisabler.h"
 
 namespace hf::game {
@@ -83,6 +85,7 @@ GameObject* BuildBulletTemplate(const BulletLook& look) {
         trail->startColor = look.trailColor;
         trail->endColor = look.trailColor.WithAlpha(0);
     }
+    if (look.smokeTrail > 0) AddSmokeTrail(root, look.smokeTrail);
 
     auto* bullet = root->AddComponent<Bullet>();
     bullet->thisCollider = collider;
@@ -235,6 +238,8 @@ void RegisterProjectileTemplates(const GameContent& content, std::vector<std::st
 
 void BuildProjectileManagers() {
     BuildBulletManager(ProjectileContent::Current());
+    // Every blast's fire and smoke, made before play.
+    GameObject::Create("BlastEffects")->AddComponent<BlastEffects>();
 }
 
 }  // namespace hf::game

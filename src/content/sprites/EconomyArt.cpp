@@ -18,21 +18,46 @@ void PrestigePanel(SpriteSheet& s, int i) {
     s.FillRoundedRect(i, {12, 12}, {116, 50}, 10, Color(1, 1, 1, 0.10f));
 }
 
-// A cargo aircraft seen from the side, nose to the right.
+// A twin-prop cargo aircraft seen from the side, nose to the right, in a 256 x 128 cell: a
+// shaded fuselage with the prestige purple along it, a high wing with two engines, an upswept tail
+// and the open cargo hatch under the belly that the gems fall from.
 void Plane(SpriteSheet& s, int i) {
-    const Color body = Rgb(235, 238, 245), shade = Rgb(170, 180, 200), stripe = Rgb(120, 60, 200);
-    s.FillPolygon(i, {{40, 14}, {64, 14}, {84, 44}, {56, 44}}, shade);    // tail fin
-    s.FillRoundedRect(i, {30, 40}, {176, 66}, 13, body);                  // fuselage
-    s.FillPolygon(i, {{170, 40}, {190, 53}, {170, 66}}, body);            // nose
-    s.FillRect(i, {36, 50}, {176, 55}, stripe);                           // cheat line
-    s.FillPolygon(i, {{92, 56}, {132, 56}, {104, 88}, {84, 88}}, shade);  // wing
-    s.FillPolygon(i, {{26, 46}, {44, 46}, {36, 58}, {16, 58}}, shade);    // tail plane
-    for (int w = 0; w < 6; ++w) {
-        const float x = 100 + static_cast<float>(w) * 11;
-        s.FillRoundedRect(i, {x, 44}, {x + 6, 49}, 2, Rgb(70, 110, 170));  // windows
+    const Color light = Rgb(244, 246, 250), body = Rgb(214, 220, 232), belly = Rgb(160, 170, 190);
+    const Color edge = Rgb(70, 78, 100), stripe = Rgb(118, 56, 196), glass = Rgb(60, 100, 160);
+    // Tail fin and tail plane behind the fuselage.
+    s.FillPolygon(i, {{18, 8}, {50, 8}, {86, 58}, {40, 58}}, edge);
+    s.FillPolygon(i, {{22, 12}, {48, 12}, {80, 56}, {44, 56}}, body);
+    s.FillPolygon(i, {{26, 14}, {42, 14}, {50, 26}, {32, 26}}, stripe);
+    // Fuselage: outline, belly shade, lit upper half.
+    s.FillPolygon(
+        i, {{30, 50}, {208, 50}, {238, 62}, {248, 76}, {238, 92}, {200, 100}, {84, 100}, {40, 74}},
+        edge);
+    s.FillPolygon(
+        i, {{34, 53}, {206, 53}, {235, 64}, {244, 76}, {235, 89}, {199, 97}, {86, 97}, {44, 73}},
+        belly);
+    s.FillPolygon(i, {{34, 53}, {206, 53}, {235, 64}, {242, 72}, {60, 72}}, body);
+    s.FillPolygon(i, {{40, 55}, {204, 55}, {226, 62}, {60, 62}}, light);
+    s.FillPolygon(i, {{56, 74}, {236, 74}, {238, 79}, {64, 79}}, stripe);
+    // Cockpit glass and cabin windows.
+    s.FillPolygon(i, {{212, 58}, {232, 64}, {238, 71}, {214, 71}}, glass);
+    for (int w = 0; w < 7; ++w) {
+        const float x = 112 + static_cast<float>(w) * 13;
+        s.FillCircle(i, {x, 65}, 3.6f, glass);
     }
-    s.FillPolygon(i, {{168, 43}, {182, 47}, {178, 51}, {166, 50}}, Rgb(70, 110, 170));
-    s.FillRoundedRect(i, {108, 66}, {124, 74}, 3, Rgb(90, 90, 100));  // cargo hatch
+    // The open cargo hatch.
+    s.FillRoundedRect(i, {134, 94}, {166, 104}, 3, edge);
+    s.FillRoundedRect(i, {137, 96}, {163, 102}, 2, Rgb(30, 30, 40));
+    // Tail plane, wing, engines and their spinning propellers.
+    s.FillPolygon(i, {{14, 52}, {60, 52}, {56, 60}, {8, 60}}, edge);
+    s.FillPolygon(i, {{17, 54}, {57, 54}, {54, 58}, {12, 58}}, body);
+    s.FillRoundedRect(i, {88, 40}, {196, 50}, 5, edge);
+    s.FillRoundedRect(i, {90, 42}, {194, 48}, 3, body);
+    for (const float x : {118.0f, 164.0f}) {
+        s.FillRoundedRect(i, {x - 8, 44}, {x + 30, 60}, 7, edge);
+        s.FillRoundedRect(i, {x - 6, 46}, {x + 28, 58}, 6, body);
+        s.FillRoundedRect(i, {x + 28, 48}, {x + 34, 56}, 2, Rgb(90, 90, 100));
+        s.FillRoundedRect(i, {x + 33, 28}, {x + 37, 76}, 2, Color(0.25f, 0.27f, 0.32f, 0.35f));
+    }
 }
 
 // A pile of coins that grows with the tier, on a coloured card face.
@@ -87,7 +112,7 @@ bool BuildEconomyArt(SpriteSheet& sheet) {
     int i = sheet.Add("prestige_panel", 128, 128);
     if (i != kSpritePrestigePanel) return false;
     PrestigePanel(sheet, i);
-    i = sheet.Add("plane", 192, 96);
+    i = sheet.Add("plane", 256, 128);
     if (i != kSpritePlane) return false;
     Plane(sheet, i);
     for (int t = 0; t < 4; ++t) {

@@ -58,36 +58,6 @@ void Panel(SpriteSheet& s, int i, Color fill, Color frame) {
     s.FillRoundedRect(i, {8, 8}, {120, 120}, 13, fill);
 }
 
-void Face(SpriteSheet& s, int i, int which) {
-    const Color skins[5] = {Rgb(240, 200, 160), Rgb(200, 150, 110), Rgb(140, 95, 60),
-                            Rgb(250, 215, 185), Rgb(175, 120, 80)};
-    const Color hair[5] = {Rgb(60, 40, 20), Rgb(20, 20, 20), Rgb(200, 60, 30), Rgb(230, 200, 80),
-                           Rgb(90, 90, 100)};
-    const Color band[5] = {Rgb(60, 120, 60), Rgb(40, 60, 140), Rgb(160, 40, 40), Rgb(200, 140, 20),
-                           Rgb(90, 40, 130)};
-    s.FillCircle(i, {32, 36}, 24, skins[which]);
-    s.FillRoundedRect(i, {8, 6}, {56, 26}, 10, hair[which]);
-    s.FillRect(i, {8, 20}, {56, 26}, band[which]);
-    s.FillCircle(i, {23, 36}, 3.5f, Rgb(30, 30, 30));
-    s.FillCircle(i, {41, 36}, 3.5f, Rgb(30, 30, 30));
-    if (which == 1) s.FillRoundedRect(i, {16, 31}, {48, 39}, 3, Rgb(30, 30, 30));  // shades
-    if (which == 4) s.FillRoundedRect(i, {20, 48}, {44, 56}, 4, hair[which]);      // beard
-    s.StrokePolygon(i, {{25, 48}, {32, 51}, {39, 48}}, 2, Rgb(120, 50, 40), false);
-}
-
-void Weapon(SpriteSheet& s, int i, int which) {
-    const Color dark = Rgb(45, 48, 55), metal = Rgb(110, 115, 125);
-    // Barrel length and stock style give each gun its outline.
-    const float barrel[8] = {40, 70, 80, 96, 110, 100, 84, 64};
-    const float body = 18 + static_cast<float>(which % 3) * 4;
-    s.FillRoundedRect(i, {16, 20}, {16 + barrel[which], 20 + body}, 4, dark);
-    s.FillRect(i, {16 + barrel[which] - 6, 24}, {126, 30}, metal);                     // muzzle
-    s.FillPolygon(i, {{28, 20 + body}, {40, 20 + body}, {34, 58}, {22, 58}}, dark);    // grip
-    if (which >= 2) s.FillPolygon(i, {{16, 22}, {2, 26}, {2, 44}, {16, 38}}, dark);    // stock
-    if (which == 3 || which == 5) s.FillRoundedRect(i, {40, 10}, {76, 18}, 3, metal);  // scope
-    if (which == 6) s.FillRoundedRect(i, {56, 20 + body}, {68, 58}, 3, metal);         // magazine
-    if (which == 7) s.FillCircle(i, {60, 30}, 12, metal);                              // drum
-}
 }  // namespace
 
 bool BuildSpriteArt(ui::SpriteSheet& sheet) {
@@ -126,22 +96,13 @@ bool BuildSpriteArt(ui::SpriteSheet& sheet) {
     Panel(sheet, i, Color(0.1f, 0.12f, 0.16f, 0.9f), Rgb(200, 170, 90));
     // The frame and its rounded corners keep their width on any panel size.
     sheet.SetBorder(i, {24, 24, 24, 24});
-    for (int f = 0; f < 5; ++f) {
-        i = add(("face" + std::to_string(f)).c_str(), 64, 64);
-        if (i != kSpriteFace0 + f) return false;
-        Face(sheet, i, f);
-    }
-    for (int w = 0; w < 8; ++w) {
-        i = add(("weapon" + std::to_string(w)).c_str(), 128, 64);
-        if (i != kSpriteWeapon0 + w) return false;
-        Weapon(sheet, i, w);
-    }
+    if (!BuildPortraitArt(sheet) || !BuildWeaponArt(sheet)) return false;
     i = add("white", 8, 8);
     sheet.FillRect(i, {0, 0}, {8, 8}, Color::White());
     i = add("circle", 64, 64);
     sheet.FillCircle(i, {32, 32}, 31, Color::White());
     return i == kSpriteCircle && BuildEconomyArt(sheet) && BuildSquadArt(sheet) &&
-           BuildTutorialArt(sheet);
+           BuildTutorialArt(sheet) && BuildPrestigeArt(sheet);
 }
 
 const ui::SpriteSheet& GameSprites() {

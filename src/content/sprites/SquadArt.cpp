@@ -1,33 +1,17 @@
 // The squad's call-button badges: a round badge per character in its ability's colour, with the
-// character's face and an icon of what it brings (grenade, scope, spray, rockets), plus a grey
-// copy for a button that cannot be pressed and the shine strip of a ready button.
+// character's portrait and an icon of what it brings (grenade, scope, spray, rockets), plus a grey
+// copy for a button that cannot be pressed, the shine strip of a ready button and the ring of its
+// cooldown and ready glow.
 #include <string>
 #include <vector>
 
+#include "content/sprites/PortraitArt.h"
 #include "content/sprites/SpriteArt.h"
 
 namespace hf::game {
 namespace {
 using ui::SpriteSheet;
 constexpr int kBadge = 80;
-
-Color Grey(const Color& c) {
-    const float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-    return Color(l * 0.75f, l * 0.75f, l * 0.75f, c.a);
-}
-
-struct Look {
-    Color ring, skin, hair, gear;
-};
-
-// Character order: the captain (no ability), grenadier, gunner, sniper, quartermaster.
-const Look kLooks[5] = {
-    {Rgb(120, 130, 140), Rgb(224, 176, 138), Rgb(60, 40, 20), Rgb(74, 93, 58)},
-    {Rgb(230, 120, 40), Rgb(240, 200, 164), Rgb(200, 60, 30), Rgb(122, 42, 58)},
-    {Rgb(60, 140, 230), Rgb(196, 138, 100), Rgb(20, 20, 20), Rgb(31, 47, 74)},
-    {Rgb(220, 40, 50), Rgb(217, 167, 127), Rgb(80, 90, 40), Rgb(107, 122, 58)},
-    {Rgb(240, 190, 30), Rgb(141, 90, 59), Rgb(40, 30, 20), Rgb(122, 74, 42)},
-};
 
 void Icon(SpriteSheet& s, int i, int which, const Color& c) {
     switch (which) {
@@ -56,18 +40,13 @@ void Icon(SpriteSheet& s, int i, int which, const Color& c) {
 }
 
 void Badge(SpriteSheet& s, int i, int which, bool off) {
-    const Look& l = kLooks[which];
-    auto tone = [off](const Color& c) { return off ? Grey(c) : c; };
+    const PortraitLook& l = *SquadPortrait(which);
+    auto tone = [off](const Color& c) { return off ? GreyOf(c) : c; };
     s.FillCircle(i, {40, 40}, 39, tone(Rgb(20, 24, 30)));
     s.FillCircle(i, {40, 40}, 36, tone(l.ring));
     s.FillCircle(i, {40, 40}, 31, tone(Rgb(38, 44, 54)));
-    // Shoulders in the character's gear, the head above them.
-    s.FillRoundedRect(i, {14, 54}, {66, 80}, 12, tone(l.gear));
-    s.FillCircle(i, {40, 38}, 17, tone(l.skin));
-    s.FillRoundedRect(i, {22, 18}, {58, 32}, 8, tone(l.hair));
-    s.FillCircle(i, {34, 39}, 2.5f, tone(Rgb(25, 25, 25)));
-    s.FillCircle(i, {46, 39}, 2.5f, tone(Rgb(25, 25, 25)));
-    s.StrokePolygon(i, {{35, 47}, {40, 49}, {45, 47}}, 1.8f, tone(Rgb(120, 50, 40)), false);
+    // The card's portrait, smaller, its shoulders kept inside the ring.
+    DrawPortrait(s, i, l, {8, 7}, 0.5f, off, {40, 40}, 31);
     if (which > 0) {
         s.FillCircle(i, {64, 64}, 14, tone(Rgb(20, 24, 30)));
         s.FillCircle(i, {64, 64}, 12, tone(l.ring));
@@ -90,6 +69,12 @@ bool BuildSquadArt(SpriteSheet& sheet) {
     const int shine = sheet.Add("squad_shine", 16, 64);
     if (shine != kSpriteSquadShine) return false;
     sheet.FillPolygon(shine, {{6, 0}, {16, 0}, {10, 64}, {0, 64}}, Color::White());
+    // White so that each use tints it: a band as wide as the badge's coloured ring, a little
+    // outside it, with a softer halo outside that for the glow.
+    const int ring = sheet.Add("squad_ring", kBadge, kBadge);
+    if (ring != kSpriteSquadRing) return false;
+    sheet.StrokeCircle(ring, {40, 40}, 37.5f, 4.5f, Color::White());
+    sheet.StrokeCircle(ring, {40, 40}, 34.0f, 2.5f, Color(1, 1, 1, 0.45f));
     return true;
 }
 

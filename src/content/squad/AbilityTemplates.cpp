@@ -13,7 +13,9 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
+#include "services/effects/SmokeTrail.h"
 
 namespace hf::game {
 namespace {
@@ -61,6 +63,7 @@ GameObject* BuildGrenade() {
     Part("Lever", &root->transform, MeshKind::Box, {0.06f, 0.14f, 0.05f},
          Color::FromBytes(170, 170, 160), false, {0.08f, 0.14f, 0});
     AddTrail(root, 0.25f, 0.1f, Color(1, 1, 0.8f, 0.6f));
+    AddSmokeTrail(root, 0.14f);
     AddTrigger(root, 0.15f);
     root->AddComponent<Grenade>()->explosionPrefab = kBlast;
     return root;
@@ -79,27 +82,34 @@ GameObject* BuildRocket() {
     Part("Flame", &root->transform, MeshKind::Sphere, {0.12f, 0.12f, 0.22f},
          Color(1, 0.7f, 0.2f, 1), true, {0, 0, -0.32f});
     AddTrail(root, 0.3f, 0.16f, Color(1, 0.75f, 0.35f, 0.85f));
+    AddSmokeTrail(root, 0.22f);
     AddTrigger(root, 0.18f);
     root->AddComponent<Rocket>()->rocketExplosionVFX = kBlast;
     return root;
 }
 
 GameObject* BuildBlast() {
+    // The fire, smoke, debris and scorch of every blast come from the blast effects; what the
+    // grenade or rocket adds of its own is a spray of hot embers.
     EffectLook look;
     look.id = kBlast;
     look.timer = 1.0f;
-    look.particles.duration = 0.15f;
-    look.particles.startLifetime = 0.7f;
-    look.particles.startSpeed = 7;
-    look.particles.startSize = 1.4f;
-    look.particles.startColor = Color(1, 0.55f, 0.12f, 1);
-    look.particles.burstCount = 48;
+    look.particles.duration = 0.1f;
+    look.particles.startLifetime = 0.45f;
+    look.particles.startSpeed = 9;
+    look.particles.startSize = 0.1f;
+    look.particles.startColor = Color(1, 0.8f, 0.4f, 1);
+    look.particles.gravityModifier = 1;
+    look.particles.burstCount = 20;
     look.particles.coneAngle = 180;
-    look.particles.maxParticles = 64;
+    look.particles.maxParticles = 24;
     GameObject* root = BuildEffectTemplate(look);
-    // A bright core that reads at phone size next to the sparks.
-    Part("Core", &root->transform, MeshKind::Sphere, {1.6f, 1.6f, 1.6f}, Color(1, 0.85f, 0.4f, 1),
-         true);
+    if (auto* embers = root->GetComponent<ParticleSystem>()) {
+        embers->additive = true;
+        embers->useEndColor = true;
+        embers->endColor = Color(1, 0.3f, 0.05f, 0);
+        embers->speedVariation = 0.5f;
+    }
     return root;
 }
 

@@ -65,6 +65,8 @@ GameObject* BuildButton() {
         Picture("coolDownIMG", &root->transform, kSpriteCircle, Color(0.05f, 0.05f, 0.1f, 0.7f));
     overlay->SetType(ui::ImageType::Filled);
     overlay->SetFillMethod(ui::FillMethod::Radial360);
+    // From twelve o'clock, its edge running round clockwise as the time left shrinks.
+    overlay->SetFillOrigin(2);
     overlay->SetFillClockwise(false);
     overlay->gameObject->SetActive(false);
 
@@ -76,6 +78,19 @@ GameObject* BuildButton() {
     text->SetAlignment(ui::TextAnchor::MiddleCenter);
     text->raycastTarget = false;
 
+    // The ring closes behind the overlay's edge, so the time gone by reads as a bright arc.
+    ui::Image* ring =
+        Picture("cooldownRing", &root->transform, kSpriteSquadRing, Color(1, 0.93f, 0.7f, 1));
+    ring->SetType(ui::ImageType::Filled);
+    ring->SetFillMethod(ui::FillMethod::Radial360);
+    ring->SetFillOrigin(2);
+    ring->SetFillClockwise(true);
+    ring->SetFillAmount(0);
+    ring->gameObject->SetActive(false);
+    ui::Image* glow =
+        Picture("readyGlow", &root->transform, kSpriteSquadRing, Color(1, 0.96f, 0.75f, 0.5f));
+    glow->gameObject->SetActive(false);
+
     auto* ui = root->AddComponent<SquadUI>();
     ui->squadButton = button;
     ui->timerText = text;
@@ -83,6 +98,8 @@ GameObject* BuildButton() {
     ui->imgToScale = flash;
     ui->shineOBJ = shineRect;
     ui->shineEndPos = endRect;
+    ui->cooldownRing = ring;
+    ui->readyGlow = glow;
     return root;
 }
 

@@ -25,13 +25,14 @@
 #include "squad/SquadMember.h"
 
 namespace hf::game {
-namespace {
-
-constexpr const char* kFile = "squad.json";
 
 std::string SquadTemplateId(std::size_t i) {
     return "squad_" + std::to_string(i);
 }
+
+namespace {
+
+constexpr const char* kFile = "squad.json";
 
 // The rig paints its parts in three authored colours; each maps to one of the character's.
 Color Recolor(const Color& original, const SquadCharacterDef& c) {

@@ -16,6 +16,9 @@ struct RigDefinition;
 
 namespace hf::game {
 
+// The template id of squad character `i` ("squad_0", ...).
+std::string SquadTemplateId(std::size_t i);
+
 // The humanoid controller with a trigger for every character's dance leading to its dance state.
 // Problems (a dance state the controller lacks) are appended as "file: json/path: reason".
 std::shared_ptr<const AnimatorController> MakeSquadController(

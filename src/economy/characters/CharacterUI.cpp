@@ -145,8 +145,8 @@ void CharacterUI::PopulateData(BaseUpgradeClass* rule, bool isUnlocked,
     if (upgradeIMG) {
         const ui::SpriteSheet* sheet = ui::SpriteSheet::current();
         int sprite = sheet ? sheet->Find(rule->upgradeSprite) : -1;
-        // Characters without a drawn icon of their own share the faces by index.
-        if (sprite < 0) sprite = kSpriteFace0 + std::clamp(upgradedIndex, 0, 4);
+        // Characters without a drawn icon of their own share the portraits by index.
+        if (sprite < 0) sprite = kSpritePortrait0 + std::clamp(upgradedIndex, 0, 4);
         upgradeIMG->SetSprite(sprite);
     }
     SetText(upgradeText, rule->descs.characterName);

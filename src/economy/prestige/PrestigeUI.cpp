@@ -37,6 +37,16 @@ namespace {
 constexpr std::string_view kTag = "prestige";
 constexpr float kBounceScale = 1.08f;
 constexpr float kBounceSeconds = 0.6f;
+constexpr float kSceneFadeOutSeconds = 0.5f;
+constexpr float kPlaneBob = 10;
+constexpr float kPlaneBobSeconds = 0.9f;
+// Heap of the landed gems, in scene units: places per bottom row, spacing, row rise, and the rise
+// of each further layer when the rows are full.
+constexpr int kPileBase = 9;
+constexpr float kPileSpacing = 34;
+constexpr float kPileRowRise = 22;
+constexpr float kPileLayerRise = 12;
+constexpr float kGemHop = 46;
 
 AudioManager* Audio() {
     return AudioManager::instance;
@@ -74,6 +84,7 @@ void PrestigeUI::OnDestroy() {
     scatterRoutine_.Stop();
     bounceTween_.Kill();
     planeTween_.Kill();
+    planeBobTween_.Kill();
     flashTween_.Kill();
 }
 
@@ -235,6 +246,8 @@ void PrestigeUI::OnClickConfirm() {
     SwapState(false);
     loggedCalculatedPrestigeReward = calculatedPrestigeReward;
     ResetRun();
+    // The move to the first level starts once the scene covers the screen: its white fade then
+    // runs under the scene's sky instead of flashing over the upgrade screen.
     Util::DOClosePanelAnimation(prestigePopupUI, [this] {
         Show(prestigePopUpPanel, false);
         for (ui::Image* image : prestigeSceneFadingUI) {
@@ -242,8 +255,8 @@ void PrestigeUI::OnClickConfirm() {
         }
         Show(prestigeSceneUI, true);
         if (UpgradeCanvas::instance) UpgradeCanvas::instance->ShowUpgrades(true);
+        MoveToFirstLevel();
     });
-    MoveToFirstLevel();
 }
 
 void PrestigeUI::ResetRun() {
@@ -333,6 +346,13 @@ void PrestigeUI::DoPrestigeScene() {
     }
     readyToFlyGemPool.clear();
     if (prestigePlane) prestigePlane->SetAnchoredPosition({0, 0});
+    planeBobTween_.Kill();
+    if (prestigePlaneArt) {
+        prestigePlaneArt->SetAnchoredPosition({0, 0});
+        planeBobTween_ = ui::DOAnchorPosY(*prestigePlaneArt, kPlaneBob, kPlaneBobSeconds)
+                             .SetEase(Ease::InOutSine)
+                             .SetLoops(-1, LoopType::Yoyo);
+    }
     if (Audio()) Audio()->FadeSFXPlayer(Audio()->prestigePlaneSFX, true, 1, 0.5f);
 
     if (!prestigePlane || !prestigePlaneDestination) {
@@ -396,23 +416,56 @@ void PrestigeUI::SpawnGem(Vec3 spawnPos) {
     gem->transform.SetPosition(spawnPos);
     gem->SetActive(true);
     DOKill(gem->transform);
-    // Besides its sideways scatter a dropped gem falls a little, so the drop reads as one.
-    Vec3 to = GetRandomMoveToPos(gem->transform.position());
-    to.y -= gemFallShare * static_cast<float>(Screen::height()) * Random::Range(0.4f, 1.0f);
-    DOMove(gem->transform, to, 0.5f).SetEase(Ease::OutQuad);
+    // The gem drifts aside as it leaves the hatch, falls to the ground with a bounce, then hops
+    // onto the heap, so the reward piles up on the field before it flies to the counter.
+    const Vec3 aside = GetRandomMoveToPos(spawnPos);
+    const Vec3 heap = PileSlot(gemSpawnIndex);
+    const float unit = SceneUnit();
+    const float ground = prestigeGemPile
+                             ? prestigeGemPile->position().y - Random::Range(0.0f, 24.0f) * unit
+                             : spawnPos.y - 0.25f * static_cast<float>(Screen::height());
+    Transform* t = &gem->transform;
+    DOMoveX(*t, aside.x, kGemScatterSeconds).SetEase(Ease::OutQuad);
+    DOMoveY(*t, ground, kGemFallSeconds).SetEase(Ease::OutBounce).OnComplete([t, heap, unit] {
+        DOJump(*t, heap, kGemHop * unit, 1, kGemGatherSeconds).SetEase(Ease::OutQuad);
+    });
     ++gemSpawnIndex;
     readyToFlyGemPool.push_back(gem);
     if (Audio()) Audio()->PlayPrestigeGemDropSFX();
 }
 
+float PrestigeUI::SceneUnit() const {
+    const float scale = prestigeGemHolder ? prestigeGemHolder->lossyScale().x : 1.0f;
+    return scale > 0 ? scale : 1.0f;
+}
+
+Vec3 PrestigeUI::PileSlot(std::int32_t slot) const {
+    const Vec3 base = prestigeGemPile ? prestigeGemPile->position() : GemSpawnPosition();
+    const std::int32_t perLayer = kPileBase * (kPileBase + 1) / 2;
+    const std::int32_t layer = slot / perLayer;
+    std::int32_t place = slot % perLayer, row = 0;
+    while (place >= kPileBase - row) place -= kPileBase - row++;
+    const float across = static_cast<float>(kPileBase - row - 1);
+    // Each layer shifts by a third of a place, so a taller heap does not stack gems exactly.
+    const float x = (static_cast<float>(place) - across * 0.5f +
+                     static_cast<float>(layer % 3) / 3.0f - 1.0f / 3.0f) *
+                    kPileSpacing;
+    const float y =
+        static_cast<float>(row) * kPileRowRise + static_cast<float>(layer) * kPileLayerRise;
+    const float unit = SceneUnit();
+    return {base.x + x * unit, base.y + y * unit, base.z};
+}
+
 Vec3 PrestigeUI::GetRandomMoveToPos(Vec3 pos) const {
     const bool even = gemSpawnIndex % 2 == 0;
     const float limit = even ? leftRightXLimit.y : leftRightXLimit.x;
-    pos.x += limit >= 0 ? Random::Range(0.0f, limit) : -Random::Range(0.0f, -limit);
+    const float shift = limit >= 0 ? Random::Range(0.0f, limit) : -Random::Range(0.0f, -limit);
+    pos.x += shift * SceneUnit();
     return pos;
 }
 
 void PrestigeUI::EndPrestigeScene() {
+    planeBobTween_.Kill();
     const std::size_t count = prestigeSceneFadingUI.size();
     auto finish = [this] {
         Show(prestigeSceneUI, false);
@@ -423,6 +476,8 @@ void PrestigeUI::EndPrestigeScene() {
         finish();
         return;
     }
+    // The landscape fades as one picture: the sky, the hills and the field together, so the
+    // heap of gems never hangs over a half-gone ground.
     for (std::size_t i = 0; i < count; ++i) {
         ui::Image* image = prestigeSceneFadingUI[i];
         const bool last = i + 1 == count;
@@ -430,7 +485,7 @@ void PrestigeUI::EndPrestigeScene() {
             if (last) finish();
             continue;
         }
-        Tween fade = ui::DOColor(*image, Transparent(), last ? 0.5f : 0.1f);
+        Tween fade = ui::DOColor(*image, Transparent(), kSceneFadeOutSeconds);
         if (last) fade.OnComplete(finish);
     }
 }

@@ -50,6 +50,8 @@ class PrestigeUI : public Component {
     GameObject* prestigeSceneUI = nullptr;
     std::vector<ui::Image*> prestigeSceneFadingUI;
     ui::RectTransform* prestigePlane = nullptr;
+    // The aircraft's picture, a child that rides a little up and down while the aircraft flies.
+    ui::RectTransform* prestigePlaneArt = nullptr;
     Transform* prestigePlaneGemSpawnPoint = nullptr;
     Transform* prestigePlaneDestination = nullptr;
     Color notAvailableColor = Color::White();
@@ -67,8 +69,8 @@ class PrestigeUI : public Component {
     TemplateBuilder prestigeGemPrefab;
     Transform* prestigeGemHolder = nullptr;
     Vec2 leftRightXLimit{-220, 220};
-    // How far a dropped gem falls below the aircraft at most, as a share of the screen height.
-    float gemFallShare = 0.25f;
+    // Where the dropped gems land and heap up, on the ground below the aircraft.
+    Transform* prestigeGemPile = nullptr;
     std::vector<GameObject*> gemPool;
     std::int32_t calculatedPrestigeReward = 0;
     std::int32_t loggedCalculatedPrestigeReward = 0;
@@ -84,6 +86,10 @@ class PrestigeUI : public Component {
     static constexpr float kScatterSeconds = 4.0f;
     static constexpr float kPlaneSoundFadeAfter = 3.0f;
     static constexpr float kGemFlySeconds = 0.75f;
+    // A dropped gem drifts aside, falls to the ground bouncing, then hops onto the heap.
+    static constexpr float kGemScatterSeconds = 0.5f;
+    static constexpr float kGemFallSeconds = 0.75f;
+    static constexpr float kGemGatherSeconds = 0.4f;
     // A reward from a damaged save can be millions of gems: the scene shows at most this many
     // (all of the reward is still credited), so it keeps its length and its pool stays small.
     static constexpr std::int32_t kMostGemsShown = 200;
@@ -125,6 +131,10 @@ class PrestigeUI : public Component {
     void MoveToFirstLevel();
     Routine GemScatterRoutine(std::int32_t count);
     Vec3 GemSpawnPosition() const;
+    // Screen pixels per unit of the scene's canvas: scatter, heap and hop sizes are in units.
+    float SceneUnit() const;
+    // The world position of heap place `slot`: rows that narrow upwards, then more layers on top.
+    Vec3 PileSlot(std::int32_t slot) const;
     void WriteTexts();
 
     bool initialized_ = false;
@@ -140,6 +150,7 @@ class PrestigeUI : public Component {
     std::int32_t gemsToDrop_ = 0;
     Tween bounceTween_;
     Tween planeTween_;
+    Tween planeBobTween_;
     Tween flashTween_;
     RoutineHandle scatterRoutine_;
     // Buffers the reward and unlock labels are composed in.

@@ -1,4 +1,8 @@
+#include <string>
+#include <utility>
 #include "content/sprites/SpriteArt.h"
+
+#include "economy/prestige/PrestigeCloud.h"
 #include "economy/prestige/PrestigeUI.h"
 #include "lifecycle/screens/ScreenWidgets.h"
 #include "platform/core/GameObject.h"
@@ -15,8 +19,12 @@ using namespace screens;
 
 // Sizes of the panel and its pop-up are in the upgrade screen's units (540 across).
 constexpr float kPanelHeight = 100;
-constexpr int kSceneOrder = 60;
-constexpr Color kSky{0.62f, 0.85f, 1.0f, 1};
+// Above the transition canvas: the white fade that covers the move to the first level runs
+// under the scene's sky.
+constexpr int kSceneOrder = 96;
+// The scene's field covers this share of the screen's height; the hills stand on it.
+constexpr float kGroundShare = 0.2f;
+constexpr float kOverhang = 40;
 constexpr Color kLocked{0.62f, 0.62f, 0.66f, 1};
 constexpr Color kInk{0.33f, 0.2f, 0.09f, 1};
 constexpr Color kDim{0, 0, 0, 0.7f};
@@ -61,6 +69,20 @@ void BuildPopup(PrestigeUI& self, Transform* overlayParent) {
     dim->gameObject->SetActive(false);
 }
 
+// A picture of the landscape, faded in and out with the scene (it starts transparent).
+ui::Image* Scenery(PrestigeUI& self, const char* name, Transform* parent, int sprite,
+                   const Vec2& anchorMin, const Vec2& anchorMax, const Vec2& pivot,
+                   const Vec2& position, const Vec2& size) {
+    GameObject* go = GameObject::Create(name, parent);
+    ui::RectTransform::Of(go)->Set(anchorMin, anchorMax, pivot, position, size);
+    auto* image = go->AddComponent<ui::Image>();
+    image->SetSprite(sprite);
+    image->SetColor({1, 1, 1, 0});
+    image->raycastTarget = false;
+    self.prestigeSceneFadingUI.push_back(image);
+    return image;
+}
+
 void BuildScene(PrestigeUI& self) {
     ui::Canvas* canvas = MakeCanvas("PrestigeScene", nullptr, kSceneOrder);
     SceneManager::DontDestroyOnLoad(canvas->gameObject);
@@ -69,18 +91,51 @@ void BuildScene(PrestigeUI& self) {
     GameObject* layer = GameObject::Create("prestigeSceneUI", root);
     ui::RectTransform::Of(layer)->StretchToParent();
     Transform* l = &layer->transform;
-    ui::Image* sky = MakeFullScreenImage("backdrop", l, {1, 1, 1, 0});
-    self.prestigeSceneFadingUI.push_back(sky);
+    // Stretched pictures reach past the screen's edges, so their soft sampled rims stay outside.
+    const Vec2 overhang{2 * kOverhang, 2 * kOverhang};
+    Scenery(self, "sky", l, kSpriteSky, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, overhang);
+    Scenery(self, "sun", l, kSpriteSun, {0.78f, 0.88f}, {0.78f, 0.88f}, {0.5f, 0.5f}, {0, 0},
+            {260, 260});
+    // Far clouds are small and slow, near ones large and quicker: the sky has depth.
+    const struct {
+        float x, y, width, speed;
+    } clouds[] = {{0.15f, 0.9f, 300, 9},   {0.62f, 0.8f, 240, 7},  {0.9f, 0.62f, 280, 11},
+                  {0.35f, 0.55f, 420, 18}, {0.8f, 0.95f, 460, 22}, {0.05f, 0.68f, 380, 16}};
+    int n = 0;
+    for (const auto& c : clouds) {
+        const std::string name = "cloud" + std::to_string(n++);
+        ui::Image* cloud = Scenery(self, name.c_str(), l, kSpriteCloud, {0, c.y}, {0, c.y},
+                                   {0.5f, 0.5f}, {0, 0}, {c.width, c.width / 2});
+        auto* drift = cloud->gameObject->AddComponent<PrestigeCloud>();
+        drift->speed = c.speed;
+        drift->startShare = c.x;
+    }
+    Scenery(self, "hills", l, kSpriteHills, {0, kGroundShare}, {1, kGroundShare}, {0.5f, 0},
+            {0, -6}, {2 * kOverhang, 330});
+    Scenery(self, "field", l, kSpriteField, {0, 0}, {1, kGroundShare}, {0.5f, 0.5f},
+            {0, -kOverhang}, {2 * kOverhang, 2 * kOverhang});
+    // The sky last: the scene's end waits for it.
+    std::swap(self.prestigeSceneFadingUI.front(), self.prestigeSceneFadingUI.back());
+
+    // The gems land on the field a little below the horizon and heap up there.
+    GameObject* pile = GameObject::Create("prestigeGemPile", l);
+    ui::RectTransform::Of(pile)->Set({0.5f, kGroundShare * 0.55f}, {0.5f, kGroundShare * 0.55f},
+                                     {0.5f, 0.5f}, {0, 0}, {1, 1});
+    self.prestigeGemPile = &pile->transform;
 
     // The aircraft enters from the left edge and leaves past the right one, high on the screen.
     GameObject* plane = GameObject::Create("prestigePlane", l);
     self.prestigePlane = ui::RectTransform::Of(plane);
     self.prestigePlane->Set({0, 0.72f}, {0, 0.72f}, {1, 0.5f}, {0, 0}, kPlaneSize);
-    auto* planeImage = plane->AddComponent<ui::Image>();
+    GameObject* art = GameObject::Create("art", &plane->transform);
+    ui::RectTransform::Of(art)->StretchToParent();
+    auto* planeImage = art->AddComponent<ui::Image>();
     planeImage->SetSprite(kSpritePlane);
     planeImage->raycastTarget = false;
+    self.prestigePlaneArt = ui::RectTransform::Of(art);
+    // Under the open cargo hatch.
     GameObject* spawn = GameObject::Create("prestigePlaneGemSpawnPoint", &plane->transform);
-    ui::RectTransform::Of(spawn)->Set({0.58f, 0.1f}, {0.58f, 0.1f}, {0.5f, 0.5f}, {0, 0}, {1, 1});
+    ui::RectTransform::Of(spawn)->Set({0.59f, 0.14f}, {0.59f, 0.14f}, {0.5f, 0.5f}, {0, 0}, {1, 1});
     self.prestigePlaneGemSpawnPoint = &spawn->transform;
     GameObject* destination = GameObject::Create("prestigePlaneDestination", l);
     ui::RectTransform::Of(destination)
@@ -95,7 +150,7 @@ void BuildScene(PrestigeUI& self) {
     self.prestigeGemHolder = &holder->transform;
     self.prestigeGemPrefab = [] {
         GameObject* gem = GameObject::Create("prestigeGem");
-        ui::RectTransform::Of(gem)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96});
+        ui::RectTransform::Of(gem)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {72, 72});
         auto* image = gem->AddComponent<ui::Image>();
         image->SetSprite(kSpriteGem);
         image->raycastTarget = false;
@@ -110,7 +165,8 @@ PrestigeUI* PrestigeUI::Build(Transform* panelParent, Transform* overlayParent) 
     GameObject* root = GameObject::Create("prestigeUI", panelParent);
     ui::RectTransform::Of(root)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kPanelHeight});
     auto* self = root->AddComponent<PrestigeUI>();
-    self->availableColor = kSky;
+    // The scene's pictures carry their own colours: the backdrop colour leaves them untinted.
+    self->availableColor = Color::White();
     self->notAvailableColor = kLocked;
     self->availableSprite = kSpritePrestigePanel;
     self->notAvailableSprite = kSpritePanelDark;

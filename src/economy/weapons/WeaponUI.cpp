@@ -92,7 +92,7 @@ void WeaponUI::PopulateData(const WeaponData& data, bool isUnlocked, std::int32_
         const ui::SpriteSheet* sheet = ui::SpriteSheet::current();
         int sprite = sheet ? sheet->Find(data.weaponSprite) : -1;
         // Weapons without a drawn picture of their own share the silhouettes by index.
-        if (sprite < 0) sprite = kSpriteWeapon0 + std::clamp(index, 0, 7);
+        if (sprite < 0) sprite = kSpriteWeapon0 + std::clamp(index, 0, kWeaponIconCount - 1);
         weaponIMG->SetSprite(sprite);
     }
     if (weaponText) weaponText->SetText(data.weaponName);

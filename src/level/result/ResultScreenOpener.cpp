@@ -11,7 +11,7 @@ void ResultScreenOpener::Awake() {
     levelLost_ = events.onLevelLost.Subscribe(this, &ResultScreenOpener::OnLevelLost);
 }
 
-void ResultScreenOpener::OnLevelWon() {
+void ResultScreenOpener::OnLevelWon(const LevelWon& /*won*/) {
     if (screen) screen->ToggleResultUI(true, 0);
 }
 

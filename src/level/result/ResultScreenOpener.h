@@ -6,6 +6,7 @@
 
 namespace hf::game {
 
+struct LevelWon;
 class ResultCanvas;
 
 class ResultScreenOpener : public Component {
@@ -15,7 +16,7 @@ class ResultScreenOpener : public Component {
     void Awake() override;
 
   private:
-    void OnLevelWon();
+    void OnLevelWon(const LevelWon& won);
     void OnLevelLost(bool reviveOffered);
 
     Subscription levelWon_;

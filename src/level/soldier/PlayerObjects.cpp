@@ -1,6 +1,7 @@
 // The soldier, the hold surface and the two cameras, as objects of the game's first scene. They
 // survive scene loads, so each level scene only hands them its points and poses.
 #include "content/GameParts.h"
+#include "level/soldier/BlastShake.h"
 #include "level/soldier/BulletCamera.h"
 #include "level/soldier/GameCamera.h"
 #include "level/soldier/InputController.h"
@@ -66,6 +67,7 @@ void BuildPlayerObjects() {
     mainCam->clearFlags = CameraClearFlags::Skybox;
     mainCam->fieldOfView = kGameCameraFov;
     mainCamObject->AddComponent<GameCamera>()->gameCam = mainCam;
+    mainCamObject->AddComponent<BlastShake>();
     SceneManager::DontDestroyOnLoad(mainCamObject);
 
     GameObject* bulletCamObject = GameObject::Create("BulletCamera");

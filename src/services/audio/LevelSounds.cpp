@@ -15,7 +15,7 @@ void LevelSounds::Awake() {
     levelLost_ = events.onLevelLost.Subscribe(this, &LevelSounds::OnLevelLost);
 }
 
-void LevelSounds::OnLevelWon() {
+void LevelSounds::OnLevelWon(const LevelWon& /*won*/) {
     AudioManager* audio = AudioManager::instance;
     if (!audio) return;
     audio->PlayLevelWinSFX();

@@ -6,12 +6,13 @@
 
 namespace hf::game {
 
+struct LevelWon;
 class LevelSounds : public Component {
   public:
     void Awake() override;
 
   private:
-    void OnLevelWon();
+    void OnLevelWon(const LevelWon& won);
     void OnLevelLost(bool reviveOffered);
 
     Subscription levelWon_;

@@ -233,3 +233,49 @@ TEST_F(AbilityTest, SquadBulletsFollowTheSprayRuleWithoutCriticalOrMarker) {
 
 }  // namespace
 }  // namespace hf::game::test
+
+namespace hf::game::test {
+namespace {
+
+// Whatever goes off (a grenade, a rocket of a barrage, a fused charge) tells once where and how
+// far it reaches, whether it hit anyone or not, so fire, smoke and a shaking view can follow.
+TEST_F(AbilityTest, EveryBlastIsToldOnceWithWhereItWentOffAndItsReach) {
+    std::vector<Detonation> told;
+    Subscription listen = CombatEvents::Of().onBlast.Subscribe(
+        Event<const Detonation&>::Callable([&](const Detonation& d) { told.push_back(d); }));
+
+    Grenade* g = abilities->SpawnGrenade({0, 1, 0}, {0, 1, 10});
+    RunSeconds(abilities->grenadeSpeed + 0.3);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].source, HitSource::Grenade);
+    EXPECT_FLOAT_EQ(told[0].radius, abilities->grenadeRadius);
+    EXPECT_LT(glm::distance(told[0].position, Vec3{0, 1, 10}), 1.0f);
+    g->Boom({0, 1, 10}, 5, 100);  // a grenade that went off stays quiet
+    EXPECT_EQ(told.size(), 1u);
+
+    told.clear();
+    abilities->rocketFlySpeed = 2;
+    for (int i = 0; i < 3; ++i) {
+        abilities->SpawnRocket({0, 50, 0}, Quat{1, 0, 0, 0}, 1, {1, 0, static_cast<float>(i)});
+    }
+    RunSeconds(0.6);
+    ASSERT_EQ(told.size(), 3u) << "each rocket of a barrage, not only the one that hits";
+    for (const Detonation& d : told) {
+        EXPECT_EQ(d.source, HitSource::Rocket);
+        EXPECT_FLOAT_EQ(d.radius, abilities->rocketExplosionRadius);
+        EXPECT_NEAR(d.position.y, 50, 1e-3f);
+    }
+
+    told.clear();
+    manager->SpawnExplosion("Enemy", explosion_kind::kDefault, {3, 0, 4}, 0.2f, 1);
+    RunSeconds(0.1);
+    EXPECT_TRUE(told.empty()) << "a fused charge is told when it blows, not when it is laid";
+    RunSeconds(0.2);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].source, HitSource::Blast);
+    EXPECT_EQ(told[0].position, (Vec3{3, 0, 4}));
+    EXPECT_FLOAT_EQ(told[0].radius, content.explosions.front().radius);
+}
+
+}  // namespace
+}  // namespace hf::game::test

@@ -1,4 +1,8 @@
+#include <algorithm>
+
 #include "EnemyFixture.h"
+#include "content/projectiles/ProjectileContent.h"
+#include "content/projectiles/ProjectileTemplates.h"
 #include "lifecycle/Const.h"
 #include "platform/anim/Ragdoll.h"
 #include "platform/physics/Collider.h"
@@ -23,6 +27,34 @@ TEST_F(Lifecycle, DeathAtExactlyZeroIsReportedOnceIntoARagdoll) {
     EXPECT_EQ(a->deathReports, 1);
     ASSERT_EQ(manager->activeEnemies.size(), 1u);
     EXPECT_EQ(manager->activeEnemies[0], b);
+}
+
+// The die effect comes with a death, where the enemy fell, from a pool that reuses a finished
+// effect; an enemy that phases out leaves without one.
+TEST_F(Lifecycle, ADeathBurstsIntoAPooledDieEffectWhereTheEnemyFellAPhaseOutDoesNot) {
+    Templates::Register("fx_enemy_die", [] { return GameObject::Create("die fx"); });
+    Enemy* a = Start(Spawn("enemy_rifle", 0, {{0, 0, 10}}));
+    Enemy* b = Start(Spawn("enemy_rifle", 0, {{3, 0, 10}, {3, 0, 25}}));
+    Enemy* c = Start(Spawn("enemy_rifle", 0, {{-4, 0, 12}}));
+    b->softHealth = b->health * 0.5f;
+    b->Alert(true);
+    b->Health(b->softHealth);
+    ASSERT_TRUE(b->isDead);
+    EXPECT_TRUE(manager->enemyDieParticles.empty()) << "a retreat is no death";
+
+    a->Alert(true);
+    a->Health(0);
+    ASSERT_EQ(manager->enemyDieParticles.size(), 1u);
+    GameObject* fx = manager->enemyDieParticles[0];
+    EXPECT_TRUE(fx->activeSelf());
+    EXPECT_NEAR(glm::distance(fx->transform.position(), Vec3(0, 0, 10)), 0, 1e-3f);
+
+    fx->SetActive(false);
+    c->Alert(true);
+    c->Health(-1);
+    ASSERT_EQ(manager->enemyDieParticles.size(), 1u) << "the finished effect is reused";
+    EXPECT_TRUE(fx->activeSelf());
+    EXPECT_NEAR(glm::distance(fx->transform.position(), Vec3(-4, 0, 12)), 0, 1e-3f);
 }
 
 TEST_F(Lifecycle, AnEnemyThatIsNotAlertKeepsAnyHealth) {
@@ -157,6 +189,58 @@ TEST_F(Lifecycle, PoolsReuseFreeCopiesAndGrowOnlyWhenAllAreActive) {
     // An unknown template falls back to the first entry's.
     Enemy* other = manager->SpawnEnemy("nobody", at);
     EXPECT_EQ(other->templateId, manager->enemyAndPool.front().enemy->templateId);
+}
+
+// Ever more deaths at once, fight after fight (a barrage on a crowded stage), stop the die-effect
+// pool at its bound: past it a new death takes back the bursts still playing, in turn, and shows
+// it where the new enemy fell. The shipped effect hides itself when its burst is over.
+TEST_F(Lifecycle, DieEffectsStopGrowingAtTheirBoundAndAreTakenBackInTurn) {
+    ProjectileContent effects;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(LoadProjectileContent(ReadShipped("projectiles.json"), "projectiles.json", effects,
+                                      problems))
+        << (problems.empty() ? "" : problems.front());
+    RegisterProjectileTemplatesFrom(effects);
+    ASSERT_TRUE(Templates::Has(manager->enemyDieParticlePrefab));
+    const std::size_t bound = EnemyManager::kMostDieEffects;
+    const auto showing = [this] {
+        return std::count_if(manager->enemyDieParticles.begin(), manager->enemyDieParticles.end(),
+                             [](const GameObject* fx) { return fx->activeSelf(); });
+    };
+    for (int fight = 0; fight < 8; ++fight) {
+        const int deaths = 3 + fight * 4;  // a higher peak every fight
+        for (int i = 0; i < deaths; ++i) manager->SpawnEnemyDieParticleAt({float(i), 0, 5});
+        EXPECT_EQ(manager->enemyDieParticles.size(),
+                  std::min(bound, static_cast<std::size_t>(deaths)))
+            << "fight " << fight;
+        EXPECT_EQ(showing(), std::min<std::ptrdiff_t>(deaths, static_cast<std::ptrdiff_t>(bound)));
+        Run(2.5);
+        EXPECT_EQ(showing(), 0) << "every burst hides when it is over";
+    }
+    // Taken back in turn: a second round of the whole pool hands out every copy once, each
+    // restarted at its new place and hidden a whole timer later.
+    for (std::size_t i = 0; i < bound; ++i) manager->SpawnEnemyDieParticleAt({0, 0, 5});
+    Run(0.6);  // a burst plays for about a second
+    ASSERT_EQ(showing(), static_cast<std::ptrdiff_t>(bound));
+    std::vector<GameObject*> seen;
+    for (std::size_t i = 0; i < bound; ++i) {
+        const Vec3 at{float(i), 3, 5};
+        manager->SpawnEnemyDieParticleAt(at);
+        const auto shownAt = std::find_if(
+            manager->enemyDieParticles.begin(), manager->enemyDieParticles.end(),
+            [&](const GameObject* f) {
+                return f->activeSelf() && glm::length(f->transform.position() - at) < 1e-3f;
+            });
+        ASSERT_NE(shownAt, manager->enemyDieParticles.end()) << i;
+        GameObject* fx = *shownAt;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), fx), 0) << i;
+        seen.push_back(fx);
+    }
+    EXPECT_EQ(manager->enemyDieParticles.size(), bound);
+    Run(0.6);
+    EXPECT_EQ(showing(), static_cast<std::ptrdiff_t>(bound)) << "restarted, not cut at the old end";
+    Run(2);
+    EXPECT_EQ(showing(), 0);
 }
 
 TEST_F(Lifecycle, ARespawnAfterDeathStandsUpAnimatedAndCanDieAgain) {

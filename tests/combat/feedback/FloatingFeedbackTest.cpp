@@ -180,6 +180,61 @@ TEST_F(FloatingFeedbackTest, PoolsStopGrowingInSteadyPlay) {
     EXPECT_LE(floating->ActiveDamageTextCount(), 5);
 }
 
+// Hits that come ever faster, fight after fight (upgraded guns, squad volleys), stop each number
+// pool at its bound: past it a new number takes back the floating ones in turn, starting afresh
+// in its own style, and a number taken back never finishes the float it was cut from.
+TEST_F(FloatingFeedbackTest, NumberPoolsStopGrowingAtTheirBoundAndTakeBackInTurn) {
+    const std::size_t bound = IngameFloatUICanvas::kMostNumbersShown;
+    struct Case {
+        const char* name;
+        bool player;
+    };
+    for (const Case c : {Case{"enemy", false}, Case{"soldier", true}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<DamageText*>& pool =
+            c.player ? floating->damagePlayerTextList : floating->damageTextList;
+        const auto spawn = [&](float damage, float x, bool crit) {
+            if (c.player) {
+                floating->SpawnPlayerDamageText(damage, {x, 1, 10}, crit);
+            } else {
+                floating->SpawnDamageText(damage, {x, 1, 10}, crit);
+            }
+        };
+        // Columns far enough apart that no number stacks over another or is sent back early.
+        const auto column = [](auto i) { return static_cast<float>(i) * 2; };
+        for (int fight = 0; fight < 6; ++fight) {
+            const int hits = 8 + fight * 8;  // a higher peak every fight, all in one frame
+            for (int i = 0; i < hits; ++i) spawn(5, column(i), i % 3 == 0);
+            EXPECT_EQ(pool.size(), std::min(bound, static_cast<std::size_t>(hits))) << fight;
+            Seconds(floating->fontFloatTime + 0.1);
+            for (const DamageText* d : pool) EXPECT_FALSE(d->gameObject->activeSelf()) << fight;
+        }
+        // A full pool of numbers still floating: the next round hands out every one once.
+        for (std::size_t i = 0; i < bound; ++i) spawn(5, column(i), true);
+        Seconds(0.5);
+        std::vector<const DamageText*> seen;
+        for (std::size_t i = 0; i < bound; ++i) {
+            spawn(static_cast<float>(100 + i), column(i), false);
+            const std::string text = "-" + std::to_string(100 + i);
+            const auto shown = std::find_if(pool.begin(), pool.end(), [&](const DamageText* d) {
+                return d->gameObject->activeSelf() && d->damageText->text() == text;
+            });
+            ASSERT_NE(shown, pool.end()) << text;
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), *shown), 0) << text;
+            EXPECT_EQ((*shown)->damageText->color(),
+                      c.player ? floating->damagePlayerColor : floating->damageColor)
+                << "a taken-back critical number starts in the plain style";
+            seen.push_back(*shown);
+        }
+        EXPECT_EQ(pool.size(), bound);
+        // The old floats would have ended now; the new ones run their own whole float.
+        Seconds(floating->fontFloatTime - 0.3);
+        for (const DamageText* d : pool) EXPECT_TRUE(d->gameObject->activeSelf());
+        Seconds(0.5);
+        for (const DamageText* d : pool) EXPECT_FALSE(d->gameObject->activeSelf());
+    }
+}
+
 TEST_F(FloatingFeedbackTest, HitMarkerTurnsRedAtLowHealthTicksHigherAndFadesAway) {
     struct Case {
         float health;

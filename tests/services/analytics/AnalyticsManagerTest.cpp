@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "economy/Player.h"
+#include "level/LevelEvents.h"
 #include "level/LevelManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -17,6 +18,7 @@
 #include "platform/storage/Json.h"
 #include "platform/storage/TempDataFolder.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "services/analytics/LevelAnalytics.h"
 
 namespace hf::game {
 namespace {
@@ -46,11 +48,15 @@ class AnalyticsManagerTest : public ::testing::Test {
 
 TEST_F(AnalyticsManagerTest, ANewHighestLevelTwelveIsLoggedUnderItsOwnName) {
     auto* level = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    analytics->gameObject->AddComponent<LevelAnalytics>();
     engine.RunFrames(1);
     player->playerHighestLevel = 11;
     level->currentLevel = 12;
-    player->OnPlayerProgressLevel();
+    LevelWon won;
+    won.newHighLevel = player->OnPlayerProgressLevel();
+    ASSERT_TRUE(won.newHighLevel);
     ASSERT_EQ(player->playerHighestLevel, 12);
+    LevelEvents::Of().onLevelWon.Raise(won);
     const std::vector<Json> lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["kind"], "log");
@@ -63,8 +69,32 @@ TEST_F(AnalyticsManagerTest, ANewHighestLevelTwelveIsLoggedUnderItsOwnName) {
 
     // Not a new highest level: nothing more.
     level->currentLevel = 5;
-    player->OnPlayerProgressLevel();
+    EXPECT_FALSE(player->OnPlayerProgressLevel());
+    LevelEvents::Of().onLevelWon.Raise(LevelWon{});
     EXPECT_EQ(Lines().size(), 2u);
+}
+
+// A win that is a new best of both reports the level reached first, then the challenge.
+TEST_F(AnalyticsManagerTest, AWinOfBothBestsLogsTheLevelThenTheChallenge) {
+    auto* level = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    analytics->gameObject->AddComponent<LevelAnalytics>();
+    engine.RunFrames(1);
+    player->playerHighestLevel = 30;
+    level->highestChallengeLevel = 2;
+    Sink().ClearRecent();
+    LevelEvents::Of().onLevelWon.Raise(LevelWon{true, true});
+    const auto& events = Sink().recent();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].name, "LEVEL_REACHED_30");
+    EXPECT_EQ(events[1].name, "LEVEL_REACHED_30");
+    EXPECT_EQ(events[2].name, "CHALLENGED_LEVEL_REACHED");
+    EXPECT_EQ(events[2].params(), Json::parse(R"({"LEVEL":2})"));
+    EXPECT_EQ(events[3].name, "CHALLENGED_LEVEL_REACHED");
+
+    Sink().ClearRecent();
+    LevelEvents::Of().onLevelWon.Raise(LevelWon{false, true});
+    ASSERT_EQ(Sink().recent().size(), 2u);
+    EXPECT_EQ(Sink().recent()[0].name, "CHALLENGED_LEVEL_REACHED");
 }
 
 TEST_F(AnalyticsManagerTest, EveryEventHasItsNamesAndParameters) {
