@@ -15,7 +15,7 @@ namespace hf::game {
 
 namespace {
 constexpr const char* kTag = "effects";
-// How far below a blast the ground is looked for; a blast higher up leaves no mark.
+// How far below a blast the ground is looked for; past that the mark goes on the yard's floor.
 constexpr float kGroundSearch = 8.0f;
 
 Color Add(const Color& a, const Color& b, float k) {
