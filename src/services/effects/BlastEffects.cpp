@@ -70,9 +70,10 @@ BlastEffect* BlastEffects::Free() {
     }
     // More at once than the pool was warmed for: the oldest scorch gives way before the pool
     // grows, since a fading mark matters less than a steady frame.
+    const bool full = pool.size() >= kMostBlasts;
     BlastEffect* oldest = nullptr;
     for (BlastEffect* b : pool) {
-        if (b->age() > BlastEffect::kScorchHold && (!oldest || b->age() > oldest->age()))
+        if ((full || b->age() > BlastEffect::kScorchHold) && (!oldest || b->age() > oldest->age()))
             oldest = b;
     }
     if (oldest) return oldest;

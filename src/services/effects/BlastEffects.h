@@ -2,6 +2,7 @@
 // Feedback: every blast the combat reports gets its fire, smoke, debris and scorch, sized by its
 // reach, and lights the scene for a few frames. The blasts come from a pool made before play, so
 // a barrage allocates nothing; the pool grows only when more blasts show at once than it holds.
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -32,6 +33,10 @@ class BlastEffects : public SceneSingleton<BlastEffects> {
     float maxFlash = 1.0f;
 
     std::vector<BlastEffect*> pool;
+    // The most blasts the pool makes. Stronger squads fire denser barrages level after level, so
+    // a pool that grew to each new peak would grow all run long; at this many a new blast takes
+    // the oldest showing one, even before its scorch has begun to fade.
+    static constexpr std::size_t kMostBlasts = 32;
 
     // The scale at which a blast of `radius` is shown.
     float SizeFor(float radius) const;
