@@ -22,6 +22,8 @@
 #include "platform/core/StateDump.h"
 #include "platform/core/TakeInTurn.h"
 #include "platform/core/Time.h"
+#include "platform/tween/TweenLink.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -134,6 +136,9 @@ DamageText* IngameFloatUICanvas::MakeNumber(std::vector<DamageText*>& pool,
         number->damageText->SetColor(look.color);
     }
     made->SetActive(false);
+    // Its tweens are tied to it; the component that does so is added now, as the pool grows,
+    // and not by its first tween in the middle of a fight.
+    if (TweenManager* tweens = TweenManager::Get()) TweenLink::Of(*made, *tweens);
     pool.push_back(number);
     return number;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
+
 namespace hf::game {
 
 namespace {
@@ -107,8 +109,10 @@ bool BuildSpriteArt(ui::SpriteSheet& sheet) {
 
 const ui::SpriteSheet& GameSprites() {
     static ui::SpriteSheet sheet = [] {
-        ui::SpriteSheet s(1024, 1024);
-        BuildSpriteArt(s);
+        ui::SpriteSheet s(kSpriteSheetWidth, kSpriteSheetHeight);
+        // A sprite that found no room is drawn as nothing: say so where a developer looks.
+        if (!BuildSpriteArt(s))
+            Log::Error("sprites", "the sprite atlas is too small for the game's art");
         return s;
     }();
     ui::SpriteSheet::SetCurrent(&sheet);

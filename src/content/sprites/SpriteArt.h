@@ -87,6 +87,9 @@ bool BuildPortraitArt(ui::SpriteSheet& sheet);
 bool BuildWeaponArt(ui::SpriteSheet& sheet);
 // The sprite name of weapon icon `index` (balance data order); empty past the last.
 std::string_view WeaponIconName(int index);
+// The game's atlas size: SpriteArtTest builds the whole art into it, so art that outgrows it fails.
+inline constexpr int kSpriteSheetWidth = 1024;
+inline constexpr int kSpriteSheetHeight = 2048;
 // The game's sheet, built on first use and made the UI's current sheet.
 const ui::SpriteSheet& GameSprites();
 // The economy's sprites (from kSpritePrestigePanel to kSpriteGear), added in order after the rest.

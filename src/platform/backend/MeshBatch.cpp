@@ -71,12 +71,10 @@ void MeshBatch::Begin(const glm::mat4& view, const glm::mat4& projection,
     eye_ = cameraPosition;
     look_ = look;
     quality_ = quality;
-    for (auto& list : opaque_) list.Clear();
     nearest_.fill(std::numeric_limits<float>::max());
-    for (auto& lists : shadow_) {
-        for (auto& list : lists) list.Clear();
-    }
-    transparent_.Clear();
+    packed_.Clear();
+    entryCount_ = 0;
+    bucketCounts_.fill(0);
     runs_.clear();
     staging_.Clear();
     accepted_ = culled_ = 0;
@@ -100,6 +98,31 @@ void MeshBatch::Begin(const glm::mat4& view, const glm::mat4& projection,
     shadowPlanes_ = FrustumPlanes(shadowViewProj_);
 }
 
+void MeshBatch::Reserve(std::size_t draws) {
+    // A quarter more than asked, so that the next frame's few extra sparks fit as well.
+    auto roomy = [](std::size_t n) { return n + n / 4; };
+    const std::size_t packed = packed_.size() + draws;
+    if (packed > packed_.capacity()) packed_.Reserve(roomy(packed));
+    // A caster in view is placed twice.
+    const std::size_t entries = entryCount_ + 2 * draws;
+    if (entries > entries_.size()) GrowEntries(roomy(entries));
+    if (entries > staging_.capacity()) staging_.Reserve(roomy(entries));
+    if (runs_.size() + draws > runs_.capacity()) runs_.reserve(roomy(runs_.size() + draws));
+}
+
+void MeshBatch::GrowEntries(std::size_t want) {
+    if (want <= entries_.size()) return;
+    entries_.resize(want);
+    sorted_.resize(want);
+}
+
+void MeshBatch::PushEntry(std::uint32_t bucket, std::uint32_t packed, float distance) {
+    if (entryCount_ == entries_.size()) GrowEntries(std::max<std::size_t>(64, 2 * entryCount_));
+    entries_[entryCount_++] = {bucket, packed, distance};
+    entriesPeak_ = std::max(entriesPeak_, entryCount_);
+    ++bucketCounts_[bucket];
+}
+
 void MeshBatch::Add(const LitDraw& d) {
     const auto k = static_cast<std::size_t>(d.mesh);
     if (k >= static_cast<std::size_t>(kMeshes)) return;
@@ -121,23 +144,17 @@ void MeshBatch::Add(const LitDraw& d) {
         return;
     }
     ++accepted_;
-    const Instance* packed = nullptr;
-    if (casts) {
-        Instance& in = shadow_[d.moving ? 1 : 0][k].Next();
-        PackInto(d, in);
-        packed = &in;
-    }
+    // Packed once, even when it is both a caster and in view.
+    const auto index = static_cast<std::uint32_t>(packed_.size());
+    PackInto(d, packed_.Next());
+    const auto mesh = static_cast<std::uint32_t>(k);
+    if (casts) PushEntry(kShadowBuckets + (d.moving ? kMeshes : 0) + mesh, index, 0.0f);
     if (!seen) return;
     if (opaque) {
-        const auto slot = static_cast<std::size_t>(pattern * kMeshes) + k;
-        Instance& in = opaque_[slot].Next();
-        // A caster in view is packed once and copied.
-        if (packed != nullptr) {
-            in = *packed;
-        } else {
-            PackInto(d, in);
-        }
-        nearest_[slot] = std::min(nearest_[slot], glm::length(centre - eye_) - radius);
+        const auto slot = static_cast<std::uint32_t>(pattern * kMeshes) + mesh;
+        const Vec3 toEye = centre - eye_;
+        PushEntry(slot, index, glm::dot(toEye, toEye));
+        nearest_[slot] = std::min(nearest_[slot], glm::length(toEye) - radius);
         return;
     }
     // Transparent draws keep their order; a run grows while mesh, look and blending stay the
@@ -145,10 +162,10 @@ void MeshBatch::Add(const LitDraw& d) {
     const int look = pattern == disc ? disc : 0;
     if (runs_.empty() || runs_.back().mesh != d.mesh || runs_.back().additive != d.additive ||
         runs_.back().pattern != look) {
-        runs_.push_back({d.mesh, look, d.additive, static_cast<int>(transparent_.size()), 0});
+        runs_.push_back({d.mesh, look, d.additive, bucketCounts_[kTransparentBucket], 0});
     }
     runsPeak_ = std::max(runsPeak_, runs_.size());
-    PackInto(d, transparent_.Next());
+    PushEntry(kTransparentBucket, index, 0.0f);
     ++runs_.back().count;
 }
 
@@ -165,40 +182,32 @@ void MeshBatch::Finish() {
         opaqueOrder_[to] = static_cast<int>(slot);
     }
 
-    std::size_t total = transparent_.size();
-    for (const auto& list : opaque_) total += list.size();
-    for (const auto& lists : shadow_) {
-        for (const auto& list : lists) total += list.size();
+    // Each placement goes to its bucket's part, in submission order (a counting sort).
+    std::array<int, kBuckets> next{};
+    int start = 0;
+    for (std::size_t b = 0; b < static_cast<std::size_t>(kBuckets); ++b) {
+        firsts_[b] = start;
+        next[b] = start;
+        start += bucketCounts_[b];
     }
-    Instance* const first = staging_.Resize(total);
-    Instance* out = first;
-    std::size_t at = 0;
-    // Near things first within each batch: hidden pixels behind them then fail the depth test
-    // before shading, which is most of the cost on a software rasteriser.
-    for (const auto& list : opaque_) {
-        firsts_[at++] = static_cast<int>(out - first);
-        nearKeys_.clear();
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const Vec3 p(list[i].model[12], list[i].model[13], list[i].model[14]);
-            nearKeys_.push_back({glm::dot(p - eye_, p - eye_), static_cast<int>(i)});
-        }
-        nearKeysPeak_ = std::max(nearKeysPeak_, nearKeys_.size());
-        std::sort(nearKeys_.begin(), nearKeys_.end(), [](const NearKey& a, const NearKey& b) {
-            return a.distance < b.distance || (a.distance == b.distance && a.index < b.index);
+    for (std::size_t i = 0; i < entryCount_; ++i) {
+        const Entry& e = entries_[i];
+        sorted_[static_cast<std::size_t>(next[e.bucket]++)] = e;
+    }
+    // Near things first within each opaque batch: hidden pixels behind them then fail the depth
+    // test before shading, which is most of the cost on a software rasteriser.
+    for (std::size_t slot = 0; slot < static_cast<std::size_t>(kSlots); ++slot) {
+        if (bucketCounts_[slot] < 2) continue;
+        Entry* first = sorted_.data() + firsts_[slot];
+        std::sort(first, first + bucketCounts_[slot], [](const Entry& a, const Entry& b) {
+            return a.distance < b.distance || (a.distance == b.distance && a.packed < b.packed);
         });
-        for (const NearKey& key : nearKeys_) *out++ = list[static_cast<std::size_t>(key.index)];
     }
-    for (const auto& lists : shadow_) {
-        for (const auto& list : lists) {
-            firsts_[at++] = static_cast<int>(out - first);
-            if (!list.empty()) std::memcpy(out, list.data(), list.size() * sizeof(Instance));
-            out += list.size();
-        }
+    Instance* const out = staging_.Resize(entryCount_);
+    for (std::size_t i = 0; i < entryCount_; ++i) {
+        std::memcpy(&out[i], &packed_[sorted_[i].packed], sizeof(Instance));
     }
-    transparentStart_ = static_cast<int>(out - first);
-    if (!transparent_.empty()) {
-        std::memcpy(out, transparent_.data(), transparent_.size() * sizeof(Instance));
-    }
+    transparentStart_ = firsts_[kTransparentBucket];
 
     // FNV-1a, a word at a time, over the still casters' placement and the sun's view.
     std::uint64_t key = 14695981039346656037ull;
@@ -210,25 +219,24 @@ void MeshBatch::Finish() {
         }
     };
     mix(glm::value_ptr(shadowViewProj_), 16);
-    for (const auto& list : shadow_[0]) {
-        key = (key ^ list.size()) * 1099511628211ull;
-        for (const Instance& in : list) mix(in.model, 16);
+    for (int mesh = 0; mesh < kMeshes; ++mesh) {
+        const auto bucket = static_cast<std::size_t>(kShadowBuckets + mesh);
+        const auto n = static_cast<std::size_t>(bucketCounts_[bucket]);
+        key = (key ^ n) * 1099511628211ull;
+        const Instance* in = out + firsts_[bucket];
+        for (std::size_t i = 0; i < n; ++i) mix(in[i].model, 16);
     }
     stillShadowKey_ = key;
 }
 
 void MeshBatch::ReserveAbovePeak(int percent) {
-    for (auto& list : opaque_) list.ReserveAbovePeak(percent);
-    for (auto& lists : shadow_) {
-        for (auto& list : lists) list.ReserveAbovePeak(percent);
-    }
-    transparent_.ReserveAbovePeak(percent);
-    staging_.ReserveAbovePeak(percent);
     auto above = [percent](std::size_t peak) {
         return peak + (peak * static_cast<std::size_t>(percent) + 99) / 100;
     };
+    packed_.ReserveAbovePeak(percent);
+    staging_.ReserveAbovePeak(percent);
+    GrowEntries(above(entriesPeak_));
     runs_.reserve(above(runsPeak_));
-    nearKeys_.reserve(above(nearKeysPeak_));
 }
 
 int MeshBatch::OpaqueFirst(int slot) const {
@@ -236,15 +244,15 @@ int MeshBatch::OpaqueFirst(int slot) const {
 }
 
 int MeshBatch::OpaqueCount(int slot) const {
-    return static_cast<int>(opaque_[static_cast<std::size_t>(slot)].size());
+    return bucketCounts_[static_cast<std::size_t>(slot)];
 }
 
 int MeshBatch::ShadowFirst(bool moving, int mesh) const {
-    return firsts_[static_cast<std::size_t>(kSlots + (moving ? kMeshes : 0) + mesh)];
+    return firsts_[static_cast<std::size_t>(kShadowBuckets + (moving ? kMeshes : 0) + mesh)];
 }
 
 int MeshBatch::ShadowCount(bool moving, int mesh) const {
-    return static_cast<int>(shadow_[moving ? 1 : 0][static_cast<std::size_t>(mesh)].size());
+    return bucketCounts_[static_cast<std::size_t>(kShadowBuckets + (moving ? kMeshes : 0) + mesh)];
 }
 
 }  // namespace hf::backend

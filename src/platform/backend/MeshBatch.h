@@ -67,6 +67,10 @@ class MeshBatch {
 
     void Begin(const glm::mat4& view, const glm::mat4& projection, const Vec3& cameraPosition,
                const SceneLook& look, const RenderQuality& quality);
+    // Room for `draws` more Add() calls in this pass, given before they come: the lists then
+    // grow, with headroom, only when a pass may need more than any before, not when the draws
+    // of one kind happen to outnumber what that kind ever had.
+    void Reserve(std::size_t draws);
     void Add(const LitDraw& draw);
     // Sorts the opaque batches near first and lays everything out in instances(): opaque draws
     // by slot, shadow casters by stillness and mesh, then transparent runs.
@@ -120,6 +124,12 @@ class MeshBatch {
             const std::size_t want = peak_ + (peak_ * static_cast<std::size_t>(percent) + 99) / 100;
             if (want > storage_.size()) storage_.resize(want);
         }
+        // Room for `n` entries in all without growing again.
+        void Reserve(std::size_t n) {
+            if (n > storage_.size()) storage_.resize(n);
+        }
+        std::size_t capacity() const { return storage_.size(); }
+        Instance& operator[](std::size_t i) { return storage_[i]; }
         // Room for `n` entries, all of them to be written by the caller.
         Instance* Resize(std::size_t n) {
             if (n > storage_.size()) storage_.resize(std::max(n, storage_.size() * 2));
@@ -143,27 +153,39 @@ class MeshBatch {
         std::size_t peak_ = 0;
     };
 
+    // Where a packed draw goes: an opaque slot, still or moving casters by mesh, or the
+    // transparent part; the buckets are laid out in instances() in this order.
+    static constexpr int kShadowBuckets = kSlots;
+    static constexpr int kTransparentBucket = kSlots + 2 * kMeshes;
+    static constexpr int kBuckets = kTransparentBucket + 1;
+    // One placement of a packed draw. A caster in view has two, sharing its packed instance.
+    struct Entry {
+        std::uint32_t bucket;
+        std::uint32_t packed;  // index into packed_
+        float distance;        // squared distance to the eye, for opaque draws
+    };
+    void PushEntry(std::uint32_t bucket, std::uint32_t packed, float distance);
+    void GrowEntries(std::size_t want);
+
     glm::mat4 viewProj_{1.0f}, invViewProj_{1.0f}, shadowViewProj_{1.0f};
     Vec3 eye_{0, 0, 0};
     SceneLook look_;
     RenderQuality quality_;
-    std::array<InstanceList, kSlots> opaque_;
-    // Casters by stillness (0 still, 1 moving) and mesh.
-    std::array<std::array<InstanceList, kMeshes>, 2> shadow_;
     std::array<glm::vec4, 6> viewPlanes_{}, shadowPlanes_{};
-    InstanceList transparent_;
+    // Every draw that reached a batch, packed once in submission order, and its placements.
+    // All buckets share these two lists, so what they hold together bounds their storage,
+    // however the draws of a frame fall among the buckets.
+    InstanceList packed_;
+    std::vector<Entry> entries_;
+    std::size_t entryCount_ = 0, entriesPeak_ = 0;
+    // The placements sorted by bucket (and opaque ones near first) while Finish() lays them out.
+    std::vector<Entry> sorted_;
     std::vector<Run> runs_;
     InstanceList staging_;
-    // Distance and position of each opaque draw of one slot while it is sorted near first:
-    // sorting these moves 8 bytes a swap instead of a whole instance.
-    struct NearKey {
-        float distance;
-        int index;
-    };
-    std::vector<NearKey> nearKeys_;
-    std::size_t runsPeak_ = 0, nearKeysPeak_ = 0;
+    std::size_t runsPeak_ = 0;
+    std::array<int, kBuckets> bucketCounts_{};
     // Where each batch starts in staging_: opaque slots, then still and moving casters.
-    std::array<int, kSlots + 2 * kMeshes> firsts_{};
+    std::array<int, kBuckets> firsts_{};
     // How near each opaque batch's nearest bounding sphere comes to the eye, and the slots
     // in that order.
     std::array<float, kSlots> nearest_{};

@@ -33,6 +33,16 @@ void CollectSceneDraws(const Camera& camera, const RenderWorld& world, MeshBatch
     // for a few renderers ahead, and the layer is read only when the camera leaves one out.
     const std::vector<MeshRenderer*>& renderers = world.renderers();
     const std::size_t count = renderers.size();
+    // At most one draw per renderer, particle and trail segment: with room for all of them
+    // given first, a frame with more sparks than usual does not take memory mid-list.
+    std::size_t most = count;
+    for (const ParticleSystem* ps : world.particleSystems()) {
+        if (ps) most += static_cast<std::size_t>(std::max(ps->particleCount(), 0));
+    }
+    for (const TrailRenderer* t : world.trails()) {
+        if (t) most += static_cast<std::size_t>(std::max(t->positionCount() - 1, 0));
+    }
+    batch.Reserve(most);
     const bool everyLayer = camera.cullingMask == 0xFFFFFFFFu;
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < count; ++i) {

@@ -73,14 +73,19 @@ class Event {
     using Callable = InlineFunction<void(Args...), 48>;
     using Token = std::uint64_t;
 
-    Event() {
+    // The link that subscriptions share is made here, with the event, and not on the first
+    // Subscribe: a pooled object's components often subscribe the first time it is shown, in
+    // the middle of play, where nothing may take memory.
+    Event() : link_(std::make_shared<detail::EventLink>()) {
+        link_->event = this;
+        link_->remove = [](void* event, std::uint64_t token) {
+            return static_cast<Event*>(event)->Remove(token);
+        };
         handlers_.push_back(Handler{Callable([](Args...) {}), nullptr, {}, 0, false});
     }
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
-    ~Event() {
-        if (link_) link_->event = nullptr;
-    }
+    ~Event() { link_->event = nullptr; }
 
     // Subscribe obj->method for as long as the returned subscription lives.
     template <class T>
@@ -89,13 +94,6 @@ class Event {
     }
     // Subscribe a free callable for as long as the returned subscription lives.
     [[nodiscard]] Subscription Subscribe(Callable fn) {
-        if (!link_) {
-            link_ = std::make_shared<detail::EventLink>();
-            link_->event = this;
-            link_->remove = [](void* event, std::uint64_t token) {
-                return static_cast<Event*>(event)->Remove(token);
-            };
-        }
         return Subscription(link_, Add(std::move(fn)));
     }
 

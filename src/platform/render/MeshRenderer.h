@@ -52,6 +52,9 @@ class MeshRenderer : public Component {
     void OnDisable() override;
 
   private:
+    friend class RenderWorld;
+    // Its place in the render world's list while it is listed, so that leaving costs no search.
+    mutable std::uint32_t renderSlot_ = 0xFFFFFFFFu;
     bool instanced_ = false;
     mutable bool poseSeen_ = false;
     mutable std::uint32_t poseVersion_ = 0;

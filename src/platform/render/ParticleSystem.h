@@ -101,6 +101,9 @@ class ParticleSystem : public Component {
     void Tick(float unscaledDelta, float scaledDelta);
 
   private:
+    friend class RenderWorld;
+    // Its place in the render world's list while it is listed, so that leaving costs no search.
+    mutable std::uint32_t renderSlot_ = 0xFFFFFFFFu;
     void PlaySelf();
     void StopSelf(ParticleStopBehavior behavior);
     void ClearSelf();

@@ -11,32 +11,64 @@
 namespace hf {
 
 namespace {
+constexpr std::uint32_t kUnlisted = 0xFFFFFFFFu;
+
 template <class T>
 void AddOnce(std::vector<T*>& list, T* item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
-// Removal keeps the order (draw order and tick order are part of the behaviour). While a list is
-// being walked the slot is nulled instead and compacted after the walk.
 template <class T>
-void RemoveFrom(std::vector<T*>& list, T* item, bool walking) {
+void RemoveFrom(std::vector<T*>& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end()) return;
-    if (walking) {
-        *it = nullptr;
-    } else {
-        list.erase(it);
-    }
+    if (it != list.end()) list.erase(it);
 }
 }  // namespace
+
+template <class T>
+bool RenderWorld::SlotList<T>::Add(T* item) {
+    const std::uint32_t slot = item->renderSlot_;
+    if (slot < items.size() && items[slot] == item) return false;
+    item->renderSlot_ = static_cast<std::uint32_t>(items.size());
+    items.push_back(item);
+    return true;
+}
+
+template <class T>
+void RenderWorld::SlotList<T>::Remove(T* item) {
+    const std::uint32_t slot = item->renderSlot_;
+    if (slot >= items.size() || items[slot] != item) return;
+    items[slot] = nullptr;
+    item->renderSlot_ = kUnlisted;
+    holes = true;
+}
+
+template <class T>
+const std::vector<T*>& RenderWorld::SlotList<T>::Compacted() const {
+    if (holes && !walking) {
+        std::size_t w = 0;
+        for (T* item : items) {
+            if (item == nullptr) continue;
+            item->renderSlot_ = static_cast<std::uint32_t>(w);
+            items[w++] = item;
+        }
+        items.resize(w);
+        holes = false;
+    }
+    return items;
+}
+
+template struct RenderWorld::SlotList<MeshRenderer>;
+template struct RenderWorld::SlotList<ParticleSystem>;
+template struct RenderWorld::SlotList<TrailRenderer>;
 
 RenderWorld::RenderWorld() {
     Engine& e = Engine::current();
     e.AddSystem(FramePhase::PreRender, this);
     e.AddSystem(FramePhase::Render, this);
     // Room for a busy stage, so enabling pooled effects does not allocate mid-play.
-    renderers_.reserve(512);
-    particles_.reserve(128);
-    trails_.reserve(256);
+    renderers_.items.reserve(512);
+    particles_.items.reserve(128);
+    trails_.items.reserve(256);
     cameras_.reserve(8);
 }
 
@@ -58,36 +90,25 @@ void RenderWorld::Add(Camera* c) {
     camerasSorted_ = false;
 }
 void RenderWorld::Remove(Camera* c) {
-    RemoveFrom(cameras_, c, false);
-}
-const std::vector<MeshRenderer*>& RenderWorld::renderers() const {
-    if (renderersHoles_) {
-        std::erase(renderers_, nullptr);
-        renderersHoles_ = false;
-    }
-    return renderers_;
+    RemoveFrom(cameras_, c);
 }
 void RenderWorld::Add(MeshRenderer* r) {
-    // A renderer is added as it is enabled and removed as it is disabled, never twice in a row.
-    renderers_.push_back(r);
+    renderers_.Add(r);
 }
 void RenderWorld::Remove(MeshRenderer* r) {
-    auto it = std::find(renderers_.begin(), renderers_.end(), r);
-    if (it == renderers_.end()) return;
-    *it = nullptr;
-    renderersHoles_ = true;
+    renderers_.Remove(r);
 }
 void RenderWorld::Add(ParticleSystem* p) {
-    AddOnce(particles_, p);
+    particles_.Add(p);
 }
 void RenderWorld::Remove(ParticleSystem* p) {
-    RemoveFrom(particles_, p, ticking_);
+    particles_.Remove(p);
 }
 void RenderWorld::Add(TrailRenderer* t) {
-    AddOnce(trails_, t);
+    trails_.Add(t);
 }
 void RenderWorld::Remove(TrailRenderer* t) {
-    RemoveFrom(trails_, t, ticking_);
+    trails_.Remove(t);
 }
 
 void RenderWorld::Tick(FramePhase phase) {
@@ -96,20 +117,22 @@ void RenderWorld::Tick(FramePhase phase) {
         return;
     }
     // Simulation of effects runs before drawing. A finishing system may disable or destroy its
-    // object (stop actions), which removes it from the list while we walk it.
-    ticking_ = true;
+    // object (stop actions), which removes it from the list while we walk it, and one may start
+    // another (which joins the list): the walk goes by index over a list that keeps its holes.
     const float unscaled = Time::unscaledDeltaTime();
     const float scaled = Time::deltaTime();
-    for (std::size_t i = 0; i < particles_.size(); ++i) {
-        if (ParticleSystem* p = particles_[i]) p->Tick(unscaled, scaled);
+    particles_.walking = trails_.walking = true;
+    for (std::size_t i = 0; i < particles_.items.size(); ++i) {
+        if (ParticleSystem* p = particles_.items[i]) p->Tick(unscaled, scaled);
     }
-    for (std::size_t i = 0; i < trails_.size(); ++i) {
-        if (TrailRenderer* t = trails_[i]) t->Tick(scaled);
+    for (std::size_t i = 0; i < trails_.items.size(); ++i) {
+        if (TrailRenderer* t = trails_.items[i]) t->Tick(scaled);
     }
-    ticking_ = false;
-    std::erase(particles_, nullptr);
-    std::erase(trails_, nullptr);
-    renderers();  // closes the holes left by hidden renderers
+    particles_.walking = trails_.walking = false;
+    // Closes the holes left by what finished or was hidden.
+    particles_.Compacted();
+    trails_.Compacted();
+    renderers_.Compacted();
 }
 
 }  // namespace hf

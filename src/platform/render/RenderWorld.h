@@ -3,6 +3,7 @@
 // enabled components. It is the engine service the render module keeps
 // (Engine::current().Service<RenderWorld>()); the null renderer just keeps these lists, so tests
 // can check what would be on screen, and a GPU backend reads them in the Render phase.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -29,9 +30,9 @@ class RenderWorld : public EngineSystem {
 
     // Cameras in draw order (increasing depth, then registration order).
     const std::vector<Camera*>& cameras();
-    const std::vector<MeshRenderer*>& renderers() const;
-    const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
-    const std::vector<TrailRenderer*>& trails() const { return trails_; }
+    const std::vector<MeshRenderer*>& renderers() const { return renderers_.Compacted(); }
+    const std::vector<ParticleSystem*>& particleSystems() const { return particles_.Compacted(); }
+    const std::vector<TrailRenderer*>& trails() const { return trails_.Compacted(); }
 
     // The current map's light, sky and fog, and what the machine can afford.
     SceneLook look;
@@ -52,16 +53,28 @@ class RenderWorld : public EngineSystem {
     void Tick(FramePhase phase) override;
 
   private:
+    // Renderers, particle systems and trails each know their slot in their list, so that
+    // joining and leaving cost no search: a busy stage shows and hides pooled decals, shots and
+    // flashes by the dozen every frame among thousands of renderers. Leaving nulls the slot;
+    // the holes are closed up, in order (draw order and tick order are part of the behaviour),
+    // the next time the list is read.
+    template <class T>
+    struct SlotList {
+        mutable std::vector<T*> items;
+        mutable bool holes = false;
+        // While the list is walked by index its holes stay, so no entry moves under the walk.
+        bool walking = false;
+        // False when it was listed already.
+        bool Add(T* item);
+        void Remove(T* item);
+        const std::vector<T*>& Compacted() const;
+    };
+
     std::vector<Camera*> cameras_;
-    // A busy stage shows and hides pooled decals and shots by the dozen every frame among
-    // thousands of renderers: a hidden one leaves a hole that is closed up, in order, the next
-    // time the list is read, instead of shifting the whole list each time.
-    mutable std::vector<MeshRenderer*> renderers_;
-    mutable bool renderersHoles_ = false;
-    std::vector<ParticleSystem*> particles_;
-    std::vector<TrailRenderer*> trails_;
+    SlotList<MeshRenderer> renderers_;
+    SlotList<ParticleSystem> particles_;
+    SlotList<TrailRenderer> trails_;
     bool camerasSorted_ = true;
-    bool ticking_ = false;
     long long framesRendered_ = 0;
 };
 

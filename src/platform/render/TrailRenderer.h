@@ -3,6 +3,7 @@
 // position into a fixed ring every frame and drops points older than `time`. Headless nothing
 // draws it and nothing else reads it, so it records nothing there.
 #include <array>
+#include <cstdint>
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
@@ -35,6 +36,9 @@ class TrailRenderer : public Component {
     void Tick(float scaledDelta);
 
   private:
+    friend class RenderWorld;
+    // Its place in the render world's list while it is listed, so that leaving costs no search.
+    mutable std::uint32_t renderSlot_ = 0xFFFFFFFFu;
     struct Point {
         Vec3 position;
         float age;

@@ -1,5 +1,6 @@
 #include "platform/routine/Routine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -19,27 +20,45 @@ struct FreeNode {
     FreeNode* next;
 };
 FreeNode* g_free[kClasses] = {};
+// Frames made so far in each class.
+std::size_t g_made[kClasses] = {};
+// A class that runs dry takes as many frames again as it has made (up to this many bytes at a
+// time), as a vector grows: a fight whose routines of one size rise a little past their highest
+// count so far then finds frames waiting instead of taking one from the heap each time.
+constexpr std::size_t kMostBytesPerRefill = 256 * 1024;
 
 std::size_t ClassOf(std::size_t size) {
     return (size + kGranule - 1) / kGranule;
+}
+
+void Refill(std::size_t c) {
+    const std::size_t frameBytes = c * kGranule;
+    const std::size_t most = std::max<std::size_t>(1, kMostBytesPerRefill / frameBytes);
+    const std::size_t count = std::clamp<std::size_t>(g_made[c], 1, most);
+    auto* block = static_cast<char*>(::operator new(count* frameBytes));
+    for (std::size_t i = count; i-- > 0;) {
+        auto* n = reinterpret_cast<FreeNode*>(block + i * frameBytes);
+        n->next = g_free[c];
+        g_free[c] = n;
+    }
+    g_made[c] += count;
 }
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t c = ClassOf(size);
-    if (c < kClasses) {
-        if (FreeNode* n = g_free[c]) {
-            g_free[c] = n->next;
-            return n;
-        }
-        return ::operator new(c* kGranule);
+    if (c > 0 && c < kClasses) {
+        if (g_free[c] == nullptr) Refill(c);
+        FreeNode* n = g_free[c];
+        g_free[c] = n->next;
+        return n;
     }
     return ::operator new(size);
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) {
     const std::size_t c = ClassOf(size);
-    if (c < kClasses) {
+    if (c > 0 && c < kClasses) {
         auto* n = static_cast<FreeNode*>(p);
         n->next = g_free[c];
         g_free[c] = n;
@@ -153,6 +172,11 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        // Every slot may come free at once, and a stop must never take memory (a flash's fade
+        // is stopped from inside a hit): the free list keeps room for all of them. The start
+        // order also holds, until the next tick, routines that were stopped since the last one.
+        if (freeSlots_.capacity() < slots_.capacity()) freeSlots_.reserve(slots_.capacity());
+        if (order_.capacity() < 2 * slots_.capacity()) order_.reserve(2 * slots_.capacity());
     }
     Slot& s = slots_[index];
     s.root = s.current = h;

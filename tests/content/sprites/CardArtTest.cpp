@@ -21,7 +21,7 @@ namespace {
 
 const ui::SpriteSheet& Sheet() {
     static ui::SpriteSheet sheet = [] {
-        ui::SpriteSheet s(1024, 1024);
+        ui::SpriteSheet s(kSpriteSheetWidth, kSpriteSheetHeight);
         EXPECT_TRUE(BuildSpriteArt(s));
         return s;
     }();

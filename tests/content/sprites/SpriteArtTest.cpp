@@ -6,7 +6,7 @@ namespace hf::game {
 namespace {
 
 TEST(SpriteArtTest, SheetBuildsWithTheFixedIconsAndInkEverywhere) {
-    ui::SpriteSheet sheet(1024, 1024);
+    ui::SpriteSheet sheet(kSpriteSheetWidth, kSpriteSheetHeight);
     ASSERT_TRUE(BuildSpriteArt(sheet));
     EXPECT_EQ(sheet.count(), kSpriteCount);
     const char* icons[] = {"gem", "gold", "heart", "damage"};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -174,6 +175,39 @@ TEST_F(MeshBatchTest, TransparentRunsKeepSubmissionOrder) {
     batch.Finish();
     EXPECT_TRUE(batch.instances().empty());
     EXPECT_TRUE(batch.runs().empty());
+}
+
+// A pass told how many draws are coming keeps its storage whatever kinds they turn out to be:
+// all casters in view (each placed twice), all sparks, or every mesh and pattern in turn. A
+// frame with more sparks and fewer walls than the last then takes no memory.
+TEST_F(MeshBatchTest, RoomReservedForAPassHoldsAnyMixOfDraws) {
+    constexpr int kDraws = 300;
+    const MeshBatch::Instance* storage = nullptr;
+    for (const char* mix : {"casters in view", "sparks", "every mesh and pattern"}) {
+        SCOPED_TRACE(mix);
+        const std::string kind = mix;
+        Begin();
+        batch.Reserve(kDraws);
+        for (int i = 0; i < kDraws; ++i) {
+            const auto mesh = kind == "every mesh and pattern"
+                                  ? static_cast<PrimitiveKind>(i % MeshBatch::kMeshes)
+                                  : PrimitiveKind::Box;
+            LitDraw d =
+                At({0.2f * static_cast<float>(i % 7 - 3), 0, 5.0f + 0.1f * static_cast<float>(i)},
+                   mesh);
+            if (kind == "sparks") {
+                d.additive = true;
+                d.pattern = static_cast<int>(SurfacePattern::SoftDisc);
+            } else if (kind == "every mesh and pattern") {
+                d.pattern = i % MeshBatch::kPatterns;
+            }
+            batch.Add(d);
+        }
+        batch.Finish();
+        EXPECT_EQ(batch.accepted(), kDraws);
+        if (storage == nullptr) storage = batch.instances().data();
+        EXPECT_EQ(batch.instances().data(), storage);
+    }
 }
 
 }  // namespace

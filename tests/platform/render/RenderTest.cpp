@@ -18,6 +18,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace hf {
 namespace {
@@ -197,6 +198,59 @@ TEST_F(RenderTest, RenderersComeAndGoInEnablingOrder) {
     GameObject::Destroy(r[1]->gameObject);
     engine.RunFrames(1);
     EXPECT_EQ(RenderWorld::Get().renderers(), (List{r[3], r[0], r[4]}));
+}
+
+// Particle systems and trails leave their lists wherever they stand, also after the lists were
+// closed up around earlier leavers and while the systems are being ticked: the rest keep their
+// order, a system after one that finishes mid-tick is still ticked that frame, and listing
+// twice lists once.
+TEST_F(RenderTest, EffectListsFollowEffectsThatComeAndGo) {
+    Application::SetHeadless(false);  // trails are listed only where a window draws them
+    auto system = [](const char* name, bool loop) {
+        auto* ps = GameObject::Create(name)->AddComponent<ParticleSystem>();
+        ps->loop = loop;
+        ps->duration = loop ? 5.0f : 0.1f;  // a looping one does not wrap during the test
+        ps->startLifetime = 0.05f;
+        ps->stopAction = ParticleStopAction::Disable;
+        return ps;
+    };
+    ParticleSystem* shortOne = system("short", false);
+    std::vector<ParticleSystem*> p;
+    for (int i = 0; i < 4; ++i) p.push_back(system("looping", true));
+    using Systems = std::vector<ParticleSystem*>;
+    RenderWorld& world = RenderWorld::Get();
+    EXPECT_EQ(world.particleSystems(), (Systems{shortOne, p[0], p[1], p[2], p[3]}));
+    // The short one finishes and hides itself in the middle of a tick.
+    float before = p[0]->time();
+    bool finished = false;
+    for (int frame = 0; frame < 60 && !finished; ++frame) {
+        before = p[0]->time();
+        engine.RunFrames(1);
+        finished = !shortOne->gameObject->activeSelf();
+    }
+    ASSERT_TRUE(finished);
+    EXPECT_GT(p[0]->time(), before);
+    EXPECT_EQ(world.particleSystems(), (Systems{p[0], p[1], p[2], p[3]}));
+    p[1]->gameObject->SetActive(false);
+    EXPECT_EQ(world.particleSystems(), (Systems{p[0], p[2], p[3]}));
+    p[3]->gameObject->SetActive(false);  // its place moved up when the list closed
+    EXPECT_EQ(world.particleSystems(), (Systems{p[0], p[2]}));
+    p[1]->gameObject->SetActive(true);
+    world.Add(p[1]);
+    EXPECT_EQ(world.particleSystems(), (Systems{p[0], p[2], p[1]}));
+
+    std::vector<TrailRenderer*> t;
+    for (int i = 0; i < 4; ++i) {
+        t.push_back(GameObject::Create("trail")->AddComponent<TrailRenderer>());
+    }
+    using Trails = std::vector<TrailRenderer*>;
+    t[0]->gameObject->SetActive(false);
+    engine.RunFrames(1);
+    t[2]->gameObject->SetActive(false);
+    t[3]->gameObject->SetActive(false);
+    t[0]->gameObject->SetActive(true);
+    world.Add(t[0]);
+    EXPECT_EQ(world.trails(), (Trails{t[1], t[0]}));
 }
 
 TEST_F(RenderTest, ParticleSystemReportsStopOnceAndAppliesItsStopAction) {
