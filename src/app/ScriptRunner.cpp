@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +50,12 @@ bool ParseNumber(std::string_view s, double& value) {
     return ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(value);
 }
 
+std::string FormatSeconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+}
+
 bool HasBlank(std::string_view s) {
     for (char c : s) {
         if (IsSpace(c)) return true;
@@ -64,7 +71,8 @@ constexpr Verb kVerbs[] = {
     {"wait", ScriptOp::Wait},   {"hold", ScriptOp::Hold},   {"release", ScriptOp::Release},
     {"tap", ScriptOp::Tap},     {"click", ScriptOp::Click}, {"key", ScriptOp::Key},
     {"focus", ScriptOp::Focus}, {"clock", ScriptOp::Clock}, {"dump", ScriptOp::Dump},
-    {"log", ScriptOp::Log},     {"shot", ScriptOp::Shot},   {"quit", ScriptOp::Quit},
+    {"log", ScriptOp::Log},     {"shot", ScriptOp::Shot},   {"until", ScriptOp::Until},
+    {"quit", ScriptOp::Quit},
 };
 
 }  // namespace
@@ -85,8 +93,8 @@ bool ParseScriptLine(std::string_view raw, ScriptCommand& c, bool& isCommand, st
     }
     if (!verb) {
         reason = "unknown command '" + std::string(word) +
-                 "' (commands: wait, hold, release, tap, click, key, focus, clock, dump, log, "
-                 "shot, quit)";
+                 "' (commands: wait, hold, release, tap, click, until, key, focus, clock, dump, "
+                 "log, shot, quit)";
         return false;
     }
     c = ScriptCommand{};
@@ -124,6 +132,22 @@ bool ParseScriptLine(std::string_view raw, ScriptCommand& c, bool& isCommand, st
             }
             c.text = std::string(arg);
             break;
+        case ScriptOp::Until: {
+            std::size_t gap = 0;
+            while (gap < arg.size() && !IsSpace(arg[gap])) ++gap;
+            const std::string_view path = arg.substr(0, gap);
+            const std::string_view seconds = Trim(arg.substr(gap));
+            if (path.empty() || !ParseNumber(seconds, c.number) || c.number <= 0 ||
+                c.number > kMaxScriptWaitSeconds) {
+                reason =
+                    "until needs an object path and the most game seconds to wait, e.g. "
+                    "until UpgradeCanvas/finishButton 60, got '" +
+                    std::string(arg) + "'";
+                return false;
+            }
+            c.text = std::string(path);
+            break;
+        }
         case ScriptOp::Key: {
             const std::string key(arg);
             if (key.empty() || HasBlank(key)) {
@@ -246,6 +270,18 @@ bool ScriptRunner::LoadFile(const std::string& path, std::vector<std::string>& e
 
 ScriptRunner::Status ScriptRunner::Advance() {
     while (status_ == Status::Running) {
+        if (untilCommand_) {
+            std::string why;
+            if (!host_.clickable(untilCommand_->text, why)) {
+                if (Time::time() + kWaitSlack < waitUntil_) return status_;
+                const ScriptCommand& c = *untilCommand_;
+                untilCommand_ = nullptr;
+                Fail(c, c.text + " did not become clickable within " + FormatSeconds(c.number) +
+                            " s (" + why + ")");
+                break;
+            }
+            untilCommand_ = nullptr;
+        }
         if (waiting_) {
             if (Time::time() + kWaitSlack < waitUntil_) return status_;
             waiting_ = false;
@@ -256,6 +292,9 @@ ScriptRunner::Status ScriptRunner::Advance() {
         }
         const ScriptCommand& c = commands_[next_++];
         if (!Execute(c)) break;
+        // The picture is of the frame drawn next: the commands after it wait for that frame, so
+        // a click right after a shot is not in the picture.
+        if (c.op == ScriptOp::Shot) return status_;
     }
     return status_;
 }
@@ -293,6 +332,11 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
             }
             return true;
         }
+        case ScriptOp::Until:
+            if (!host_.clickable) return Fail(c, "until is not available yet");
+            untilCommand_ = &c;
+            waitUntil_ = Time::time() + c.number;
+            return true;
         case ScriptOp::Key:
             // Queued together, the press counts in the next frame and the release in the one
             // after, as a real key stroke would.

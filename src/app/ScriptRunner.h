@@ -4,12 +4,14 @@
 //   wait 2.5                          # scaled game seconds (see below)
 //   hold / release / tap              # press the play area
 //   click UpgradeCanvas/finishButton  # a UI button by its object path
+//   until UpgradeCanvas/finishButton 60  # wait until it can be clicked, at most 60 game seconds
 //   key Escape                        # press and release a key
 //   focus lost / focus gained
 //   clock +3600 / clock -60           # move the wall clock (away time)
 //   dump                              # one JSON line of the observable state on stdout
 //   log some text                     # an Info log line tagged "script"
-//   shot harbour-fight.png            # a PNG of the next drawn frame (windowed runs only)
+//   shot harbour-fight.png            # a PNG of the next drawn frame (windowed runs only);
+//                                     # the next command runs after that frame
 //   quit
 //
 // The whole file is parsed before anything runs, so a bad line anywhere stops the run before it
@@ -17,7 +19,9 @@
 //
 // `wait S` counts scaled game time (Time::time()), the clock routines and tweens run on, so a
 // script stays in step with the game when its time scale changes; while the time scale is 0 a wait
-// does not end. `wait 0` does not wait at all.
+// does not end. `wait 0` does not wait at all. `until` checks after every frame, so a script
+// reaches a screen when the game does, however long the way there takes; a button that does not
+// become clickable in time stops the run with the reason it was last refused.
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -46,14 +50,15 @@ enum class ScriptOp : std::uint8_t {
     Dump,
     Log,
     Shot,
+    Until,
     Quit
 };
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Quit;
     int line = 0;
-    double number = 0;  // wait: seconds; clock: signed offset in seconds
-    std::string text;   // click: object path; log: text; shot: file name
+    double number = 0;  // wait, until: seconds; clock: signed offset in seconds
+    std::string text;   // click, until: object path; log: text; shot: file name
     KeyCode key = KeyCode::None;
     bool flag = false;  // focus: gained
 };
@@ -64,6 +69,8 @@ struct ScriptCommand {
 struct ScriptHost {
     using Action = std::function<bool(std::string& error)>;
     std::function<bool(std::string_view path, std::string& error)> click;
+    // Whether `click` would succeed now, without pressing.
+    std::function<bool(std::string_view path, std::string& error)> clickable;
     Action hold;
     Action release;
     Action tap;
@@ -105,6 +112,8 @@ class ScriptRunner {
     std::size_t next_ = 0;
     bool waiting_ = false;
     double waitUntil_ = 0;
+    // The `until` being waited for, if any.
+    const ScriptCommand* untilCommand_ = nullptr;
     Status status_ = Status::Running;
     std::string error_;
 };

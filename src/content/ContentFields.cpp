@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/storage/FileRead.h"
+
 namespace hf::game {
 
 namespace {
@@ -19,6 +21,38 @@ std::string Range(double min, double max) {
     return hi == "any" ? "at least " + text(min) : "from " + text(min) + " to " + hi;
 }
 }  // namespace
+
+std::string IndexPath(const std::string& path, std::size_t i) {
+    return path + "/" + std::to_string(i);
+}
+
+void ReadColorArray(ContentFields& f, std::string_view key, Color& out) {
+    const Json* raw = f.Raw(key);
+    if (!raw) return;
+    if (!raw->is_array() || (raw->size() != 3 && raw->size() != 4)) {
+        f.errors().Add(f.PathOf(key), "expected an array of 3 or 4 numbers");
+        return;
+    }
+    float c[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i < raw->size(); ++i) {
+        const std::optional<float> v = JsonToFloat((*raw)[i]);
+        if (!v || *v < 0 || *v > 1) {
+            f.errors().Add(IndexPath(f.PathOf(key), i), "expected a number from 0 to 1");
+            return;
+        }
+        c[i] = *v;
+    }
+    out = Color(c[0], c[1], c[2], c[3]);
+}
+
+std::optional<std::string> ReadContentText(const std::filesystem::path& assetsDir,
+                                           const std::string& name,
+                                           std::vector<std::string>& problems) {
+    std::string reason;
+    std::optional<std::string> text = ReadRegularFile(assetsDir / name, &reason);
+    if (!text) problems.push_back(name + ": /: cannot be read: " + reason);
+    return text;
+}
 
 bool JsonToVec3(const Json& value, Vec3& out, std::string& reason) {
     if (!value.is_array() || value.size() != 3) {

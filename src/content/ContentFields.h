@@ -3,13 +3,16 @@
 // required field must be there, and a key nobody reads is reported (it is almost always a typo
 // that would otherwise silently keep a default). Each problem is one "file: json/path: reason".
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Color.h"
 #include "platform/core/Math.h"
 #include "platform/storage/Json.h"
 
@@ -71,5 +74,35 @@ class ContentFields {
 
 // Reads a JSON array of three numbers; false with `reason` otherwise.
 bool JsonToVec3(const Json& value, Vec3& out, std::string& reason);
+
+// The path of element `i` of the array at `path`.
+std::string IndexPath(const std::string& path, std::size_t i);
+
+// An optional colour under `key` given as 3 or 4 numbers from 0 to 1 (alpha 1 when left out).
+void ReadColorArray(ContentFields& f, std::string_view key, Color& out);
+
+// The whole text of the authored file `name` in `assetsDir`, or nothing with one problem
+// "name: /: cannot be read: reason" added to `problems`.
+std::optional<std::string> ReadContentText(const std::filesystem::path& assetsDir,
+                                           const std::string& name,
+                                           std::vector<std::string>& problems);
+
+// The load step every content file shares: parses `text` (a parse error is one problem with its
+// line and column), hands the root object to `read` and appends what the reading reported, each
+// as "file: json/path: reason". True when `file` had no problem. `read` takes a ContentFields&
+// and reports through its errors().
+template <class Read>
+bool ReadContentFile(std::string_view text, const std::string& file,
+                     std::vector<std::string>& problems, Read&& read) {
+    std::optional<Json> json = ParseJson(text, file, &problems);
+    if (!json) return false;
+    JsonErrors errors(file);
+    {
+        ContentFields root(*json, "", errors);
+        read(root);
+    }
+    problems.insert(problems.end(), errors.list().begin(), errors.list().end());
+    return errors.empty();
+}
 
 }  // namespace hf::game

@@ -18,14 +18,6 @@ namespace {
 constexpr std::string_view kKinds[] = {"enemy",  "boss",      "switch", "projectile",
                                        "effect", "character", "prop",   "weapon"};
 
-std::string Index(const std::string& path, std::size_t i) {
-    return path + "/" + std::to_string(i);
-}
-
-void Append(const JsonErrors& errors, std::vector<std::string>& problems) {
-    problems.insert(problems.end(), errors.list().begin(), errors.list().end());
-}
-
 // Reads a point name and checks that the set defines it.
 void PointRef(ContentFields& f, std::string_view key, const AuthoredSet& set, std::string& out) {
     f.String(key, out, true);
@@ -65,7 +57,7 @@ void ReadEnemy(const Json& json, const std::string& path, const AuthoredSet& set
     f.Vector3("enemySpawnRot", r.enemySpawnRot, false);
     if (const Json* route = f.Array("combatPositions", true, 1)) {
         for (std::size_t i = 0; i < route->size(); ++i) {
-            ContentFields spot((*route)[i], Index(f.PathOf("combatPositions"), i), errors);
+            ContentFields spot((*route)[i], IndexPath(f.PathOf("combatPositions"), i), errors);
             std::pair<std::string, std::string> names;
             PointRef(spot, "waypoint", set, names.first);
             PointRef(spot, "shootingSpot", set, names.second);
@@ -122,7 +114,7 @@ void ReadStage(const Json& json, const std::string& path, const AuthoredSet& set
     r.playerAnimSet = static_cast<PlayerAnimSet>(anim);
     if (const Json* squad = f.Array("squadSpawnPoint", true, 1)) {
         for (std::size_t i = 0; i < squad->size(); ++i) {
-            const std::string p = Index(f.PathOf("squadSpawnPoint"), i);
+            const std::string p = IndexPath(f.PathOf("squadSpawnPoint"), i);
             const Json& v = (*squad)[i];
             if (!v.is_string()) {
                 errors.Add(p, "expected a point name, found " + std::string(JsonTypeName(v)));
@@ -144,7 +136,7 @@ void ReadStage(const Json& json, const std::string& path, const AuthoredSet& set
     if (const Json* enemies = f.Array("enemies", true, 1)) {
         for (std::size_t i = 0; i < enemies->size(); ++i) {
             AuthoredEnemy e;
-            ReadEnemy((*enemies)[i], Index(f.PathOf("enemies"), i), set, templates, errors, e);
+            ReadEnemy((*enemies)[i], IndexPath(f.PathOf("enemies"), i), set, templates, errors, e);
             out.enemies.push_back(std::move(e));
         }
     }
@@ -174,7 +166,7 @@ void ReadSet(const Json& json, const std::string& path, const TemplateRegistry& 
     }
     if (const Json* props = f.Array("props", false)) {
         for (std::size_t i = 0; i < props->size(); ++i) {
-            ContentFields pf((*props)[i], Index(f.PathOf("props"), i), errors);
+            ContentFields pf((*props)[i], IndexPath(f.PathOf("props"), i), errors);
             if (!pf.isObject()) continue;
             AuthoredProp prop;
             pf.String("prop", prop.prop, true);
@@ -200,7 +192,7 @@ void ReadSet(const Json& json, const std::string& path, const TemplateRegistry& 
     if (const Json* stages = f.Array("sequence", true, 1)) {
         for (std::size_t i = 0; i < stages->size(); ++i) {
             AuthoredStage s;
-            ReadStage((*stages)[i], Index(f.PathOf("sequence"), i), out, templates, errors, s);
+            ReadStage((*stages)[i], IndexPath(f.PathOf("sequence"), i), out, templates, errors, s);
             out.sequence.push_back(std::move(s));
         }
     }
@@ -212,7 +204,7 @@ void ReadLevelList(ContentFields& root, std::string_view key,
     const Json* list = root.Array(key, true, 1);
     if (!list) return;
     for (std::size_t i = 0; i < list->size(); ++i) {
-        ContentFields f((*list)[i], Index(root.PathOf(key), i), errors);
+        ContentFields f((*list)[i], IndexPath(root.PathOf(key), i), errors);
         if (!f.isObject()) continue;
         LevelManager::LevelProgress r;
         f.String("name", r.name, true);
@@ -259,15 +251,12 @@ const AuthoredPoint* AuthoredSet::FindPoint(std::string_view name) const {
 
 bool LoadTemplateRegistry(std::string_view text, const std::string& file, TemplateRegistry& out,
                           std::vector<std::string>& problems) {
-    std::optional<Json> json = ParseJson(text, file, &problems);
-    if (!json) return false;
-    JsonErrors errors(file);
     TemplateRegistry result;
-    {
-        ContentFields root(*json, "", errors);
+    const bool read = ReadContentFile(text, file, problems, [&](ContentFields& root) {
+        JsonErrors& errors = root.errors();
         if (const Json* list = root.Array("templates", true, 1)) {
             for (std::size_t i = 0; i < list->size(); ++i) {
-                ContentFields f((*list)[i], Index(root.PathOf("templates"), i), errors);
+                ContentFields f((*list)[i], IndexPath(root.PathOf("templates"), i), errors);
                 TemplateEntry e;
                 f.String("id", e.id, true);
                 f.String("kind", e.kind, true);
@@ -281,42 +270,37 @@ bool LoadTemplateRegistry(std::string_view text, const std::string& file, Templa
                 result.entries.push_back(std::move(e));
             }
         }
-    }
-    Append(errors, problems);
-    if (!errors.empty()) return false;
+    });
+    if (!read) return false;
     out = std::move(result);
     return true;
 }
 
 bool LoadMapScene(std::string_view text, const std::string& file, const TemplateRegistry& templates,
                   MapSceneContent& out, std::vector<std::string>& problems) {
-    std::optional<Json> json = ParseJson(text, file, &problems);
-    if (!json) return false;
-    JsonErrors errors(file);
     MapSceneContent result;
     result.file = file;
-    {
-        ContentFields root(*json, "", errors);
+    const bool read = ReadContentFile(text, file, problems, [&](ContentFields& root) {
+        JsonErrors& errors = root.errors();
         root.Int("buildIndex", result.buildIndex, true, kFirstMapSceneIndex);
         root.String("name", result.name, true);
         if (const Json* sets = root.Array("sets", true, 1)) {
             for (std::size_t i = 0; i < sets->size(); ++i) {
                 AuthoredSet s;
                 s.index = static_cast<std::int32_t>(i);  // an unwritten index is the set's place
-                ReadSet((*sets)[i], Index(root.PathOf("sets"), i), templates, errors, s);
+                ReadSet((*sets)[i], IndexPath(root.PathOf("sets"), i), templates, errors, s);
                 // Level flow plays set `setIndex` by its place in the list while the call
                 // buttons find it by its index: the two must name the same set.
                 if (s.index != static_cast<std::int32_t>(i)) {
-                    errors.Add(Index(root.PathOf("sets"), i) + "/index",
+                    errors.Add(IndexPath(root.PathOf("sets"), i) + "/index",
                                "set index " + std::to_string(s.index) + " must equal its place " +
                                    std::to_string(i) + " in the list");
                 }
                 result.sets.push_back(std::move(s));
             }
         }
-    }
-    Append(errors, problems);
-    if (!errors.empty()) return false;
+    });
+    if (!read) return false;
     out = std::move(result);
     return true;
 }
@@ -324,12 +308,9 @@ bool LoadMapScene(std::string_view text, const std::string& file, const Template
 bool LoadLevelLists(std::string_view text, const std::string& file,
                     const std::vector<MapSceneContent>& maps, LevelListContent& out,
                     std::vector<std::string>& problems) {
-    std::optional<Json> json = ParseJson(text, file, &problems);
-    if (!json) return false;
-    JsonErrors errors(file);
     LevelListContent result;
-    {
-        ContentFields root(*json, "", errors);
+    const bool read = ReadContentFile(text, file, problems, [&](ContentFields& root) {
+        JsonErrors& errors = root.errors();
         ReadLevelList(root, "levelProgress", maps, errors, result.levelProgress);
         root.Float("endGameLevelEnemyBaseHealthMultiplier",
                    result.endGameLevelEnemyBaseHealthMultiplier, true, 1e-3f);
@@ -345,9 +326,8 @@ bool LoadLevelLists(std::string_view text, const std::string& file,
                                std::to_string(result.endGameLevelProgress.size()));
             }
         }
-    }
-    Append(errors, problems);
-    if (!errors.empty()) return false;
+    });
+    if (!read) return false;
     out = std::move(result);
     return true;
 }
@@ -358,12 +338,7 @@ bool GameContent::Load(const std::string& assetsDir, std::vector<std::string>& p
     const fs::path root(assetsDir);
     GameContent result;
 
-    auto read = [&](const std::string& name) -> std::optional<std::string> {
-        std::string reason;
-        std::optional<std::string> text = ReadRegularFile(root / name, &reason);
-        if (!text) problems.push_back(name + ": /: cannot be read: " + reason);
-        return text;
-    };
+    auto read = [&](const std::string& name) { return ReadContentText(root, name, problems); };
 
     if (auto text = read("templates.json")) {
         LoadTemplateRegistry(*text, "templates.json", result.templates, problems);

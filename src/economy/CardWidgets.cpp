@@ -109,6 +109,9 @@ ui::Image* Overlay(const char* name, Transform* parent, const Color& color) {
 
 GameObject* Shine(const char* name, ui::Button* on) {
     GameObject* go = GameObject::Create(name, &on->gameObject->transform);
+    // Drawn over the button's face and under its label: the sweep and the "ready" flash light the
+    // face, and the price on it stays readable while they play.
+    go->transform.SetAsFirstSibling();
     ui::RectTransform* area = ui::RectTransform::Of(go);
     area->StretchToParent();
     // The strip starts just inside the left edge and sweeps to the right edge.

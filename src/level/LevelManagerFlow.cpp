@@ -7,7 +7,6 @@
 #include "combat/enemy/EnemyManager.h"
 #include "combat/projectiles/BulletManager.h"
 #include "economy/Player.h"
-#include "economy/UpgradeCanvas.h"
 #include "level/EnemyRecord.h"
 #include "level/LevelEvents.h"
 #include "level/LevelManager.h"
@@ -27,7 +26,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "services/audio/AudioManager.h"
-#include "services/tutorials/TutorialManager.h"
 #include "squad/SquadManager.h"
 #include "squad/SquadMember.h"
 
@@ -233,18 +231,6 @@ void LevelManager::SpawnStageEnemy(const LevelSequence& stage, int setIndex, int
 }
 
 void LevelManager::OnArrivedInCover() {
-    TutorialManager* tutorials = TutorialManager::instance;
-    const bool upgradesShown = UpgradeCanvas::instance && UpgradeCanvas::instance->IsShown();
-    if (tutorials && !upgradesShown && Player::instance && Player::instance->PrestigeCount() > 0 &&
-        !tutorials->IsDone(6) && tutorials->tutSixPrepped) {
-        tutorials->tutSixPrepped = false;
-        tutorials->tutSixOngoing = true;
-        if (PlayerController::instance && PlayerController::instance->inputController) {
-            PlayerController::instance->inputController->blocked = true;
-        }
-        SetHoldText(false);
-        tutorials->DoTutorial(6, {}, [this] { SetHoldText(true); });
-    }
     if (Player::instance && Player::instance->EndGame() && currentChallengeLevel == 0 &&
         currentSequence == 0) {
         if (UIManager::instance) UIManager::instance->ShowChallengeInfo();
@@ -381,6 +367,9 @@ void LevelManager::StageCleared() {
 }
 
 void LevelManager::LoadOrStart(const LevelProgress& record, int setIndex) {
+    // The level before is over and this one is not set up yet, behind the upgrade screen: the
+    // quiet moment to give back the pages its freed blocks left resident.
+    ReleaseFreedMemory();
     if (ActiveSceneIs(record.mapIndex) && connector) {
         DoLevelSequence(setIndex, 0);
     } else if (GameManager::instance) {
@@ -389,9 +378,6 @@ void LevelManager::LoadOrStart(const LevelProgress& record, int setIndex) {
 }
 
 void LevelManager::Progress() {
-    // The level just played is over and the next is not set up yet: the quiet moment to give
-    // back the pages its freed blocks left resident.
-    ReleaseFreedMemory();
     PlayerController* player = PlayerController::instance;
     if (SquadManager* squad = SquadManager::instance) {
         if (player && Player::instance) {

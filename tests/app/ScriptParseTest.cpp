@@ -39,6 +39,9 @@ TEST(ScriptParseTest, EveryCommandParses) {
         {"log level 3 reached", ScriptOp::Log, 0, "level 3 reached", KeyCode::None, false},
         {"shot gallery/harbour-540x960.png", ScriptOp::Shot, 0, "gallery/harbour-540x960.png",
          KeyCode::None, false},
+        {"until UpgradeCanvas/finishButton 60", ScriptOp::Until, 60, "UpgradeCanvas/finishButton",
+         KeyCode::None, false},
+        {"until  A/b   2.5  # settle", ScriptOp::Until, 2.5, "A/b", KeyCode::None, false},
         {"quit", ScriptOp::Quit, 0, "", KeyCode::None, false},
     };
     for (const GoodLine& c : cases) {
@@ -99,7 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"shot a.png b.png", "got 'a.png b.png'"},
         BadLine{"wait 1e9", "wait 1e9 is longer than the longest wait, 1000000 seconds"},
         BadLine{"clock +1e308", "clock +1e308 moves the clock more than 3153600000 seconds"},
-        BadLine{"clock -3153600001", "more than 3153600000 seconds (100 years)"}),
+        BadLine{"clock -3153600001", "more than 3153600000 seconds (100 years)"},
+        BadLine{"until", "until needs an object path and the most game seconds"},
+        BadLine{"until A/b", "got 'A/b'"}, BadLine{"until 5", "got '5'"},
+        BadLine{"until A/b 0", "got 'A/b 0'"}, BadLine{"until A/b soon", "got 'A/b soon'"},
+        BadLine{"until A/b 1 2", "got 'A/b 1 2'"}, BadLine{"until A/b 1e9", "got 'A/b 1e9'"}),
     [](const auto& info) { return test::ParamName(info.param.line); });
 
 TEST(ScriptParseTest, LoadReportsEveryBadLineWithFileAndLineAndKeepsNothing) {

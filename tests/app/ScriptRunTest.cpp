@@ -21,9 +21,11 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // Records what the script asked of the UI; `failClick` makes clicks fail as a missing path does.
+// A button counts as clickable once the game time reaches `clickableAt`.
 struct FakeUi {
     std::vector<std::string> calls;
     bool failClick = false;
+    double clickableAt = 0;
 
     ScriptHost Host(std::ostream* out) {
         ScriptHost h;
@@ -32,6 +34,15 @@ struct FakeUi {
             calls.push_back("click " + std::string(path));
             if (failClick) error = "no active object at '" + std::string(path) + "'";
             return !failClick;
+        };
+        h.clickable = [this](std::string_view path, std::string& error) {
+            if (Time::time() >= clickableAt) return true;
+            error = std::string(path) + " is hidden";
+            return false;
+        };
+        h.shot = [this](const std::string& file, std::string&) {
+            calls.push_back("shot " + file);
+            return true;
         };
         h.hold = [this](std::string&) { return Record("hold"); };
         h.release = [this](std::string&) { return Record("release"); };
@@ -216,7 +227,7 @@ TEST_F(ScriptRunTest, RefusedClickStopsTheRunWithItsLineAndExitTwo) {
 }
 
 TEST_F(ScriptRunTest, CommandWithoutItsSystemIsNotAvailableYet) {
-    const char* commands[] = {"hold", "release", "tap", "click A/b"};
+    const char* commands[] = {"hold", "release", "tap", "click A/b", "until A/b 5"};
     for (const char* command : commands) {
         ScriptRunner bare{ScriptHost{}};
         std::vector<std::string> errors;
@@ -225,6 +236,61 @@ TEST_F(ScriptRunTest, CommandWithoutItsSystemIsNotAvailableYet) {
         const std::string verb = std::string(command).substr(0, std::string(command).find(' '));
         EXPECT_EQ(bare.error(), "bare.txt:2: " + verb + " is not available yet");
     }
+}
+
+// `until` lets the script go on in the first frame the button can be pressed, however long the
+// game took to get there, and not a frame earlier.
+TEST_F(ScriptRunTest, UntilGoesOnOnceTheButtonCanBeClicked) {
+    ui.clickableAt = Time::time() + 1.5;
+    Load("until A/b 10\nlog reached\nclick A/b");
+    runner->Advance();
+    int frames = 0;
+    while (!Log::Contains("reached", "script") && frames < 1000) {
+        EXPECT_LT(Time::time(), ui.clickableAt) << "went on before the button could be pressed";
+        engine.Step(kFrame);
+        ++frames;
+        runner->Advance();
+    }
+    EXPECT_NEAR(frames, 90, 1);
+    EXPECT_EQ(runner->status(), ScriptRunner::Status::Finished);
+    EXPECT_EQ(ui.calls, std::vector<std::string>{"click A/b"});
+}
+
+TEST_F(ScriptRunTest, UntilThatRunsOutOfTimeStopsTheRunWithTheLastRefusal) {
+    ui.clickableAt = 1e9;
+    Load("log before\nuntil Result/claim 2\nlog after");
+    runner->Advance();
+    int frames = 0;
+    while (runner->status() == ScriptRunner::Status::Running && frames < 1000) {
+        engine.Step(kFrame);
+        ++frames;
+        runner->Advance();
+    }
+    EXPECT_EQ(runner->status(), ScriptRunner::Status::Failed);
+    EXPECT_NEAR(frames, 120, 1);
+    EXPECT_EQ(runner->error(),
+              "s.txt:2: Result/claim did not become clickable within 2 s (Result/claim is hidden)");
+    EXPECT_EQ(engine.exitCode(), 2);
+    EXPECT_FALSE(Log::Contains("after", "script"));
+}
+
+// A picture shows the screen as the line before it left it: what comes after the shot waits for
+// the frame the picture is taken of.
+TEST_F(ScriptRunTest, ShotLetsItsFrameBeDrawnBeforeTheNextCommand) {
+    Load("click A/tab\nshot tab.png\nclick A/other\nshot other.png\nshot again.png\nlog end");
+    runner->Advance();
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"click A/tab", "shot tab.png"}));
+    engine.Step(kFrame);
+    runner->Advance();
+    EXPECT_EQ(ui.calls.size(), 4u);
+    EXPECT_EQ(ui.calls.back(), "shot other.png");
+    engine.Step(kFrame);
+    runner->Advance();
+    EXPECT_EQ(ui.calls.back(), "shot again.png");
+    EXPECT_FALSE(Log::Contains("end", "script"));
+    engine.Step(kFrame);
+    EXPECT_EQ(runner->Advance(), ScriptRunner::Status::Finished);
+    EXPECT_TRUE(Log::Contains("end", "script"));
 }
 
 // A headless run draws no frames, so a picture asked for there cannot be taken: the run stops at

@@ -281,7 +281,7 @@ std::string Now() {
     return buf;
 }
 
-TEST(TextContrast, TheLessonTheLevelTheResultsAndThePrestigeQuestionCanBeRead) {
+TEST(TextContrast, TheLessonTheLevelTheResultsTheUpgradeTabsAndThePrestigeQuestionCanBeRead) {
     ASSERT_GT(backend::testing::XServer::pid_, 0) << "could not start Xvfb";
     const std::string seen =
         R"("tutorialData":{"tutorialDones":[true,true,true,true,true,true,true]})";
@@ -293,14 +293,22 @@ TEST(TextContrast, TheLessonTheLevelTheResultsAndThePrestigeQuestionCanBeRead) {
         R"("playerData":{"playerHighestLevel":35,"playerGold":25000,"playerGem":150,)"
         R"("characterUpgradeUnlockedList":[0,1,2,3,4],"characterUpgradeCountList":[1,1,1,1,1]},)" +
         seen + "}";
+    // Every shot is followed by a pause: the frame after it, drawn without the labels, must show
+    // the same screen. The upgrade screen's tabs are read the moment they open, when their
+    // affordable buttons flash "ready", as well as once they have settled.
     const Screen screens[] = {
         // The lesson dims the level behind it: only its own labels are read then.
         {"", "wait 5\nshot TutorialManager\nwait 0.2\n"},
         {boss,
-         "wait 4.5\nshot LevelHud\nhold\nwait 1\nshot the-soldier-falls\nwait 2.8\n"
-         "shot ResultCanvas\n"
-         "click ResultCanvas/reviveUI/rejectReviveButton\nwait 2\nshot ResultCanvas\n"
-         "click ResultCanvas/loseResultUI/loseClaimAccumulatedGoldButton\nwait 1.5\n"
+         "wait 4.5\nshot LevelHud\nwait 0.1\nhold\nwait 1\nshot the-soldier-falls\nwait 2.8\n"
+         "shot ResultCanvas\nwait 0.1\n"
+         "click ResultCanvas/reviveUI/rejectReviveButton\nwait 2\nshot ResultCanvas\nwait 0.1\n"
+         "click ResultCanvas/loseResultUI/loseClaimAccumulatedGoldButton\n"
+         "until UpgradeCanvas/finishButton 10\nwait 0.6\nshot UpgradeCanvas\nwait 0.1\n"
+         "click UpgradeCanvas/container/upgradeTabController/characterTabButton\nwait 0.05\n"
+         "shot UpgradeCanvas\nwait 1\nshot UpgradeCanvas\nwait 0.1\n"
+         "click UpgradeCanvas/container/upgradeTabController/gunsTabButton\nwait 0.05\n"
+         "shot UpgradeCanvas\nwait 1\n"
          "click UpgradeCanvas/weaponUpgradeScrollRect/prestigeUI/bounceAnim/prestigeGemButton\n"
          "wait 1\nshot UpgradeCanvas/prestigePopUpPanel\nwait 0.2\n"},
     };

@@ -159,23 +159,19 @@ void Bullet::ImpactStep(const char* bodyEffect) {
 }
 
 void Bullet::DoDamageToPlayer() {
-    const float dodge =
-        Player::instance != nullptr ? Player::instance->dodgeChanceMultiplierUpgrade : 0;
+    const float dodge = Player::instance->dodgeChanceMultiplierUpgrade;
     if (Random::Value() <= dodge) return;
     if (AudioManager::instance) AudioManager::instance->PlayPlayerHitSFX();
-    const int d = LevelManager::instance != nullptr
-                      ? LevelManager::instance->GetCurrentLevelEnemyDamage()
-                      : 0;
+    const int d = LevelManager::instance->GetCurrentLevelEnemyDamage();
     if (PlayerController* player = PlayerController::instance) HitSoldier(*player, d);
 }
 
 void Bullet::DoDamageToEnemy(Enemy* enemy) {
     if (LevelOver()) return;
-    const WeaponStats stats =
-        Player::instance != nullptr ? Player::instance->weaponStats : WeaponStats{};
+    const WeaponStats stats = Player::instance->weaponStats;
     const bool critical = Random::Value() <= stats.critChance;
     // Counted while the enemy is still up: this hit may be the one that ends the level.
-    if (LevelManager::instance != nullptr) LevelManager::instance->SoldierHit(*enemy);
+    LevelManager::instance->SoldierHit(*enemy);
     ApplyHit(*enemy, Hit{critical ? stats.damage * 2 : stats.damage, HitSource::Soldier, critical});
     if (PlayerController* player = PlayerController::instance;
         player != nullptr && player->hasEnemyWithSecondShotEvent) {
@@ -185,8 +181,7 @@ void Bullet::DoDamageToEnemy(Enemy* enemy) {
             player->RaiseSecondShotEvent();
         }
     }
-    if (LevelManager::instance != nullptr &&
-        LevelManager::instance->IsCurrentLevelEnemiesAlertOnceShot()) {
+    if (LevelManager::instance->IsCurrentLevelEnemiesAlertOnceShot()) {
         AlertAllActiveEnemies();
     }
 }

@@ -63,6 +63,11 @@ class Tailor {
 // The head sphere sits 0.12 above the Head bone with a radius of about 0.115; +z is the face.
 void Headwear(Tailor& t, const BodyOutfit& o) {
     const Color c = o.headgearColor;
+    // Brows and eyes as one dark band: at the distance enemies stand it is what reads as a face,
+    // and it shows which way a body looks. Hoods and masks bring their own.
+    if (o.headgear != Headgear::Hood && o.headgear != Headgear::GasMask) {
+        t.Part("Head", MeshKind::Box, {0, 0.135f, 0.1f}, {0.14f, 0.028f, 0.04f}, kDark);
+    }
     switch (o.headgear) {
         case Headgear::None:
             break;
@@ -235,9 +240,10 @@ BodyOutfit EnemyOutfit(std::string_view id) {
         o.accent = Rgb(0.7f, 0.55f, 0.15f);
         o.gun = GunStyle::Shotgun;
     } else if (id == "enemy_heavy") {
+        // Black plates under a bare steel helmet: the smg gunner beside him wears dark blue-grey.
         o.headgear = Headgear::Helmet;
-        o.headgearColor = Rgb(0.2f, 0.21f, 0.2f);
-        o.vestColor = Rgb(0.26f, 0.28f, 0.26f);
+        o.headgearColor = Rgb(0.38f, 0.4f, 0.42f);
+        o.vestColor = Rgb(0.1f, 0.1f, 0.11f);
         o.armour = true;
         o.gun = GunStyle::Lmg;
     } else if (id == "enemy_sniper") {

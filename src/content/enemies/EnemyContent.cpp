@@ -7,29 +7,6 @@ namespace hf::game {
 
 namespace {
 
-std::string Index(const std::string& path, std::size_t i) {
-    return path + "/" + std::to_string(i);
-}
-
-void ReadColor(ContentFields& f, std::string_view key, Color& out) {
-    const Json* raw = f.Raw(key);
-    if (!raw) return;
-    if (!raw->is_array() || (raw->size() != 3 && raw->size() != 4)) {
-        f.errors().Add(f.PathOf(key), "expected an array of 3 or 4 numbers");
-        return;
-    }
-    float c[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i < raw->size(); ++i) {
-        const std::optional<float> v = JsonToFloat((*raw)[i]);
-        if (!v || *v < 0 || *v > 1) {
-            f.errors().Add(Index(f.PathOf(key), i), "expected a number from 0 to 1");
-            return;
-        }
-        c[i] = *v;
-    }
-    out = Color(c[0], c[1], c[2], c[3]);
-}
-
 void ReadNames(ContentFields& f, std::string_view key, std::vector<std::string>& out) {
     const Json* list = f.Array(key, false, 1);
     if (!list) return;
@@ -37,7 +14,7 @@ void ReadNames(ContentFields& f, std::string_view key, std::vector<std::string>&
     for (std::size_t i = 0; i < list->size(); ++i) {
         const Json& v = (*list)[i];
         if (!v.is_string() || v.get<std::string>().empty()) {
-            f.errors().Add(Index(f.PathOf(key), i), "expected a trigger name");
+            f.errors().Add(IndexPath(f.PathOf(key), i), "expected a trigger name");
             return;
         }
         names.push_back(v.get<std::string>());
@@ -53,7 +30,7 @@ void ReadAttacks(ContentFields& f, EnemyLook& look) {
         return;
     }
     for (std::size_t i = 0; i < list->size(); ++i) {
-        ContentFields a((*list)[i], Index(f.PathOf("bossAttacks"), i), f.errors());
+        ContentFields a((*list)[i], IndexPath(f.PathOf("bossAttacks"), i), f.errors());
         BossAttack attack;
         std::int32_t type = 0;
         a.Enum("attackType", type, {"Attack1", "Attack2", "Attack3"}, 2);
@@ -78,13 +55,9 @@ EnemyContent& EnemyContent::Current() {
 
 bool LoadEnemyContent(std::string_view text, const std::string& file, EnemyContent& out,
                       std::vector<std::string>& problems) {
-    const std::size_t before = problems.size();
     out = {};
-    std::optional<Json> json = ParseJson(text, file, &problems);
-    if (!json) return false;
-    JsonErrors errors(file);
-    {
-        ContentFields root(*json, "", errors);
+    return ReadContentFile(text, file, problems, [&](ContentFields& root) {
+        JsonErrors& errors = root.errors();
         root.String("dieEffect", out.dieEffect, true);
         root.Float("alertBarOffset", out.alertBarOffset, true, 0, 10);
         if (const Json* sw = root.Object("switch", true)) {
@@ -92,17 +65,17 @@ bool LoadEnemyContent(std::string_view text, const std::string& file, EnemyConte
             f.String("id", out.switchLook.id, true);
             f.Enum("behavior", out.switchLook.behavior, {"NULL", "KILL_PLAYER"}, 1);
             f.Vector3("size", out.switchLook.size, true);
-            ReadColor(f, "color", out.switchLook.color);
+            ReadColorArray(f, "color", out.switchLook.color);
         }
         if (const Json* sign = root.Object("alertSign", true)) {
             ContentFields f(*sign, root.PathOf("alertSign"), errors);
-            ReadColor(f, "color", out.alertColor);
+            ReadColorArray(f, "color", out.alertColor);
             f.Float("size", out.alertSize, true, 0.01f, 5);
             if (const Json* ctrl = f.Object("controller", true)) out.alertController = ctrl->dump();
         }
         const Json* list = root.Array("enemies", true, 1);
         for (std::size_t i = 0; list && i < list->size(); ++i) {
-            ContentFields f((*list)[i], Index(root.PathOf("enemies"), i), errors);
+            ContentFields f((*list)[i], IndexPath(root.PathOf("enemies"), i), errors);
             EnemyLook look;
             f.String("id", look.id, true);
             f.Float("baseHealth", look.baseHealth, true, 0.001f);
@@ -111,8 +84,8 @@ bool LoadEnemyContent(std::string_view text, const std::string& file, EnemyConte
             f.Float("fireSpeed", look.fireSpeed, false, 0.05f, 10);
             f.Float("height", look.height, false, 0.2f, 5);
             f.Float("bulk", look.bulk, false, 0.2f, 5);
-            ReadColor(f, "bodyColor", look.bodyColor);
-            ReadColor(f, "headColor", look.headColor);
+            ReadColorArray(f, "bodyColor", look.bodyColor);
+            ReadColorArray(f, "headColor", look.headColor);
             ReadNames(f, "idleAnimTrigger", look.idleAnimTrigger);
             ReadNames(f, "alertAnimTrigger", look.alertAnimTrigger);
             f.Bool("isBoss", look.isBoss);
@@ -124,9 +97,7 @@ bool LoadEnemyContent(std::string_view text, const std::string& file, EnemyConte
             }
             out.enemies.push_back(std::move(look));
         }
-    }
-    problems.insert(problems.end(), errors.list().begin(), errors.list().end());
-    return problems.size() == before;
+    });
 }
 
 }  // namespace hf::game

@@ -15,6 +15,7 @@
 #include "combat/enemy/EnemySwitch.h"
 #include "combat/enemy/ShootAlertUI.h"
 #include "combat/feedback/EnemyDieParticles.h"
+#include "content/ContentFields.h"
 #include "content/GameContent.h"
 #include "content/GameParts.h"
 #include "content/enemies/BodyOutfit.h"
@@ -276,9 +277,8 @@ EnemyManager* BuildEnemyManager(const EnemyContent& content) {
 void RegisterEnemyTemplates(const GameContent& content, std::vector<std::string>& problems) {
     EnemyContent& current = EnemyContent::Current();
     const std::optional<std::string> text =
-        ReadAssetText(std::filesystem::path(content.assetsDir) / kFile);
+        ReadContentText(content.assetsDir, std::string(kFile), problems);
     if (!text) {
-        problems.push_back(std::string(kFile) + ": : cannot be read");
         current = {};
     } else {
         // What was readable still becomes templates: one bad kind must not take the others.

@@ -7,30 +7,6 @@ namespace hf::game {
 
 namespace {
 
-std::string Index(const std::string& path, std::size_t i) {
-    return path + "/" + std::to_string(i);
-}
-
-// [r, g, b] or [r, g, b, a], each in 0..1.
-void ReadColor(ContentFields& f, std::string_view key, Color& out) {
-    const Json* raw = f.Raw(key);
-    if (raw == nullptr) return;
-    if (!raw->is_array() || (raw->size() != 3 && raw->size() != 4)) {
-        f.errors().Add(f.PathOf(key), "expected an array of 3 or 4 numbers");
-        return;
-    }
-    float c[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i < raw->size(); ++i) {
-        const std::optional<float> v = JsonToFloat((*raw)[i]);
-        if (!v || *v < 0 || *v > 1) {
-            f.errors().Add(Index(f.PathOf(key), i), "expected a number from 0 to 1");
-            return;
-        }
-        c[i] = *v;
-    }
-    out = Color(c[0], c[1], c[2], c[3]);
-}
-
 void ReadParticles(ContentFields& parent, std::string_view key, ParticleLook& out) {
     const Json* json = parent.Object(key, true);
     if (json == nullptr) return;
@@ -39,7 +15,7 @@ void ReadParticles(ContentFields& parent, std::string_view key, ParticleLook& ou
     f.Float("startLifetime", out.startLifetime, true, 0.01f, 10);
     f.Float("startSpeed", out.startSpeed, false, 0, 100);
     f.Float("startSize", out.startSize, true, 0.001f, 20);
-    ReadColor(f, "startColor", out.startColor);
+    ReadColorArray(f, "startColor", out.startColor);
     f.Float("gravityModifier", out.gravityModifier, false, -10, 10);
     f.Int("burstCount", out.burstCount, false, 0, 256);
     f.Float("rateOverTime", out.rateOverTime, false, 0, 1000);
@@ -62,7 +38,7 @@ void ReadBullets(ContentFields& root, std::vector<std::string>& seen, Projectile
     const Json* list = root.Array("bullets", true, 1);
     if (list == nullptr) return;
     for (std::size_t i = 0; i < list->size(); ++i) {
-        ContentFields f((*list)[i], Index(root.PathOf("bullets"), i), root.errors());
+        ContentFields f((*list)[i], IndexPath(root.PathOf("bullets"), i), root.errors());
         BulletLook b;
         f.String("id", b.id, true);
         f.Int("bulletType", b.bulletType, true, 0, 11);
@@ -78,10 +54,10 @@ void ReadBullets(ContentFields& root, std::vector<std::string>& seen, Projectile
         f.Float("maxLifetime", b.maxLifetime, false, 0, 60);
         f.Float("colliderRadius", b.colliderRadius, true, 0.001f, 5);
         f.Vector3("meshScale", b.meshScale, false);
-        ReadColor(f, "color", b.color);
+        ReadColorArray(f, "color", b.color);
         f.Float("trailTime", b.trailTime, false, 0, 5);
         f.Float("trailWidth", b.trailWidth, false, 0, 5);
-        ReadColor(f, "trailColor", b.trailColor);
+        ReadColorArray(f, "trailColor", b.trailColor);
         f.Float("smokeTrail", b.smokeTrail, false, 0, 2);
         if (!b.id.empty() && !UniqueId(seen, b.id, f)) continue;
         for (const BulletLook& other : out.bullets) {
@@ -100,7 +76,7 @@ void ReadEffects(ContentFields& root, std::string_view key, bool marks,
     const Json* list = root.Array(key, true, 1);
     if (list == nullptr) return;
     for (std::size_t i = 0; i < list->size(); ++i) {
-        ContentFields f((*list)[i], Index(root.PathOf(key), i), root.errors());
+        ContentFields f((*list)[i], IndexPath(root.PathOf(key), i), root.errors());
         EffectLook e;
         e.mark = marks;
         f.String("id", e.id, true);
@@ -108,7 +84,7 @@ void ReadEffects(ContentFields& root, std::string_view key, bool marks,
         f.Float("timer", e.timer, true, 0.01f, 60);
         if (marks) {
             f.Float("markSize", e.markSize, false, 0.01f, 5);
-            ReadColor(f, "markColor", e.markColor);
+            ReadColorArray(f, "markColor", e.markColor);
         }
         if (!e.id.empty() && !UniqueId(seen, e.id, f)) continue;
         out.push_back(std::move(e));
@@ -119,7 +95,7 @@ void ReadExplosions(ContentFields& root, std::vector<std::string>& seen, Project
     const Json* list = root.Array("explosions", true, 1);
     if (list == nullptr) return;
     for (std::size_t i = 0; i < list->size(); ++i) {
-        ContentFields f((*list)[i], Index(root.PathOf("explosions"), i), root.errors());
+        ContentFields f((*list)[i], IndexPath(root.PathOf("explosions"), i), root.errors());
         ExplosionLook x;
         f.String("id", x.id, true);
         f.Int("type", x.type, true, 0, 64);
@@ -143,13 +119,9 @@ ProjectileContent& ProjectileContent::Current() {
 
 bool LoadProjectileContent(std::string_view text, const std::string& file, ProjectileContent& out,
                            std::vector<std::string>& problems) {
-    const std::size_t before = problems.size();
     out = {};
-    std::optional<Json> json = ParseJson(text, file, &problems);
-    if (!json) return false;
-    JsonErrors errors(file);
-    {
-        ContentFields root(*json, "", errors);
+    return ReadContentFile(text, file, problems, [&](ContentFields& root) {
+        JsonErrors& errors = root.errors();
         std::vector<std::string> seen;
         ReadBullets(root, seen, out);
         ReadEffects(root, "muzzles", false, seen, out.muzzles);
@@ -159,14 +131,12 @@ bool LoadProjectileContent(std::string_view text, const std::string& file, Proje
         for (std::size_t i = 0; i < out.bullets.size(); ++i) {
             const BulletLook& b = out.bullets[i];
             if (b.decalType >= static_cast<std::int32_t>(out.decals.size())) {
-                errors.Add(Index("/bullets", i) + "/decalType",
+                errors.Add(IndexPath("/bullets", i) + "/decalType",
                            "no decal " + std::to_string(b.decalType) + " (there are " +
                                std::to_string(out.decals.size()) + ")");
             }
         }
-    }
-    problems.insert(problems.end(), errors.list().begin(), errors.list().end());
-    return problems.size() == before;
+    });
 }
 
 }  // namespace hf::game

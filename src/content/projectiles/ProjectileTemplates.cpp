@@ -7,6 +7,7 @@
 #include "combat/projectiles/Bullet.h"
 #include "combat/projectiles/BulletManager.h"
 #include "combat/projectiles/Explosion.h"
+#include "content/ContentFields.h"
 #include "content/GameContent.h"
 #include "content/GameParts.h"
 #include "content/projectiles/EffectLayers.h"
@@ -213,10 +214,9 @@ BulletManager* BuildBulletManager(const ProjectileContent& content) {
 
 void RegisterProjectileTemplates(const GameContent& content, std::vector<std::string>& problems) {
     ProjectileContent& current = ProjectileContent::Current();
-    const std::filesystem::path path = std::filesystem::path(content.assetsDir) / kFile;
-    const std::optional<std::string> text = ReadAssetText(path);
+    const std::optional<std::string> text =
+        ReadContentText(content.assetsDir, std::string(kFile), problems);
     if (!text) {
-        problems.push_back(std::string(kFile) + ": /: cannot be read");
         current = {};
         return;
     }

@@ -21,23 +21,26 @@ void Sky(SpriteSheet& s, int i) {
 }
 
 void Sun(SpriteSheet& s, int i) {
+    const float c = static_cast<float>(s.Get(i)->width) * 0.5f, k = c / 64;
     for (int ring = 6; ring >= 1; --ring) {
-        const float radius = 20 + static_cast<float>(ring) * 7;
-        s.FillCircle(i, {64, 64}, radius, Color(1, 0.97f, 0.8f, 0.09f));
+        const float radius = (20 + static_cast<float>(ring) * 7) * k;
+        s.FillCircle(i, {c, c}, radius, Color(1, 0.97f, 0.8f, 0.09f));
     }
-    s.FillCircle(i, {64, 64}, 22, Rgb(255, 248, 215));
+    s.FillCircle(i, {c, c}, 22 * k, Rgb(255, 248, 215));
 }
 
-// A heap of round puffs with a flat, shaded underside.
+// A heap of round puffs with a flat, shaded underside, drawn on a 256-wide plan and scaled to the
+// sprite's cell.
 void Cloud(SpriteSheet& s, int i) {
+    const float k = static_cast<float>(s.Get(i)->width) / 256;
     const struct {
         float x, y, r;
     } puffs[] = {{52, 74, 32}, {92, 56, 40}, {138, 50, 44}, {180, 66, 34}, {214, 80, 24}};
     const Color shadow = Rgb(196, 212, 232), light = Rgb(255, 255, 255);
-    for (const auto& p : puffs) s.FillCircle(i, {p.x, p.y + 6}, p.r, shadow);
-    s.FillRoundedRect(i, {26, 78}, {234, 110}, 16, shadow);
-    for (const auto& p : puffs) s.FillCircle(i, {p.x, p.y}, p.r - 3, light);
-    s.FillRoundedRect(i, {32, 74}, {226, 100}, 13, light);
+    for (const auto& p : puffs) s.FillCircle(i, {p.x * k, (p.y + 6) * k}, p.r * k, shadow);
+    s.FillRoundedRect(i, {26 * k, 78 * k}, {234 * k, 110 * k}, 16 * k, shadow);
+    for (const auto& p : puffs) s.FillCircle(i, {p.x * k, p.y * k}, (p.r - 3) * k, light);
+    s.FillRoundedRect(i, {32 * k, 74 * k}, {226 * k, 100 * k}, 13 * k, light);
 }
 
 // Two rows of rolling hills, the far one paler in the haze.
@@ -82,20 +85,22 @@ void Field(SpriteSheet& s, int i) {
 
 }  // namespace
 
+// Small cells: the sheet is nearly full, and these pictures are soft shapes that read when
+// stretched.
 bool BuildPrestigeArt(SpriteSheet& sheet) {
-    int i = sheet.Add("sky", 32, 256);
+    int i = sheet.Add("sky", 8, 128);
     if (i != kSpriteSky) return false;
     Sky(sheet, i);
-    i = sheet.Add("sun", 128, 128);
+    i = sheet.Add("sun", 96, 96);
     if (i != kSpriteSun) return false;
     Sun(sheet, i);
-    i = sheet.Add("cloud", 256, 128);
+    i = sheet.Add("cloud", 160, 80);
     if (i != kSpriteCloud) return false;
     Cloud(sheet, i);
-    i = sheet.Add("hills", 512, 96);
+    i = sheet.Add("hills", 128, 64);
     if (i != kSpriteHills) return false;
     Hills(sheet, i);
-    i = sheet.Add("field", 256, 96);
+    i = sheet.Add("field", 64, 64);
     if (i != kSpriteField) return false;
     Field(sheet, i);
     return true;

@@ -68,12 +68,9 @@ void ReadCharacter(const Json& value, const std::string& path, std::size_t weapo
 bool LoadSquadCharacters(std::string_view text, const std::string& file, std::size_t characterCount,
                          std::size_t weaponCount, std::vector<SquadCharacterDef>& out,
                          std::vector<std::string>& problems) {
-    std::optional<Json> root = ParseJson(text, file, &problems);
-    if (!root) return false;
-    JsonErrors errors(file);
     std::vector<SquadCharacterDef> result;
-    {
-        ContentFields top(*root, "", errors);
+    const bool read = ReadContentFile(text, file, problems, [&](ContentFields& top) {
+        JsonErrors& errors = top.errors();
         if (const Json* list = top.Array("characters", true)) {
             if (list->size() != characterCount) {
                 errors.Add(top.PathOf("characters"),
@@ -88,9 +85,8 @@ bool LoadSquadCharacters(std::string_view text, const std::string& file, std::si
                 result.push_back(std::move(c));
             }
         }
-    }
-    for (const std::string& e : errors.list()) problems.push_back(e);
-    if (!errors.empty()) return false;
+    });
+    if (!read) return false;
     out = std::move(result);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "combat/enemy/AnimEventReceiver.h"
 #include "combat/relays/SniperEventAnimReceiver.h"
+#include "content/ContentFields.h"
 #include "content/GameContent.h"
 #include "content/GameParts.h"
 #include "content/enemies/BodyOutfit.h"
@@ -166,12 +167,9 @@ void RegisterSquadTemplates(const GameContent& content, std::vector<std::string>
         problems.push_back("templates.json: /templates: no squad_0 template for the squad");
         return;
     }
-    const std::filesystem::path path = std::filesystem::path(content.assetsDir) / kFile;
-    std::optional<std::string> text = ReadAssetText(path);
-    if (!text) {
-        problems.push_back(std::string(kFile) + ": /: cannot be read");
-        return;
-    }
+    const std::optional<std::string> text =
+        ReadContentText(content.assetsDir, std::string(kFile), problems);
+    if (!text) return;
     const GameManager* gm = GameManager::instance;
     // At start-up no game manager exists yet; the weapon models registered just before hold the
     // same count (their registration checks it against the balance file).

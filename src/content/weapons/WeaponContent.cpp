@@ -16,10 +16,6 @@ constexpr std::int32_t kGunSoundIds[] = {0, 1, 2, 3, 4, 5, 6, 9, 10, 11};
 // Layers of the humanoid controller: Base, Pistol, Rifle.
 constexpr std::int32_t kAnimLayerCount = 3;
 
-std::string Indexed(const std::string& path, std::size_t i) {
-    return path + "/" + std::to_string(i);
-}
-
 void ReadColor(ContentFields& f, std::string_view key, Color& out) {
     const Json* raw = f.Raw(key);
     if (!raw) return;
@@ -50,7 +46,7 @@ void ReadLook(const Json& value, const std::string& path, JsonErrors& errors, We
     if (const Json* parts = f.Array("parts", true, 1)) {
         for (std::size_t i = 0; i < parts->size(); ++i) {
             WeaponPart part;
-            ReadPart((*parts)[i], Indexed(f.PathOf("parts"), i), errors, part);
+            ReadPart((*parts)[i], IndexPath(f.PathOf("parts"), i), errors, part);
             look.parts.push_back(part);
         }
     }
@@ -75,16 +71,13 @@ void ReadLook(const Json& value, const std::string& path, JsonErrors& errors, We
 bool LoadWeaponLooks(std::string_view text, const std::string& file,
                      const std::vector<WeaponData>* balance, std::vector<WeaponLook>& out,
                      std::vector<std::string>& problems) {
-    std::optional<Json> json = ParseJson(text, file, &problems);
-    if (!json) return false;
-    JsonErrors errors(file);
     std::vector<WeaponLook> result;
-    {
-        ContentFields root(*json, "", errors);
+    const bool read = ReadContentFile(text, file, problems, [&](ContentFields& root) {
+        JsonErrors& errors = root.errors();
         if (const Json* list = root.Array("weapons", true, 1)) {
             for (std::size_t i = 0; i < list->size(); ++i) {
                 WeaponLook look;
-                ReadLook((*list)[i], Indexed(root.PathOf("weapons"), i), errors, look);
+                ReadLook((*list)[i], IndexPath(root.PathOf("weapons"), i), errors, look);
                 result.push_back(std::move(look));
             }
             if (balance && balance->size() != result.size()) {
@@ -94,14 +87,13 @@ bool LoadWeaponLooks(std::string_view text, const std::string& file,
             }
             for (std::size_t i = 0; balance && i < result.size() && i < balance->size(); ++i) {
                 if (result[i].dualWield != (*balance)[i].dualWield) {
-                    errors.Add(Indexed(root.PathOf("weapons"), i) + "/dualWield",
+                    errors.Add(IndexPath(root.PathOf("weapons"), i) + "/dualWield",
                                "differs from balance.json");
                 }
             }
         }
-    }
-    problems.insert(problems.end(), errors.list().begin(), errors.list().end());
-    if (!errors.empty()) return false;
+    });
+    if (!read) return false;
     out = std::move(result);
     return true;
 }

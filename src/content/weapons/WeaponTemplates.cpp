@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "content/ContentFields.h"
 #include "content/GameContent.h"
 #include "content/GameParts.h"
 #include "content/weapons/WeaponContent.h"
@@ -61,12 +62,9 @@ GameObject* BuildModel(std::int32_t id, const std::shared_ptr<const ModelRecipe>
 
 void RegisterWeaponTemplates(const GameContent& content, const GameData& balance,
                              std::vector<std::string>& problems) {
-    std::optional<std::string> text =
-        ReadAssetText(std::filesystem::path(content.assetsDir) / kFile);
-    if (!text) {
-        problems.push_back(std::string(kFile) + ": /: cannot be read");
-        return;
-    }
+    const std::optional<std::string> text =
+        ReadContentText(content.assetsDir, std::string(kFile), problems);
+    if (!text) return;
     // The balance data (read and checked once, at boot) gives the dual-wield flags to compare;
     // without its weapons there is nothing to compare against.
     std::vector<WeaponLook> looks;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "economy/BaseUpgradeClass.h"
+#include "economy/PurchaseCardWidgets.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -27,35 +28,22 @@ namespace hf::game {
 
 class Player;
 
-class CharacterUI : public Component {
+class CharacterUI : public Component, public PurchaseCardWidgets {
   public:
-    // Widgets, wired by the card's builder.
+    // Widgets of its own, wired by the card's builder (the buy and upgrade ones are shared).
     ui::Image* bGIMG = nullptr;
     ui::Image* upgradeIMG = nullptr;
     GameObject* useIMG = nullptr;
-    ui::Image* flashIMG = nullptr;
     ui::Button* selectCharacterButton = nullptr;
     GameObject* descGO = nullptr;
     ui::Text* upgradeText = nullptr;
     ui::Text* upgradeDescText = nullptr;
     ui::Text* upgradeAbilityDescText = nullptr;
     ui::Text* levelText = nullptr;
-    ui::Button* upgradeButton = nullptr;
-    ui::Text* upgradePriceText = nullptr;
-    ui::Button* buyButton = nullptr;
-    ui::Text* buyPriceText = nullptr;
     ui::Image* equipIMG = nullptr;
-    GameObject* unlockParticle = nullptr;
-    GameObject* upgradeParticle = nullptr;
     int characterUnlockedSprite = -1;
     int characterEquippedSprite = -1;
     int characterLockedSprite = -1;
-    GameObject* buyShineController = nullptr;
-    GameObject* upgradeShineController = nullptr;
-    GameObject* buyButtonPopper = nullptr;
-    GameObject* upgradeButtonPopper = nullptr;
-    Animator* buyButtonPopperAnimator = nullptr;
-    Animator* upgradeButtonPopperAnimator = nullptr;
     std::string levelStr = "Lvl ";
     std::string levelMaxStr = "MAX";
     ui::RectTransform* characterRectTransform = nullptr;
@@ -63,9 +51,6 @@ class CharacterUI : public Component {
     // The character's runtime rule, owned by the game manager's list; the card never frees it.
     BaseUpgradeClass* upgradeClass = nullptr;
     bool unlocked = false;
-    Color alpha{1, 1, 1, 0};
-    RoutineHandle upgradeParticleRoutine;
-    RoutineHandle shineRoutine;
 
     void PopulateData(BaseUpgradeClass* rule, bool isUnlocked, std::int32_t upgradedIndex);
     void UpdateUpgrade(std::int32_t upgradeCount);

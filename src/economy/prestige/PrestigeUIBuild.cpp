@@ -168,6 +168,8 @@ PrestigeUI* PrestigeUI::Build(Transform* panelParent, Transform* overlayParent) 
     // The scene's pictures carry their own colours: the backdrop colour leaves them untinted.
     self->availableColor = Color::White();
     self->notAvailableColor = kLocked;
+    // The reward labels sit on orange buttons: a pale gold reads there as a bonus and stays clear.
+    self->prestigeBonusTextColor = Rgb(255, 240, 130);
     self->availableSprite = kSpritePrestigePanel;
     self->notAvailableSprite = kSpritePanelDark;
     self->leftRightXLimit = {-260, 260};

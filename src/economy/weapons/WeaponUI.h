@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "economy/GameData.h"
+#include "economy/PurchaseCardWidgets.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -24,7 +25,7 @@ class Text;
 
 namespace hf::game {
 
-class WeaponUI : public Component {
+class WeaponUI : public Component, public PurchaseCardWidgets {
   public:
     std::int32_t weaponIndex = 0;
     std::int32_t upgradeCount = 0;
@@ -32,37 +33,21 @@ class WeaponUI : public Component {
     Color haveMoneyNotUnlockedTextColor{1, 1, 1, 0.5f};
     Color unlockedWeaponTextColor = Color::White();
     WeaponData weaponData;
-    Color alpha{1, 1, 1, 0};
     float currentUpgradeGoldAmt = 0;
     float currentDamageAmt = 0;
     bool unlocked = false;
 
-    // Widgets, wired by the card's builder.
+    // Widgets of its own, wired by the card's builder (the buy and upgrade ones are shared).
     ui::Image* weaponIMG = nullptr;
     ui::Text* weaponText = nullptr;
     ui::Text* damageText = nullptr;
     ui::Image* weaponBackground = nullptr;
-    ui::Image* flashIMG = nullptr;
-    ui::Button* upgradeButton = nullptr;
-    ui::Text* upgradePriceText = nullptr;
-    ui::Button* buyButton = nullptr;
-    ui::Text* buyPriceText = nullptr;
     ui::Button* equipButton = nullptr;
     ui::Image* equippedIMG = nullptr;
-    GameObject* unlockParticle = nullptr;
-    GameObject* upgradeParticle = nullptr;
     int weaponUnlockedSprite = -1;
     int weaponEquippedSprite = -1;
     int weaponLockedSprite = -1;
-    GameObject* buyShineController = nullptr;
-    GameObject* upgradeShineController = nullptr;
-    GameObject* buyButtonPopper = nullptr;
-    GameObject* upgradeButtonPopper = nullptr;
-    Animator* buyButtonPopperAnimator = nullptr;
-    Animator* upgradeButtonPopperAnimator = nullptr;
     ui::RectTransform* weaponUIRectTransform = nullptr;
-    RoutineHandle upgradeParticleRoutine;
-    RoutineHandle shineRoutine;
 
     void PopulateData(const WeaponData& data, bool isUnlocked, std::int32_t count,
                       std::int32_t index);

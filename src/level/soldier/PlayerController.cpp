@@ -140,7 +140,7 @@ void PlayerController::OnArrivedInCover() {
     TriggerBodyWeaponAnim(kIdle);
     if (inputController) inputController->blocked = false;
     soldier::SquadButtonsInteractable(true);
-    soldier::StartHoldTutorial();
+    onInCover.Raise();
     if (Player::instance && Player::instance->endGame > 0) soldier::AlertActiveEnemies();
     Action arrival = std::move(arrivalAction_);
     if (arrival) arrival();
@@ -158,7 +158,6 @@ void PlayerController::PositionTransition(bool shooting) {
                      .SetSpeedBased()
                      .SetEase(Ease::Linear);
     if (shooting) {
-        soldier::EndHoldTutorial();
         myPosTween
             .OnUpdate([this] {
                 if (soldier::StageOver() && playingMember && health > 0) {

@@ -49,6 +49,9 @@ class PlayerController : public SceneSingleton<PlayerController> {
     // Raised with every move between cover (false) and the shooting point (true), so that
     // feedback and tutorials can follow the soldier without being called from here.
     Event<bool> onPositionTransition;
+    // Raised when the soldier has run into the stage's cover and the touch surface takes touches
+    // again, before the stage's own arrival step; the tutorials start their lessons from it.
+    Event<> onInCover;
 
     void Awake() override;
     void OnDestroy() override;

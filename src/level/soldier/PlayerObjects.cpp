@@ -14,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "services/tutorials/SoldierTutorials.h"
 
 namespace hf::game {
 
@@ -34,6 +35,7 @@ void BuildPlayerObjects() {
     }
     GameObject* root = GameObject::Create("PlayerController");
     PlayerController* soldier = root->AddComponent<PlayerController>();
+    root->AddComponent<SoldierTutorials>();
 
     GameObject* spawn = GameObject::Create("PlayingMemberSpawnPoint", &root->transform);
     soldier->playingMemberSpawnPoint = &spawn->transform;

@@ -5,7 +5,6 @@
 #include "level/LevelManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "services/tutorials/TutorialManager.h"
 #include "squad/SquadManager.h"
 #include "squad/SquadMember.h"
 
@@ -93,17 +92,6 @@ void BodyDualShoot(SquadMember* body) {
 
 void SquadButtonsInteractable(bool on) {
     if (SquadManager::instance) SquadManager::instance->SetSquadButtonsInteractable(on);
-}
-
-void StartHoldTutorial() {
-    TutorialManager* t = TutorialManager::instance;
-    if (!t || t->IsDone(0)) return;
-    t->DoTutorial(0);
-    t->DoTutorialOneRoutine();
-}
-
-void EndHoldTutorial() {
-    if (TutorialManager::instance) TutorialManager::instance->tutOneOngoing = false;
 }
 
 }  // namespace hf::game::soldier

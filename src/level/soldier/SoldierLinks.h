@@ -44,9 +44,5 @@ void BodyDualShoot(SquadMember* body);
 // Squad buttons, once the soldier is in cover.
 void SquadButtonsInteractable(bool on);
 
-// Tutorial 0: shown on the first arrival in cover, ended by the first move out to shoot.
-void StartHoldTutorial();
-void EndHoldTutorial();
-
 }  // namespace soldier
 }  // namespace hf::game

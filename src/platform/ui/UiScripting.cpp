@@ -31,26 +31,38 @@ Vec2 CenterOf(GameObject* go) {
 }
 }  // namespace
 
-bool UiScripting::Click(std::string_view path, std::string& error) {
+namespace {
+GameObject* Clickable(std::string_view path, std::string& error) {
     const std::string p(path);
     GameObject* go = GameObject::Find(path);
     if (!go) {
         error = GameObject::FindIncludingInactive(path) ? p + " is hidden" : "no object at " + p;
-        return false;
+        return nullptr;
     }
     if (!IsShown(go)) {
         error = p + " is hidden";
-        return false;
+        return nullptr;
     }
     if (auto* sel = go->GetComponent<Selectable>()) {
         if (!sel->IsInteractable()) {
             error = p + " is not interactable";
-            return false;
+            return nullptr;
         }
     } else if (EventSystem::HandlerFor(go) != go) {
         error = p + " is not a button or clickable target";
-        return false;
+        return nullptr;
     }
+    return go;
+}
+}  // namespace
+
+bool UiScripting::CanClick(std::string_view path, std::string& error) {
+    return Clickable(path, error) != nullptr;
+}
+
+bool UiScripting::Click(std::string_view path, std::string& error) {
+    GameObject* go = Clickable(path, error);
+    if (!go) return false;
     UiSystem& ui = UiSystem::Get();
     ui.Refresh();  // the object's rectangle as this frame would lay it out
     const Vec2 at = CenterOf(go);

@@ -15,6 +15,8 @@ class UiScripting {
     // "UpgradeCanvas/finishButton"). False with `error` set ("no object at PATH", "PATH is
     // hidden", "PATH is not interactable", "PATH is not a button or clickable target") otherwise.
     static bool Click(std::string_view path, std::string& error);
+    // Whether Click(path) would press something now: the same checks without the press.
+    static bool CanClick(std::string_view path, std::string& error);
     // Press / release / press-and-release on the play area the game registered; "not available
     // yet" when none is registered.
     static bool Hold(std::string& error);

@@ -88,21 +88,20 @@ void AnalyticsManager::Application_onFocusChanged(bool focused) {
 }
 
 void AnalyticsManager::Prestige() {
-    const std::int32_t count = Player::instance ? Player::instance->PrestigeCount() : 0;
+    const std::int32_t count = Player::instance->PrestigeCount();
     Sink().LogEvent("PRESTIGE", "PRESTIGE", count);
     Sink().RecordEvent("PRESTIGE", {{"Prestige count", count}});
 }
 
 void AnalyticsManager::NewHighLevel() {
-    const std::int32_t level = Player::instance ? Player::instance->playerHighestLevel : 0;
+    const std::int32_t level = Player::instance->playerHighestLevel;
     const EventName name("LEVEL_REACHED_", level);
     Sink().LogEvent(name.view());
     Sink().RecordEvent(name.view(), {{name.view(), level}});
 }
 
 void AnalyticsManager::NewChallengeHighLevel() {
-    const std::int32_t level =
-        LevelManager::instance ? LevelManager::instance->highestChallengeLevel : 0;
+    const std::int32_t level = LevelManager::instance->highestChallengeLevel;
     Sink().LogEvent("CHALLENGED_LEVEL_REACHED", "LEVEL", level);
     Sink().RecordEvent("CHALLENGED_LEVEL_REACHED", {{"CHALLENGED_LEVEL_REACHED", level}});
 }

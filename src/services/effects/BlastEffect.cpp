@@ -43,8 +43,8 @@ BlastEffect* BlastEffect::Make(Transform* parent) {
     flash.maxParticles = 1;
     flash.startSpeed = 0;
     flash.startLifetime = kFlashSeconds;
-    flash.startSize = 4.2f;
-    flash.startColor = Color{1.0f, 0.95f, 0.8f, 0.75f};
+    flash.startSize = 3.2f;
+    flash.startColor = Color{1.0f, 0.93f, 0.75f, 0.6f};
     flash.endColor = Color{1.0f, 0.6f, 0.25f, 0};
     flash.endSize = 1.3f;
 

@@ -6,6 +6,7 @@
 #include "lifecycle/Const.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderWorld.h"
 #include "services/effects/BlastEffect.h"
@@ -25,6 +26,8 @@ Color Add(const Color& a, const Color& b, float k) {
 void BlastEffects::Awake() {
     if (!ClaimInstance()) return;
     blast_ = CombatEvents::Of().onBlast.Subscribe(this, &BlastEffects::OnBlast);
+    sceneLoaded_ = SceneManager::sceneLoaded().Subscribe(
+        Event<Scene&>::Callable([this](Scene&) { PutAllAway(); }));
     pool.reserve(static_cast<std::size_t>(std::max(warmCount, 0)) * 2);
     for (int i = 0; i < warmCount; ++i) pool.push_back(BlastEffect::Make(transform));
 }
@@ -32,6 +35,12 @@ void BlastEffects::Awake() {
 void BlastEffects::OnDestroy() {
     if (!ReleaseInstance()) return;
     blast_.Reset();
+    sceneLoaded_.Reset();
+}
+
+void BlastEffects::PutAllAway() {
+    for (BlastEffect* b : pool) b->gameObject->SetActive(false);
+    Light(0);
 }
 
 void BlastEffects::OnDisable() {
@@ -61,9 +70,10 @@ BlastEffect* BlastEffects::Free() {
     }
     // More at once than the pool was warmed for: the oldest scorch gives way before the pool
     // grows, since a fading mark matters less than a steady frame.
+    const bool full = pool.size() >= kMostBlasts;
     BlastEffect* oldest = nullptr;
     for (BlastEffect* b : pool) {
-        if (b->age() > BlastEffect::kScorchHold && (!oldest || b->age() > oldest->age()))
+        if ((full || b->age() > BlastEffect::kScorchHold) && (!oldest || b->age() > oldest->age()))
             oldest = b;
     }
     if (oldest) return oldest;

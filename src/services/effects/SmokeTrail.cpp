@@ -24,9 +24,9 @@ ParticleSystem* AddSmokeTrail(GameObject* root, float width) {
     ps->startSize = width;
     ps->sizeVariation = 0.3f;
     ps->endSize = 4;
-    ps->startColor = Color{0.82f, 0.8f, 0.77f, 0.6f};
+    ps->startColor = Color{0.7f, 0.68f, 0.65f, 0.5f};
     ps->useEndColor = true;
-    ps->endColor = Color{0.62f, 0.6f, 0.58f, 0};
+    ps->endColor = Color{0.55f, 0.54f, 0.52f, 0};
     ps->stopAction = ParticleStopAction::None;
     return ps;
 }

@@ -53,7 +53,7 @@ void TutorialManager::DoTutorialFiveRoutine() {
 }
 
 Routine TutorialManager::TutorialOneRoutine() {
-    if (LevelManager::instance) LevelManager::instance->SetHoldText(false);
+    LevelManager::instance->SetHoldText(false);
     while (tutOneOngoing) co_await NextFrame();
     Play(tutorialOneBubbleAnim, TutorialAnimator::kBubbleOut);
     if (tutorialOneFingerAnim) tutorialOneFingerAnim->gameObject->SetActive(false);
@@ -66,7 +66,7 @@ Routine TutorialManager::TutorialOneRoutine() {
 Routine TutorialManager::TutorialTwoRoutine() {
     while (tutTwoOngoing) {
         if (Touching()) {
-            if (AudioManager::instance) AudioManager::instance->PlayNoTouchSFX();
+            AudioManager::instance->PlayNoTouchSFX();
             Play(tutorialTwoBubbleAnim, TutorialAnimator::kBubbleBounce);
             Play(tutorialTwoFingerAnim, TutorialAnimator::kFingerWithCrossIn);
             co_await Seconds(0.25f);
@@ -113,7 +113,7 @@ Routine TutorialManager::IdleReminder(bool whileTutorialOneDone) {
 
 Routine TutorialManager::TutorialFiveRoutine() {
     if (tutorialFiveParticleGO) tutorialFiveParticleGO->SetActive(true);
-    if (AudioManager::instance) AudioManager::instance->PlayPrestigeTutorialSFX();
+    AudioManager::instance->PlayPrestigeTutorialSFX();
     Transform* emblem = tutorialFivePrestigeGO ? &tutorialFivePrestigeGO->transform : nullptr;
     if (emblem) emblem->SetLocalScale(Vec3(0));
     co_await Seconds(1.0f);
@@ -135,7 +135,7 @@ Routine TutorialManager::TutorialFiveRoutine() {
 
     if (tutorialBlackBG) tutorialBlackBG->SetActive(false);
     const auto finish = [this] {
-        if (AudioManager::instance) AudioManager::instance->PlayPrestigeUnlockSFX();
+        AudioManager::instance->PlayPrestigeUnlockSFX();
         if (PrestigeUI* panel = PrestigeUI::instance) {
             panel->FlashBG();
             panel->SwapState(true);

@@ -1,6 +1,7 @@
 #include "combat/HitRule.h"
 #include "combat/abilities/AbilityFixture.h"
 #include "combat/relays/SniperEventAnimReceiver.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace hf::game::test {
 namespace {
@@ -275,6 +276,33 @@ TEST_F(AbilityTest, EveryBlastIsToldOnceWithWhereItWentOffAndItsReach) {
     EXPECT_EQ(told[0].source, HitSource::Blast);
     EXPECT_EQ(told[0].position, (Vec3{3, 0, 4}));
     EXPECT_FLOAT_EQ(told[0].radius, content.explosions.front().radius);
+}
+
+// Rockets and grenades leave smoke along their path while they fly, and none once put away.
+TEST_F(AbilityTest, RocketsAndGrenadesTrailSmokeWhileTheyFly) {
+    auto trailOf = [](Component* c) -> ParticleSystem* {
+        for (Transform* child : c->transform->children()) {
+            if (child->gameObject->name == "SmokeTrail") {
+                return child->gameObject->GetComponent<ParticleSystem>();
+            }
+        }
+        return nullptr;
+    };
+    abilities->rocketFlySpeed = 2;
+    Rocket* r = abilities->SpawnRocket({0, 50, 0}, Quat{1, 0, 0, 0}, 1, {1, 0, 0});
+    Grenade* g = abilities->SpawnGrenade({0, 1, 0}, {0, 1, 10});
+    ParticleSystem* rocketSmoke = trailOf(r);
+    ParticleSystem* grenadeSmoke = trailOf(g);
+    ASSERT_NE(rocketSmoke, nullptr);
+    ASSERT_NE(grenadeSmoke, nullptr);
+    RunSeconds(0.3);
+    EXPECT_TRUE(rocketSmoke->isEmitting());
+    EXPECT_GT(rocketSmoke->particleCount(), 5);
+    EXPECT_GT(grenadeSmoke->particleCount(), 5);
+    RunSeconds(abilities->grenadeSpeed + 0.3);
+    EXPECT_FALSE(r->gameObject->activeSelf());
+    EXPECT_EQ(rocketSmoke->particleCount(), 0);
+    EXPECT_EQ(grenadeSmoke->particleCount(), 0);
 }
 
 }  // namespace

@@ -214,6 +214,10 @@ TEST_F(ScriptingTest, ClickByPathReportsWhyItCannotClick) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
+        // Asking first answers as the click does, and presses nothing.
+        std::string asked;
+        EXPECT_EQ(UiScripting::CanClick(c.path, asked), c.ok);
+        EXPECT_EQ(asked, c.error);
         std::string error;
         EXPECT_EQ(UiScripting::Click(c.path, error), c.ok);
         EXPECT_EQ(error, c.error);

@@ -2,10 +2,13 @@
 // play, lights the scene for a few frames, and goes back to the pool when its scorch has faded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "combat/HitRule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -117,6 +120,35 @@ TEST_F(BlastEffectsTest, MoreBlastsAtOnceThanThePoolHoldsGrowItByWhatIsMissing) 
     EXPECT_EQ(effects->pool.size(), warm + 2);
 }
 
+// Barrages denser fight after fight stop the pool at its bound: past it a new blast takes the
+// oldest showing one, fire and all, and the newest blasts all show.
+TEST_F(BlastEffectsTest, ThePoolStopsGrowingAtItsBoundAndTheOldestBlastGivesWay) {
+    const std::size_t bound = BlastEffects::kMostBlasts;
+    const std::size_t warm = effects->pool.size();
+    ASSERT_LT(warm, bound / 2);
+    for (std::size_t volley = 1; volley <= 3; ++volley) {
+        const std::size_t blasts = bound / 2 * volley;  // a higher peak every volley
+        for (std::size_t i = 0; i < blasts; ++i) {
+            Blast({static_cast<float>(i), 1, 12});
+            Run(kFrame);
+        }
+        EXPECT_EQ(effects->pool.size(), std::max(warm, std::min(bound, blasts))) << volley;
+        EXPECT_EQ(Showing(), static_cast<int>(std::min(bound, blasts))) << volley;
+        // The last `bound` blasts show, each where it went off; the earlier ones gave way.
+        for (std::size_t i = blasts > bound ? blasts - bound : 0; i < blasts; ++i) {
+            const Vec3 at{static_cast<float>(i), 1, 12};
+            const bool shown =
+                std::any_of(effects->pool.begin(), effects->pool.end(), [&](const BlastEffect* b) {
+                    return b->gameObject->activeSelf() &&
+                           glm::length(b->transform->position() - at) < 1e-3f;
+                });
+            EXPECT_TRUE(shown) << "volley " << volley << ", blast " << i;
+        }
+        Run(BlastEffect::kLifetime + 0.5f);
+        EXPECT_EQ(Showing(), 0);
+    }
+}
+
 TEST_F(BlastEffectsTest, TheFlashLightsTheSceneForAFewFramesAndGivesTheMapItsLightBack) {
     SceneLook& look = RenderWorld::Get().look;
     const Color sky = look.skyAmbient, ground = look.groundAmbient;
@@ -137,6 +169,17 @@ TEST_F(BlastEffectsTest, TheFlashLightsTheSceneForAFewFramesAndGivesTheMapItsLig
     Run(BlastEffect::kFlashSeconds + 0.1f);
     EXPECT_EQ(look.skyAmbient, dusk);
     EXPECT_EQ(look.groundAmbient, dusk);
+}
+
+TEST_F(BlastEffectsTest, ANewMapShowsNoScorchOrFlashOfTheLast) {
+    const Color sky = RenderWorld::Get().look.skyAmbient;
+    Blast({0, 1, 10});
+    Blast({3, 1, 10});
+    engine.Step(kFrame);
+    ASSERT_EQ(Showing(), 2);
+    SceneManager::sceneLoaded().Raise(SceneManager::GetActiveScene());
+    EXPECT_EQ(Showing(), 0);
+    EXPECT_EQ(RenderWorld::Get().look.skyAmbient, sky);
 }
 
 TEST_F(BlastEffectsTest, ABiggerBlastShowsBiggerWithinItsBounds) {
