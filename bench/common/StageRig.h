@@ -17,6 +17,7 @@
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyLinks.h"
 #include "combat/enemy/EnemyManager.h"
+#include "combat/feedback/IngameFloatUICanvas.h"
 #include "combat/projectiles/Bullet.h"
 #include "combat/projectiles/BulletManager.h"
 #include "economy/weapons/WeaponObject.h"
@@ -76,7 +77,12 @@ class StageRig {
         bulletTarget_ = bullets;
         SetEnemyCount(enemies);
         Run(changed ? kWarmSeconds : kSettleSeconds);
-        if (changed) GrowPoolsAbovePeak();
+        if (changed) {
+            GrowPoolsAbovePeak();
+            // The canvases and lists that hold the new pool objects grow to them before anything
+            // is measured.
+            Run(kSettleSeconds);
+        }
         if (!Steady()) error_ = "the stage did not stay in play during warm-up: " + WhyNotSteady();
     }
 
@@ -179,6 +185,11 @@ class StageRig {
             }
         }
         m->WarmPools(straight + (straight * kEffectHeadroomPercent + 99) / 100, 0, 0);
+        // Hit markers over the enemies come and go with the hits, and peak at random too.
+        if (IngameFloatUICanvas* floating = IngameFloatUICanvas::instance) {
+            const int markers = static_cast<int>(floating->hitMarkerList.size());
+            floating->WarmHitMarkers(markers + (markers * kEffectHeadroomPercent + 99) / 100);
+        }
     }
 
     static void MakeUnkillable(Enemy* e) {

@@ -277,6 +277,21 @@ float IngameFloatUICanvas::HudCeiling() {
     return ceiling;
 }
 
+void IngameFloatUICanvas::WarmHitMarkers(int markers) {
+    while (static_cast<int>(hitMarkerList.size()) < markers) {
+        GameObject* made = Instantiate(hitMarkerPrefab, transform);
+        HitMarker* marker = made ? made->GetComponent<HitMarker>() : nullptr;
+        if (!marker) {
+            if (made) GameObject::Destroy(made);
+            Log::Info("feedback", "no hit marker template '" + hitMarkerPrefab + "'");
+            return;
+        }
+        made->SetActive(false);
+        if (TweenManager* tweens = TweenManager::Get()) TweenLink::Of(*made, *tweens);
+        hitMarkerList.push_back(marker);
+    }
+}
+
 HitMarker* IngameFloatUICanvas::SpawnHitMarker(const Vec3& worldPos, float healthPercentage) {
     Camera* cam = feedback::GameViewCamera();
     for (HitMarker* m : hitMarkerList) {

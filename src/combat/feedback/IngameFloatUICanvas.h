@@ -90,6 +90,9 @@ class IngameFloatUICanvas : public SceneSingleton<IngameFloatUICanvas> {
     // Makes numbers ahead of time, up to the counts, waiting inactive: a fight whose hits come
     // faster than ever before would otherwise make new ones in mid-play.
     void WarmNumbers(int enemyNumbers, int playerNumbers);
+    // Makes hit markers, unseen, until the pool holds `markers`, so that a fight that shows more
+    // at once than it ever did finds them waiting instead of building one mid-hit.
+    void WarmHitMarkers(int markers);
 
     // Numbers on screen now (both pools), for the state dump and tests.
     int ActiveDamageTextCount() const;

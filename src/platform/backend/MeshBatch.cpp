@@ -152,9 +152,8 @@ void MeshBatch::Add(const LitDraw& d) {
     if (!seen) return;
     if (opaque) {
         const auto slot = static_cast<std::uint32_t>(pattern * kMeshes) + mesh;
-        const Vec3 toEye = centre - eye_;
-        PushEntry(slot, index, glm::dot(toEye, toEye));
-        nearest_[slot] = std::min(nearest_[slot], glm::length(toEye) - radius);
+        PushEntry(slot, index, 0.0f);
+        nearest_[slot] = std::min(nearest_[slot], glm::length(centre - eye_) - radius);
         return;
     }
     // Transparent draws keep their order; a run grows while mesh, look and blending stay the
@@ -199,6 +198,13 @@ void MeshBatch::Finish() {
     for (std::size_t slot = 0; slot < static_cast<std::size_t>(kSlots); ++slot) {
         if (bucketCounts_[slot] < 2) continue;
         Entry* first = sorted_.data() + firsts_[slot];
+        // From the packed placement, as the shader will see it: coplanar parts at the same
+        // distance keep their order from one frame (and one build) to the next.
+        for (Entry* e = first; e != first + bucketCounts_[slot]; ++e) {
+            const float* m = packed_[e->packed].model;
+            const Vec3 p(m[12], m[13], m[14]);
+            e->distance = glm::dot(p - eye_, p - eye_);
+        }
         std::sort(first, first + bucketCounts_[slot], [](const Entry& a, const Entry& b) {
             return a.distance < b.distance || (a.distance == b.distance && a.packed < b.packed);
         });

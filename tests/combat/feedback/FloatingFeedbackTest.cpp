@@ -91,6 +91,24 @@ TEST_F(FloatingFeedbackTest, WarmedNumbersWaitUnseenAndServeABurstWithoutMakingA
     EXPECT_EQ(floating->damageTextList.size(), 5u);
 }
 
+// Hit markers made ahead of time wait unseen and serve the next hits; only more at once than
+// were made builds another.
+TEST_F(FloatingFeedbackTest, WarmedHitMarkersWaitUnseenAndServeTheNextHits) {
+    floating->WarmHitMarkers(3);
+    floating->WarmHitMarkers(1);  // a smaller second warm adds nothing
+    ASSERT_EQ(floating->hitMarkerList.size(), 3u);
+    for (const HitMarker* m : floating->hitMarkerList) EXPECT_FALSE(m->gameObject->activeSelf());
+    const Vec3 at{0, 1, 10};
+    for (std::size_t i = 0; i < 3; ++i) {
+        HitMarker* shown = floating->SpawnHitMarker(at, 0.5f);
+        EXPECT_EQ(shown, floating->hitMarkerList[i]) << i;
+        EXPECT_TRUE(shown->gameObject->activeSelf()) << i;
+    }
+    EXPECT_EQ(floating->hitMarkerList.size(), 3u);
+    floating->SpawnHitMarker(at, 0.5f);  // a fourth at once
+    EXPECT_EQ(floating->hitMarkerList.size(), 4u);
+}
+
 TEST_F(FloatingFeedbackTest, NumbersFloatUpAndAlternateSidesStartingLeft) {
     const Vec3 at{0, 1, 10};
     const float placedX = camera->WorldToScreenPoint(at).x;
