@@ -174,6 +174,7 @@ int RunProgram(const Options& options, const GameBoot& boot, std::ostream& out, 
     window.screenshotFile = options.screenshotFile;
     window.benchFrames = options.benchFrames;
     window.benchSkip = options.benchSkip;
+    window.benchPasses = options.benchPasses;
     window.shots = &run->shots;
     bool scriptShoots = false;
     for (const ScriptCommand& c : run->script.commands()) scriptShoots |= c.op == ScriptOp::Shot;

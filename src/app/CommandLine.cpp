@@ -98,6 +98,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--bench-skip", benchSkip,
                    "With --bench-frames: frames drawn before the measured ones (default 120)")
         ->type_name("N");
+    cli.add_flag("--bench-passes", o.benchPasses,
+                 "With --bench-frames: also print the CPU time of each drawing pass (the driver "
+                 "is waited for after each, so the frames take longer)");
     cli.add_option("--screenshot", o.screenshotFile,
                    "Write a PNG of the frame at the end of the run (with --seconds or --frames)")
         ->type_name("FILE");
@@ -229,6 +232,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (o.benchFrames == 0)
             return Fail("--bench-skip: it only means something with --bench-frames");
         o.benchSkip = n;
+    }
+    if (o.benchPasses && o.benchFrames == 0) {
+        return Fail("--bench-passes: it only means something with --bench-frames");
     }
     if (cli.count("--screenshot") > 0) {
         if (o.screenshotFile.empty()) return Fail("--screenshot: the file name is empty");

@@ -36,6 +36,7 @@ struct Options {
     bool low = false;              // cheap drawing for slow machines: no shadows, lighter effects
     std::int64_t benchFrames = 0;  // windowed: measure this many frames, print, quit
     std::int64_t benchSkip = 120;  // with benchFrames: frames drawn before the measured ones
+    bool benchPasses = false;      // with benchFrames: the CPU time of each drawing pass too
     std::string screenshotFile;    // written at the end of the run; needs the window
     bool autoplay = false;         // the autopilot plays
     int levels = 5;                // with autoplay: levels to win before the run ends

@@ -112,6 +112,7 @@ class WindowedLoop {
           frameLimit_(FrameLimit(config).value_or(-1)),
           last_(SteadyClock::now()) {
         if (benching_) frameMillis_.reserve(static_cast<std::size_t>(windowConfig.benchFrames));
+        renderer_->passTimes().Enable(benching_ && windowConfig.benchPasses);
     }
 
     // One frame; false once the run has ended.
@@ -200,6 +201,8 @@ class WindowedLoop {
         const double ms =
             std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
         if (frame_ > windowConfig_.benchSkip) frameMillis_.push_back(ms);
+        // The frames skipped are not in the passes' figures either.
+        if (frame_ == windowConfig_.benchSkip) renderer_->passTimes().Reset();
         if (static_cast<std::int64_t>(frameMillis_.size()) < windowConfig_.benchFrames) {
             return true;
         }
@@ -211,6 +214,9 @@ class WindowedLoop {
                       frameMillis_.size(), window_->drawableWidth(), window_->drawableHeight(),
                       st.median, st.p95, st.p99, st.fps);
         std::fputs(line, stdout);
+        if (renderer_->passTimes().enabled()) {
+            std::fputs((renderer_->passTimes().Line() + "\n").c_str(), stdout);
+        }
         engine_->RequestQuit(0);
         return false;
     }

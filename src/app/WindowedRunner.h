@@ -33,6 +33,8 @@ struct WindowConfig {
     // Frames drawn before the measured ones: start-up work, and whatever a script does before
     // the moment it means to measure.
     std::int64_t benchSkip = 120;
+    // With benchFrames: also print the CPU time of each drawing pass over the measured frames.
+    bool benchPasses = false;
     // Called after the last frame of a bounded run, before its screenshot (tests read the scene).
     std::function<void()> beforeScreenshot;
     // Called after every drawn frame, before it is shown (tests read the frame's pixels).

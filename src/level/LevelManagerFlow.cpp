@@ -367,6 +367,9 @@ void LevelManager::StageCleared() {
 }
 
 void LevelManager::LoadOrStart(const LevelProgress& record, int setIndex) {
+    // The level before is over and this one is not set up yet, behind the upgrade screen: the
+    // quiet moment to give back the pages its freed blocks left resident.
+    ReleaseFreedMemory();
     if (ActiveSceneIs(record.mapIndex) && connector) {
         DoLevelSequence(setIndex, 0);
     } else if (GameManager::instance) {
@@ -375,9 +378,6 @@ void LevelManager::LoadOrStart(const LevelProgress& record, int setIndex) {
 }
 
 void LevelManager::Progress() {
-    // The level just played is over and the next is not set up yet: the quiet moment to give
-    // back the pages its freed blocks left resident.
-    ReleaseFreedMemory();
     PlayerController* player = PlayerController::instance;
     if (SquadManager* squad = SquadManager::instance) {
         if (player && Player::instance) {

@@ -115,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--bench-frames", "10", "--bench-skip", "5.5"}, "5.5"},
         BadCase{{"--bench-frames", "10", "--bench-skip", "60000001"}, "60000001"},
         BadCase{{"--bench-skip", "10"}, "--bench-frames"},
+        BadCase{{"--bench-passes"}, "--bench-frames"},
         BadCase{{"--screenshot", "a.png"}, "--seconds"},
         BadCase{{"--headless", "--seconds", "1", "--screenshot", "a.png"}, "headless"},
         // Past the longest run, a value would mean "forever" (or overflow the frame count).
@@ -133,6 +134,8 @@ TEST(CommandLineTest, BenchFramesSkipTheWarmUpOrAsManyAsAsked) {
     ASSERT_TRUE(plain.run) << plain.err;
     EXPECT_EQ(plain.options.benchFrames, 600);
     EXPECT_EQ(plain.options.benchSkip, 120);
+    EXPECT_FALSE(plain.options.benchPasses);
+    EXPECT_TRUE(ParseCommandLine({"--bench-frames", "6", "--bench-passes"}).options.benchPasses);
     for (const char* skip : {"0", "300"}) {
         const ParseResult r = ParseCommandLine({"--bench-frames", "600", "--bench-skip", skip});
         ASSERT_TRUE(r.run) << r.err;

@@ -74,6 +74,39 @@ TEST(WindowedRunner, BenchRunSkipsTheFramesAskedBeforeMeasuring) {
     }
 }
 
+// Asked for, the measured run also prints where its frames' drawing went, pass by pass.
+TEST(WindowedRunner, BenchRunWithPassesPrintsTheirTimes) {
+    ASSERT_GT(backend::testing::XServer::pid_, 0) << "could not start Xvfb";
+    for (const bool passes : {false, true}) {
+        SCOPED_TRACE(passes);
+        std::ostringstream err;
+        RunConfig config;
+        config.err = &err;
+        WindowConfig window;
+        window.mute = true;
+        window.benchFrames = 4;
+        window.benchSkip = 2;
+        window.benchPasses = passes;
+        ::testing::internal::CaptureStdout();
+        const int code = RunWindowed(config, window, RedBoxBoot());
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, 0) << err.str();
+        EXPECT_NE(out.find("frames 4 at 540x960: median "), std::string::npos) << out;
+        const std::size_t at = out.find("passes (CPU ms per frame): setup ");
+        if (!passes) {
+            EXPECT_EQ(at, std::string::npos) << out;
+            continue;
+        }
+        ASSERT_NE(at, std::string::npos) << out;
+        for (const char* name : {" opaque ", " upscale ", " ui ", " all "}) {
+            EXPECT_NE(out.find(name, at), std::string::npos) << name << " in " << out;
+        }
+        const std::size_t all = out.find(" all ", at);
+        ASSERT_NE(all, std::string::npos);
+        EXPECT_GT(std::stod(out.substr(all + 5)), 0.0) << "drawing four frames takes some time";
+    }
+}
+
 TEST(WindowedRunner, BoundedRunWritesAScreenshotOfTheLastFrame) {
     ASSERT_GT(backend::testing::XServer::pid_, 0) << "could not start Xvfb";
     const std::string file = hf::test::TempPath("holdfire-shot").string() + ".png";

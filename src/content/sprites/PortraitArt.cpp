@@ -16,6 +16,8 @@ namespace {
 using ui::SpriteSheet;
 constexpr float kPi = 3.14159265f;
 constexpr int kCard = 128;
+// The character card shows its portrait 110 units wide: drawn at twice that for tall phones.
+constexpr int kPortrait = 224;
 
 // The skin, uniform and outfit follow assets/squad.json (a test holds them to it).
 const PortraitLook kLooks[kPortraitCount] = {
@@ -268,17 +270,21 @@ void DrawPortrait(SpriteSheet& sheet, int sprite, const PortraitLook& look, Vec2
 }
 
 bool BuildPortraitArt(SpriteSheet& sheet) {
+    constexpr float k = kPortrait / 128.0f;
     for (int p = 0; p < kPortraitCount; ++p) {
         const PortraitLook& look = kLooks[p];
-        const int i = sheet.Add(look.sprite, kCard, kCard);
+        const int i = sheet.Add(look.sprite, kPortrait, kPortrait);
         if (i != kSpritePortrait0 + p) return false;
         // A card of the ability's colour, lit from the top, the bust standing on its lower edge.
-        sheet.FillRoundedRect(i, {2, 2}, {126, 126}, 20, Scale(look.ring, 0.55f));
-        sheet.FillRoundedRect(i, {6, 6}, {122, 122}, 17, Scale(look.ring, 0.85f));
-        sheet.FillCircle(i, {64, 52}, 44, Scale(look.ring, 1.1f).WithAlpha(0.6f));
-        DrawPortrait(sheet, i, look, {4, -6}, 0.94f, false, {64, 40}, 84);
+        sheet.FillRoundedRect(i, Vec2{2, 2} * k, Vec2{126, 126} * k, 20 * k,
+                              Scale(look.ring, 0.55f));
+        sheet.FillRoundedRect(i, Vec2{6, 6} * k, Vec2{122, 122} * k, 17 * k,
+                              Scale(look.ring, 0.85f));
+        sheet.FillCircle(i, Vec2{64, 52} * k, 44 * k, Scale(look.ring, 1.1f).WithAlpha(0.6f));
+        DrawPortrait(sheet, i, look, Vec2{4, -6} * k, 0.94f * k, false, Vec2{64, 40} * k, 84 * k);
         // Round the bust's lower corners into the card's frame.
-        sheet.StrokeRoundedRect(i, {2, 2}, {126, 126}, 20, 4, Scale(look.ring, 0.55f));
+        sheet.StrokeRoundedRect(i, Vec2{2, 2} * k, Vec2{126, 126} * k, 20 * k, 4 * k,
+                                Scale(look.ring, 0.55f));
     }
     int i = sheet.Add("icon_health", kCard, kCard);
     if (i != kSpriteHealthIcon) return false;

@@ -1,7 +1,8 @@
 // The weapon cards' pictures: one side-on silhouette per gun of the balance data, muzzle to the
 // right, found by the name the balance data gives it. Each gun is built from a few plain shapes
-// in a 128 × 64 design box (drawn at 1.5 times that), in gunmetal and wood with a pale rim, so it
-// reads on the blue card of an owned gun and on the dark card of a locked one alike.
+// in a 128 × 64 design box, in gunmetal and wood with a pale rim, so it reads on the blue card of
+// an owned gun and on the dark card of a locked one alike. The picture is drawn at about twice
+// the card's size on a 540-wide screen, so it stays sharp on a 1080-wide phone.
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace hf::game {
 namespace {
 
 using ui::SpriteSheet;
-constexpr int kIconWidth = 192, kIconHeight = 96;
+constexpr int kIconWidth = 288, kIconHeight = 144;
 constexpr float kScale = kIconWidth / 128.0f;
 
 const Color kSteel = Rgb(58, 63, 72);
@@ -49,14 +50,14 @@ class Ink {
         shapes_.push_back({Kind::Circle, {At(centre)}, radius * size_ * kScale, c, false});
     }
     void Finish() {
-        const float rim = 2.2f;
+        const float rim = 1.45f * kScale;
         for (const Shape& sh : shapes_) Draw(sh, kRim, rim);
         for (const Shape& sh : shapes_) Draw(sh, sh.color, 0);
         // A lighter band along the top of each block, as if lit from above.
         for (const Shape& sh : shapes_) {
             if (sh.kind != Kind::Box || !sh.shine) continue;
             const Vec2 a = sh.points[0], b = sh.points[1];
-            if (b.y - a.y < 5) continue;
+            if (b.y - a.y < 3.3f * kScale) continue;
             s_.FillRoundedRect(i_, {a.x + 1, a.y + 1}, {b.x - 1, a.y + (b.y - a.y) * 0.34f},
                                sh.radius * 0.5f, Lighter(sh.color));
         }

@@ -64,6 +64,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string& erro
         !r->presentProgram_.Build("present", kPresentVertex, kPresentFragment, error)) {
         return nullptr;
     }
+    r->meshes_.SetPassTimes(&r->passTimes_);
     r->presentProgram_.Use();
     glUniform1i(r->presentProgram_.Uniform("uScene"), 0);
     glGenVertexArrays(1, &r->presentVao_);
@@ -132,6 +133,7 @@ void GlRenderer::BindScreenTarget(int width, int height, float scale) {
 }
 
 void GlRenderer::Render() {
+    passTimes_.Start();
     drawCalls_ = 0;
     const int width = window_.drawableWidth();
     const int height = window_.drawableHeight();
@@ -160,6 +162,7 @@ void GlRenderer::Render() {
     }
     if (clearedScreen && scale < 1.0f && scene_.framebuffer() != 0) {
         Present(scene_, width, height);
+        passTimes_.Mark(DrawPass::Upscale);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
@@ -169,6 +172,8 @@ void GlRenderer::Render() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     DrawUi(width, height);
+    passTimes_.Mark(DrawPass::Ui);
+    passTimes_.EndFrame();
 }
 
 void GlRenderer::Present(const GlTexture& scene, int width, int height) {

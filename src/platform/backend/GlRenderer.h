@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend/gl/GlMeshPass.h"
+#include "platform/backend/gl/GlPassTimes.h"
 #include "platform/backend/gl/GlProgram.h"
 #include "platform/backend/gl/GlSpriteBatch.h"
 #include "platform/backend/gl/GlTexture.h"
@@ -40,6 +41,8 @@ class GlRenderer final : public EngineSystem {
     void Render();
 
     int lastDrawCalls() const { return drawCalls_; }
+    // Off unless enabled: the CPU time of each drawing pass, for measured runs.
+    GlPassTimes& passTimes() { return passTimes_; }
 
   private:
     explicit GlRenderer(Window& window) : window_(window) {}
@@ -75,6 +78,7 @@ class GlRenderer final : public EngineSystem {
     std::vector<std::uint8_t> flipped_;
     std::uint64_t packedDrawListVersion_ = ~0ull;
     int drawCalls_ = 0;
+    GlPassTimes passTimes_;
 };
 
 }  // namespace hf::backend

@@ -1,5 +1,7 @@
 #include "platform/core/FreedMemory.h"
 
+// Any header of the C library says which one it is; without one first, __GLIBC__ is unknown.
+#include <cstdlib>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif

@@ -301,7 +301,7 @@ TEST(ProjectileContentTest, BadNumbersAreReportedWithTheirPath) {
     ProjectileContent out;
     std::vector<std::string> problems;
     const char* text = R"({"bullets": [{"id": "b", "bulletType": 12, "bulletSpeed": 1,
-        "colliderRadius": 0.1, "colour": [1, 1, 1]}],
+        "colliderRadius": 0.1, "colour": [1, 1, 1], "smokeTrail": 5}],
         "muzzles": [], "decals": [], "effects": [], "explosions": []})";
     EXPECT_FALSE(LoadProjectileContent(text, "projectiles.json", out, problems));
     auto has = [&](const std::string& prefix) {
@@ -312,6 +312,9 @@ TEST(ProjectileContentTest, BadNumbersAreReportedWithTheirPath) {
     };
     EXPECT_TRUE(has("projectiles.json: /bullets/0/bulletType: ")) << problems.front();
     EXPECT_TRUE(has("projectiles.json: /bullets/0/colour: unknown key"));
+    // A known field out of its range, not a stray key.
+    EXPECT_TRUE(has("projectiles.json: /bullets/0/smokeTrail: "));
+    EXPECT_FALSE(has("projectiles.json: /bullets/0/smokeTrail: unknown key"));
     EXPECT_TRUE(has("projectiles.json: /muzzles: "));
 }
 

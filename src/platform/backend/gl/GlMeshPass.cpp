@@ -393,12 +393,18 @@ void GlMeshPass::DrawSkyQuad() {
     glDepthMask(GL_TRUE);
 }
 
+void GlMeshPass::Mark(DrawPass pass) {
+    if (times_ != nullptr) times_->Mark(pass);
+}
+
 void GlMeshPass::End(bool drawSky) {
     batch_.Finish();
     Upload(batch_.instances());
 
     const bool shadows = batch_.quality().shadows;
+    Mark(DrawPass::Setup);
     if (shadows) ShadowPass();
+    Mark(DrawPass::ShadowMap);
 
     const bool sampleShadows = shadows && shadow_.texture != 0;
     glActiveTexture(GL_TEXTURE0);
@@ -429,10 +435,12 @@ void GlMeshPass::End(bool drawSky) {
             DrawInstances(mesh, batch_.OpaqueFirst(slot), n);
         }
     }
+    Mark(DrawPass::Opaque);
     if (drawSky) {
         glDisable(GL_CULL_FACE);
         DrawSkyQuad();
     }
+    Mark(DrawPass::Sky);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -454,6 +462,7 @@ void GlMeshPass::End(bool drawSky) {
         DrawInstances(run.mesh, transparentStart + run.first, run.count);
     }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    Mark(DrawPass::Transparent);
     glDepthMask(GL_TRUE);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);

@@ -12,6 +12,7 @@
 
 #include "platform/backend/MeshBatch.h"
 #include "platform/backend/PrimitiveMesh.h"
+#include "platform/backend/gl/GlPassTimes.h"
 #include "platform/backend/gl/GlProgram.h"
 #include "platform/core/Color.h"
 #include "platform/core/Math.h"
@@ -36,6 +37,8 @@ class GlMeshPass {
     // Shadow pass, opaque batches, the sky where nothing was drawn, then transparent runs.
     void End(bool drawSky);
     int drawCalls() const { return drawCalls_; }
+    // Where End() marks its passes (none when null).
+    void SetPassTimes(GlPassTimes* times) { times_ = times; }
     // Draws one of everything the pass can draw (each pattern opaque and blended, with and
     // without shadows, the sky and the sun) into the bound target. A software driver turns
     // each program into machine code the first time it draws with it, which takes tens of
@@ -56,6 +59,7 @@ class GlMeshPass {
     void DrawCasters(bool moving);
     void ShadowPass();
     void DrawSkyQuad();
+    void Mark(DrawPass pass);
 
     std::array<GpuMesh, static_cast<int>(PrimitiveKind::Count)> meshes_{};
     unsigned instanceVbo_ = 0;
@@ -97,6 +101,7 @@ class GlMeshPass {
     MeshBatch batch_;
     float time_ = 0;
     int drawCalls_ = 0;
+    GlPassTimes* times_ = nullptr;
 };
 
 }  // namespace hf::backend
