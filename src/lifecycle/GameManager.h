@@ -54,6 +54,12 @@ class GameManager : public SceneSingleton<GameManager> {
     float offlineGoldUpgradeBaseCost = 150;
     Vec2 slimResoRef{1080, 2340};
     std::vector<ui::CanvasScaler*> canvasScalers;
+    // Of those, the ones read during play (the level's name, markers and health, the wallet
+    // lines). On a landscape screen, matched by height like the rest, they would be as small as
+    // on a phone in the middle of a wide picture; they take kLandscapeInPlayMatch there instead,
+    // which draws them about a third larger.
+    std::vector<ui::CanvasScaler*> inPlayScalers;
+    static constexpr float kLandscapeInPlayMatch = 0.75f;
     std::vector<Camera*> renderTextureCams;
     std::vector<RenderTexturePtr> renderTextures;
     std::vector<UIOffset> notchedUI;

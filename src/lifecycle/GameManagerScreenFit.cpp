@@ -3,6 +3,8 @@
 #include <string>
 
 #include "lifecycle/GameManager.h"
+
+#include <algorithm>
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -25,13 +27,14 @@ namespace {
 struct ScaledCanvas {
     const char* path;
     Vec2 reference;  // the resolution the canvas was laid out at
+    bool inPlay = false;
 };
 
 // Every screen-space canvas whose layout is in canvas units; the floating numbers and markers
 // are placed in screen pixels and stay unscaled.
 constexpr ScaledCanvas kScaledCanvases[] = {
-    {"LevelHud", {1080, 1920}},
-    {"CurrencyCanvas", {1080, 1920}},
+    {"LevelHud", {1080, 1920}, true},
+    {"CurrencyCanvas", {1080, 1920}, true},
     {"UpgradeCanvas", {540, 960}},
     {"ResultCanvas", {1080, 1920}},
     {"UIManager/mainMenuCanvas", {1080, 1920}},
@@ -89,6 +92,7 @@ ui::RectTransform* RectAt(const char* path) {
 
 void GameManager::FindScreenFitTargets() {
     canvasScalers.clear();
+    inPlayScalers.clear();
     notchedUI.clear();
     notchedRect.clear();
     fatUI.clear();
@@ -104,6 +108,7 @@ void GameManager::FindScreenFitTargets() {
             scaler->matchWidthOrHeight = 0.5f;
         }
         canvasScalers.push_back(scaler);
+        if (c.inPlay) inPlayScalers.push_back(scaler);
     }
     for (const Shift& s : kNotched) {
         if (ui::RectTransform* r = RectAt(s.path)) notchedUI.push_back({r, s.offset});
@@ -213,8 +218,12 @@ void GameManager::HandleAspectRatio() {
         for (ui::Image* image : imageToNativeSized) {
             if (image) image->SetNativeSize();
         }
+        const bool landscape = currentAspectRatio > 1;
         for (ui::CanvasScaler* scaler : canvasScalers) {
-            if (scaler) scaler->matchWidthOrHeight = 1;
+            if (!scaler) continue;
+            const bool inPlay = std::find(inPlayScalers.begin(), inPlayScalers.end(), scaler) !=
+                                inPlayScalers.end();
+            scaler->matchWidthOrHeight = landscape && inPlay ? kLandscapeInPlayMatch : 1.0f;
         }
         for (const UIOffset& entry : fatUI) {
             if (entry.ui)

@@ -3,6 +3,8 @@
 // show. A small valid scene is damaged one piece at a time; the shipped content passes them all.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,34 @@ TEST(CrossFileChecks, AnEnemysHeightOnScreenFollowsItsDistance) {
     }
     stage.enemies.clear();
     EXPECT_EQ(FirstEnemyHeightOnScreen(set, stage), -1);
+}
+
+// The desktop window's closer view must not cut off what the phone frames: a soldier low in a
+// phone's picture is named on the wide screen, and an enemy there stands larger.
+TEST(CrossFileChecks, EveryJudgedScreenIsLookedThroughWithItsOwnView) {
+    GameContent content = Content(kScene);
+    AuthoredSet& set = content.maps[0].sets[0];
+    AuthoredStage& stage = set.sequence[0];
+    stage.record.camRot = {0, 0, 0};
+    // The soldier's feet at 80 % of the way down a phone's picture, 10 m ahead.
+    const float t = std::tan(kGameCameraFov * 0.5f * kDeg2Rad);
+    stage.record.camPos = {0, 0.1f + 0.8f * 10 * t, -10};
+    for (AuthoredPoint& p : set.points) {
+        if (p.name == "e0") p.position = {0, 0, 14};
+    }
+    std::vector<std::string> problems;
+    CheckCameraFraming(content, problems);
+    CheckEnemySize(content, problems);
+    ASSERT_EQ(problems.size(), 1u);
+    char low[16];
+    std::snprintf(low, sizeof low, "%.2f", static_cast<double>(-0.8f * kWideZoom));
+    EXPECT_EQ(problems[0],
+              "scenes/yard.json: /sets/0/sequence/0/camPos: the soldier's feet is out of frame on "
+              "a 1920 × 1080 screen, at (0.00, " +
+                  std::string(low) + ") of the picture (must be within ±0.92)");
+    const float phone = FirstEnemyHeightOnScreen(set, stage);
+    EXPECT_NEAR(FirstEnemyHeightOnScreen(set, stage, 16.0f / 9), phone * kWideZoom, 1e-4f);
+    EXPECT_NEAR(FirstEnemyHeightOnScreen(set, stage, 1080.0f / 2340), phone, 1e-6f);
 }
 
 // A point straight ahead sits in the middle of the picture; one on the edge of the view sits on

@@ -92,6 +92,33 @@ INSTANTIATE_TEST_SUITE_P(
         return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
     });
 
+// A desktop window is wider than tall: every screen matches the height as on a tablet, but what
+// the player reads while playing (the level's name, markers and health, the wallet) matches less
+// of it and is drawn larger; on a tablet both match the height.
+TEST(ScreenFitLandscape, InPlayCanvasesAreDrawnLargerThanTheScreensOnALandscapeWindow) {
+    struct Case {
+        int width, height;
+        float screens, inPlay;
+    };
+    for (const Case c :
+         {Case{1920, 1080, 1, GameManager::kLandscapeInPlayMatch}, Case{1536, 2048, 1, 1}}) {
+        Engine engine;
+        Screen::SetSize(c.width, c.height);
+        GameManager* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+        auto* menu = GameObject::Create("Menu")->AddComponent<ui::CanvasScaler>();
+        auto* hud = GameObject::Create("Hud")->AddComponent<ui::CanvasScaler>();
+        menu->matchWidthOrHeight = hud->matchWidthOrHeight = 0.5f;
+        gm->canvasScalers = {menu, hud};
+        gm->inPlayScalers = {hud};
+        gm->currentAspectRatio = static_cast<float>(c.width) / static_cast<float>(c.height);
+        gm->HandleAspectRatio();
+        EXPECT_FLOAT_EQ(menu->matchWidthOrHeight, c.screens) << c.width;
+        EXPECT_FLOAT_EQ(hud->matchWidthOrHeight, c.inPlay) << c.width;
+        EXPECT_GE(hud->ComputeScale(c.width, c.height), menu->ComputeScale(c.width, c.height));
+    }
+    Screen::SetSize(540, 960);
+}
+
 }  // namespace
 }  // namespace hf::game
 

@@ -57,6 +57,30 @@ float ShootAlertUI::ScreenHeight(const Camera* cam) const {
     return std::abs(b.y - a.y);
 }
 
+bool ShootAlertUI::ScreenRect(const Camera* cam, ui::Rect& out) const {
+    if (!isActive || !cam) return false;
+    const ui::RectTransform* rect = gameObject->GetComponent<ui::RectTransform>();
+    const Vec2 units = rect ? rect->sizeDelta() : Vec2(100, 100);
+    // The sign faces the camera: its extent runs along the camera's right and up. The pulse
+    // makes it up to kPulseAmount larger than it is now.
+    const Vec3 scale = transform->lossyScale() * (1 + kPulseAmount);
+    const Vec3 right = cam->transform->right() * (units.x * scale.x * 0.5f);
+    const Vec3 up = cam->transform->up() * (units.y * scale.y * 0.5f);
+    const Vec3 centre = transform->position();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Vec3& corner :
+         {centre - right - up, centre + right - up, centre - right + up, centre + right + up}) {
+        const Vec3 p = cam->WorldToScreenPoint(corner);
+        if (p.z <= 0) return false;
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
 void ShootAlertUI::Resize() {
     if (builtScale_ <= 0) return;
     transform->SetLocalScale(Vec3(builtScale_));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/ui/UiTypes.h"
 
 namespace hf {
 class Animator;
@@ -36,6 +37,9 @@ class ShootAlertUI : public Component {
     bool smallOnScreen() const { return smallOnScreen_; }
     // The sign's height on the screen now, in pixels (0 when hidden or without a camera).
     float ScreenHeight(const Camera* cam) const;
+    // The rectangle the shown sign covers on the screen now, in pixels from the bottom-left, at
+    // the top of its pulse; false when it is hidden or behind the camera.
+    bool ScreenRect(const Camera* cam, ui::Rect& out) const;
 
   private:
     void Resize();

@@ -31,6 +31,8 @@ class DamageText : public Component {
 
     // Sideways jitter in whole units: [-20, -11] to the left, [10, 19] to the right.
     static int DrawJitter(bool left);
+    // The most a number moves sideways as it starts, in units of its canvas.
+    static constexpr float kMostJitter = 20;
 
   private:
     void Animate(bool left, float size, float scaleTime, float floatTime, float height, Ease ease,

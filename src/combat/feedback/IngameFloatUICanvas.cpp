@@ -194,6 +194,7 @@ Vec3 IngameFloatUICanvas::PlaceNumber(std::vector<DamageText*>& pool, Vec3 at, f
     // its rise below them.
     const float highest = HudCeiling() - size * 0.5f - rise;
     at.y = std::min(at.y, highest);
+    if (!player) at = BesideFireSigns(at, size, rise, DamageText::kMostJitter, left);
     const Vec3 stacked = StackedStart(pool, at, size);
     if (stacked.y <= highest) return stacked;
     // No room left under the HUD: the column starts again from its foot, and the numbers high
@@ -210,6 +211,32 @@ Vec3 IngameFloatUICanvas::PlaceNumber(std::vector<DamageText*>& pool, Vec3 at, f
                 PoolDamageText(d);
             }
         }
+    }
+    return at;
+}
+
+Vec3 IngameFloatUICanvas::BesideFireSigns(Vec3 at, float size, float rise, float jitter,
+                                          bool left) {
+    const EnemyManager* enemies = EnemyManager::instance;
+    if (!enemies) return at;
+    const Camera* cam = feedback::GameViewCamera();
+    // About the half width of a short number, with the sideways jitter it gets when it starts.
+    const float half = size * 1.1f + jitter;
+    const float width = static_cast<float>(Screen::width());
+    for (const Enemy* e : enemies->activeEnemies) {
+        ui::Rect sign;
+        if (!e || !e->alertUI || !e->alertUI->ScreenRect(cam, sign)) continue;
+        const float gap = size * 0.2f;
+        const bool overlapsX = at.x + half > sign.xMin() - gap && at.x - half < sign.xMax() + gap;
+        const bool overlapsY =
+            at.y + rise + size * 0.5f > sign.yMin() && at.y - size * 0.5f < sign.yMax();
+        if (!overlapsX || !overlapsY) continue;
+        // The side the number would jitter to, unless the screen's edge is in the way there.
+        const float toLeft = sign.xMin() - gap - half;
+        const float toRight = sign.xMax() + gap + half;
+        const bool fitsLeft = toLeft - half >= 0;
+        const bool fitsRight = toRight + half <= width;
+        at.x = (left ? fitsLeft || !fitsRight : !fitsRight && fitsLeft) ? toLeft : toRight;
     }
     return at;
 }

@@ -120,12 +120,18 @@ class IngameFloatUICanvas : public SceneSingleton<IngameFloatUICanvas> {
     // A new member of `pool`, inactive, in its plain look; nullptr without a template.
     DamageText* MakeNumber(std::vector<DamageText*>& pool, const std::string& prefab,
                            const Look& look);
-    // Where a new number of `size` that floats up by `rise` starts: over its neighbours and low
-    // enough to stop below the HUD. May send numbers of `pool` back early to make room.
+    // Where a new number of `size` that floats up by `rise` starts: over its neighbours, beside
+    // any enemy's fire sign, and low enough to stop below the HUD (the overlay is unscaled: all
+    // in screen pixels). May send numbers of `pool` back early to make room.
     Vec3 PlaceNumber(std::vector<DamageText*>& pool, Vec3 at, float size, float rise, bool player);
-    // Where a new number of `size` starts so that it does not print over the numbers of `pool`
-    // still on screen near `at`: one line above the highest of them.
+    // Where a new number of `size` starts so that it does not print over the numbers of
+    // `pool` still on screen near `at`: one line above the highest of them.
     static Vec3 StackedStart(const std::vector<DamageText*>& pool, Vec3 at, float size);
+    // `at` moved sideways, if need be, so that the column a number of `size` rising by `rise`
+    // sweeps stays off every shown fire sign: the sign is the cue to take cover and
+    // must never be printed over. `jitter` is the most the number moves sideways as it starts,
+    // `left` the side it moves to.
+    static Vec3 BesideFireSigns(Vec3 at, float size, float rise, float jitter, bool left);
     // The lowest edge of the level's name and stage markers, in screen units; numbers float up
     // to it and no further.
     static float HudCeiling();

@@ -1,7 +1,11 @@
 #include "content/checks/ContentChecks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "content/enemies/EnemyContent.h"
 #include "economy/GameData.h"
@@ -55,6 +59,21 @@ void ForEachPlacedEnemy(const GameContent& content, Visit&& visit) {
             }
         }
     }
+}
+
+// "on a slim screen" for the slimmest, else "on a W × H screen".
+std::string ScreenName(const JudgedScreen& screen) {
+    if (screen.aspect() <= kSlimmestAspect + 1e-4f) return "on a slim screen";
+    return "on a " + std::to_string(screen.width) + " × " + std::to_string(screen.height) +
+           " screen";
+}
+
+std::vector<JudgedScreen> ScreensSlimmestFirst() {
+    std::vector<JudgedScreen> screens(std::begin(kJudgedScreens), std::end(kJudgedScreens));
+    std::stable_sort(
+        screens.begin(), screens.end(),
+        [](const JudgedScreen& a, const JudgedScreen& b) { return a.aspect() < b.aspect(); });
+    return screens;
 }
 
 std::string Fixed(float v) {
@@ -170,20 +189,30 @@ void CheckCameraFraming(const GameContent& content, std::vector<std::string>& pr
                             {"the first enemy's head", spawn->position + Vec3(0, kEnemyHead, 0)});
                     }
                 }
-                for (const Mark& m : marks) {
-                    const Vec3 p = ProjectThroughPose(stage.record.camPos, stage.record.camRot,
-                                                      m.at, kGameCameraFov, kSlimmestAspect);
-                    const bool framed = p.z > kNearestInFront && std::abs(p.x) <= kFrameMargin &&
-                                        std::abs(p.y) <= kFrameMargin;
-                    if (framed) continue;
-                    const std::string seen =
-                        p.z <= kNearestInFront
-                            ? "behind the camera"
-                            : "at (" + Fixed(p.x) + ", " + Fixed(p.y) + ") of the picture";
-                    problems.push_back(map.file + ": " + StagePath(s, q) + "/camPos: " + m.what +
-                                       " is out of frame on a slim screen, " + seen +
-                                       " (must be within ±" + Fixed(kFrameMargin) + ")");
-                    break;
+                // The slimmest screen first: a stage out of frame there is named for it alone.
+                bool named = false;
+                for (const JudgedScreen& screen : ScreensSlimmestFirst()) {
+                    const float aspect = screen.aspect();
+                    const float fov = LevelCameraFov(kGameCameraFov, aspect);
+                    for (const Mark& m : marks) {
+                        const Vec3 p = ProjectThroughPose(stage.record.camPos, stage.record.camRot,
+                                                          m.at, fov, aspect);
+                        const bool framed = p.z > kNearestInFront &&
+                                            std::abs(p.x) <= kFrameMargin &&
+                                            std::abs(p.y) <= kFrameMargin;
+                        if (framed) continue;
+                        const std::string seen =
+                            p.z <= kNearestInFront
+                                ? "behind the camera"
+                                : "at (" + Fixed(p.x) + ", " + Fixed(p.y) + ") of the picture";
+                        problems.push_back(map.file + ": " + StagePath(s, q) +
+                                           "/camPos: " + m.what + " is out of frame " +
+                                           ScreenName(screen) + ", " + seen + " (must be within ±" +
+                                           Fixed(kFrameMargin) + ")");
+                        named = true;
+                        break;
+                    }
+                    if (named) break;
                 }
             }
         }
@@ -232,15 +261,18 @@ void CheckFreePurchases(const GameData& data, std::vector<std::string>& problems
 }
 
 float FirstEnemyHeightOnScreen(const AuthoredSet& set, const AuthoredStage& stage) {
+    return FirstEnemyHeightOnScreen(set, stage, kSmallAspect);
+}
+
+float FirstEnemyHeightOnScreen(const AuthoredSet& set, const AuthoredStage& stage, float aspect) {
     if (stage.enemies.empty() || stage.enemies[0].combatPositions.empty()) return -1;
     const AuthoredPoint* spawn = set.FindPoint(stage.enemies[0].combatPositions[0].first);
     if (spawn == nullptr) return -1;
-    const Vec3 feet =
-        ProjectThroughPose(stage.record.camPos, stage.record.camRot,
-                           spawn->position + Vec3(0, kFeet, 0), kGameCameraFov, kSmallAspect);
-    const Vec3 head =
-        ProjectThroughPose(stage.record.camPos, stage.record.camRot,
-                           spawn->position + Vec3(0, kEnemyHead, 0), kGameCameraFov, kSmallAspect);
+    const float fov = LevelCameraFov(kGameCameraFov, aspect);
+    const Vec3 feet = ProjectThroughPose(stage.record.camPos, stage.record.camRot,
+                                         spawn->position + Vec3(0, kFeet, 0), fov, aspect);
+    const Vec3 head = ProjectThroughPose(stage.record.camPos, stage.record.camRot,
+                                         spawn->position + Vec3(0, kEnemyHead, 0), fov, aspect);
     if (feet.z <= kNearestInFront || head.z <= kNearestInFront) return 0;
     // The picture runs from -1 to 1, two units high.
     return (head.y - feet.y) * 0.5f;
@@ -251,13 +283,21 @@ void CheckEnemySize(const GameContent& content, std::vector<std::string>& proble
         for (std::size_t s = 0; s < map.sets.size(); ++s) {
             const AuthoredSet& set = map.sets[s];
             for (std::size_t q = 0; q < set.sequence.size(); ++q) {
-                const float height = FirstEnemyHeightOnScreen(set, set.sequence[q]);
-                if (height < 0 || height >= kLeastEnemyHeight) continue;
-                problems.push_back(map.file + ": " + StagePath(s, q) +
-                                   "/camPos: the first enemy stands " + Fixed(height * 100) +
-                                   " % of the screen's height where it appears (needs at least " +
-                                   Fixed(kLeastEnemyHeight * 100) +
-                                   " %): bring the camera closer or the enemy nearer");
+                for (const JudgedScreen& screen : kJudgedScreens) {
+                    const float height =
+                        FirstEnemyHeightOnScreen(set, set.sequence[q], screen.aspect());
+                    if (height < 0 || height >= kLeastEnemyHeight) continue;
+                    // The small phone is the reference: its problem needs no screen named.
+                    const bool small = screen.width == kJudgedScreens[0].width &&
+                                       screen.height == kJudgedScreens[0].height;
+                    problems.push_back(map.file + ": " + StagePath(s, q) +
+                                       "/camPos: the first enemy stands " + Fixed(height * 100) +
+                                       " % of the screen's height where it appears" +
+                                       (small ? "" : " " + ScreenName(screen)) +
+                                       " (needs at least " + Fixed(kLeastEnemyHeight * 100) +
+                                       " %): bring the camera closer or the enemy nearer");
+                    break;
+                }
             }
         }
     }

@@ -29,6 +29,14 @@ constexpr float kSoldierHalfWidth = 0.35f;
 constexpr float kFramingSpeed = 10.0f;
 }  // namespace
 
+float LevelCameraFov(float authoredFov, float aspect) {
+    const float t =
+        std::clamp((aspect - kWideFromAspect) / (kWideFullAspect - kWideFromAspect), 0.0f, 1.0f);
+    const float zoom = 1 + (kWideZoom - 1) * t;
+    const float half = std::tan(glm::radians(authoredFov) * 0.5f) / zoom;
+    return glm::degrees(2 * std::atan(half));
+}
+
 void GameCamera::Awake() {
     if (!gameCam) gameCam = gameObject->GetComponent<Camera>();
     if (gameCam) authoredFov_ = gameCam->fieldOfView;
@@ -37,7 +45,11 @@ void GameCamera::Awake() {
 
 float GameCamera::FovToFrameSoldier() const {
     const PlayerController* soldier = PlayerController::instance;
-    if (!gameCam || !soldier || !soldier->gameObject->activeInHierarchy()) return authoredFov_;
+    if (!gameCam) return authoredFov_;
+    const float aspect = gameCam->aspect() > 0 ? gameCam->aspect() : 1.0f;
+    if (!soldier || !soldier->gameObject->activeInHierarchy()) {
+        return LevelCameraFov(authoredFov_, aspect);
+    }
     // Feet, head and shoulders of a soldier standing at his point.
     const Vec3 feet = soldier->transform->position();
     const Vec3 up = math::kUp;
@@ -46,7 +58,6 @@ float GameCamera::FovToFrameSoldier() const {
                            feet + up * kShoulderHeight + side, feet + up * kShoulderHeight - side};
     const Quat toCamera = glm::inverse(transform->rotation());
     const Vec3 eye = transform->position();
-    const float aspect = gameCam->aspect() > 0 ? gameCam->aspect() : 1.0f;
     const float keep = 1 - kFramingMargin;
     float tanHalf = 0;
     for (const Vec3& p : points) {
@@ -57,7 +68,7 @@ float GameCamera::FovToFrameSoldier() const {
         tanHalf = std::max(tanHalf, std::abs(c.x) / (c.z * keep * aspect));
     }
     const float needed = glm::degrees(2 * std::atan(tanHalf));
-    return std::clamp(needed, authoredFov_, authoredFov_ + kMaxExtraFov);
+    return std::clamp(needed, LevelCameraFov(authoredFov_, aspect), authoredFov_ + kMaxExtraFov);
 }
 
 void GameCamera::LateUpdate() {

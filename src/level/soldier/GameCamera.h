@@ -17,6 +17,17 @@ namespace hf::game {
 // while the soldier keeps about the size he had.
 inline constexpr float kGameCameraFov = 34.0f;
 
+// On a screen wider than a tablet the same view would leave the fight a small strip in the middle
+// of a wide street: the camera looks narrower there, up to kWideZoom times closer at 16:9 and
+// beyond, so the enemies, their signs and the soldier fill the height as they do on a phone. The
+// soldier stays framed: the view still widens for him when it must.
+inline constexpr float kWideFromAspect = 0.75f;
+inline constexpr float kWideFullAspect = 16.0f / 9.0f;
+inline constexpr float kWideZoom = 1.4f;
+// The level camera's vertical view, in degrees, for `authoredFov` on a screen of `aspect` (width
+// over height).
+float LevelCameraFov(float authoredFov, float aspect);
+
 class GameCamera : public Component {
   public:
     Camera* gameCam = nullptr;

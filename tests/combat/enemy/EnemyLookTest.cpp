@@ -84,7 +84,7 @@ float Apart(const Color& a, const Color& b) {
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
 
-TEST(EnemyOutfits, EachKindWearsColoursOfItsOwnAndTheSoldierStandsApart) {
+TEST(EnemyOutfits, EachKindWearsColoursOfItsOwnAndTheSquadStandsApart) {
     const char* kinds[] = {"enemy_rifle",  "enemy_smg",       "enemy_shotgun", "enemy_heavy",
                            "enemy_sniper", "enemy_grenadier", "enemy_runner",  "enemy_bellboy",
                            "boss_brute",   "boss_commander"};
@@ -99,15 +99,17 @@ TEST(EnemyOutfits, EachKindWearsColoursOfItsOwnAndTheSoldierStandsApart) {
                 << kinds[a] << " is dressed in the colours of " << kinds[b];
         }
     }
-    // The player's soldier is told from every enemy by both of them at once, so that a glance
-    // at either his helmet or his vest says which side he is on.
-    const BodyOutfit soldier = SquadOutfit(0);
-    for (const char* id : kinds) {
-        const BodyOutfit enemy = EnemyOutfit(id);
-        EXPECT_GT(Apart(soldier.headgearColor, enemy.headgearColor) +
-                      Apart(soldier.vestColor, enemy.vestColor),
-                  0.12f)
-            << "the soldier looks like " << id;
+    // The player's soldier and the squad he calls in are told from every enemy by headgear and
+    // vest together, so that a glance says which side a body is on.
+    for (int member = 0; member < 5; ++member) {
+        const BodyOutfit friendly = SquadOutfit(member);
+        for (const char* id : kinds) {
+            const BodyOutfit enemy = EnemyOutfit(id);
+            EXPECT_GT(Apart(friendly.headgearColor, enemy.headgearColor) +
+                          Apart(friendly.vestColor, enemy.vestColor),
+                      0.12f)
+                << "squad member " << member << " looks like " << id;
+        }
     }
 }
 

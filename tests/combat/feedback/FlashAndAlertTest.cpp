@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "combat/enemy/Enemy.h"
 #include "combat/enemy/EnemyManager.h"
 #include "combat/enemy/ShootAlertUI.h"
 #include "combat/feedback/Crosshair.h"
+#include "combat/feedback/DamageText.h"
 #include "combat/feedback/FeedbackFixture.h"
 #include "combat/feedback/MaterialCrossFader.h"
 #include "level/LevelManager.h"
@@ -13,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace hf::game::testing {
 namespace {
@@ -147,6 +150,72 @@ TEST_F(FlashAndAlertTest, AFarShootersSignIsEnlargedPulsesAndLightsTheScreensEdg
     Frames(2);
     EXPECT_FALSE(floating->alertEdgeCue->activeSelf());
     manager->activeEnemies.clear();
+}
+
+// Numbers from hits on an enemy whose sign shows rise beside the sign, never over it: the sign is
+// the cue to take cover, on a tablet as on a phone, on an enemy near the screen's edge too.
+TEST_F(FlashAndAlertTest, DamageNumbersRiseBesideAShownFireSign) {
+    auto* manager = GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
+    manager->enemyAlertBarOffSet = 2.3f;
+    const struct {
+        int width, height;
+        float x;  // the enemy's place across the street, metres
+    } cases[] = {{1536, 2048, 0}, {540, 960, 0}, {1536, 2048, -3.2f}, {1080, 2340, 2.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at x " +
+                     std::to_string(c.x));
+        Screen::SetSize(c.width, c.height);
+        GameObject* body = GameObject::Create("enemy");
+        body->transform.SetPosition({c.x, 0, 14});
+        Enemy* enemy = body->AddComponent<Enemy>();
+        GameObject* signObject = GameObject::Create("AlertSign", &body->transform);
+        ui::RectTransform::Of(signObject)->SetSizeDelta({100, 100});
+        signObject->transform.SetLocalScale(Vec3(0.008f));
+        enemy->alertUI = signObject->AddComponent<ShootAlertUI>();
+        manager->activeEnemies.push_back(enemy);
+        enemy->alertUI->ToggleAlertUI(true);
+        Frames(2);
+
+        // The sign's rectangle on the screen, from its corners as the camera sees them.
+        const auto signRect = [&] {
+            const Vec3 centre = signObject->transform.position();
+            const Vec3 scale = signObject->transform.lossyScale();
+            const Vec3 r = camera->transform->right() * (50 * scale.x);
+            const Vec3 u = camera->transform->up() * (50 * scale.y);
+            const Vec3 lo = camera->WorldToScreenPoint(centre - r - u);
+            const Vec3 hi = camera->WorldToScreenPoint(centre + r + u);
+            return ui::Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+        };
+        const Vec3 chest = body->transform.position() + Vec3(0, 1.2f, 0);
+        int seen = 0;
+        for (int frame = 0; frame < 70; ++frame) {
+            if (frame % 6 == 0) floating->SpawnDamageText(12, chest, frame % 12 == 0);
+            Frames(1);
+            const ui::Rect sign = signRect();
+            for (const DamageText* d : floating->damageTextList) {
+                if (!d->gameObject->activeSelf()) continue;
+                ++seen;
+                // The glyphs of a short number: about half its size a character across.
+                const Vec3 p = d->transform->position();
+                const float size = d->damageText->fontSize();
+                const float half = 0.3f * size * 3;
+                const bool apart = p.x + half <= sign.xMin() || p.x - half >= sign.xMax() ||
+                                   p.y + size * 0.5f <= sign.yMin() ||
+                                   p.y - size * 0.5f >= sign.yMax();
+                ASSERT_TRUE(apart) << "frame " << frame << ": a number at (" << p.x << ", " << p.y
+                                   << ") prints over the sign at (" << sign.x << ", " << sign.y
+                                   << ") " << sign.width << " x " << sign.height;
+                EXPECT_GE(p.x - half, 0) << "and stays on the screen";
+                EXPECT_LE(p.x + half, static_cast<float>(c.width));
+            }
+        }
+        EXPECT_GT(seen, 50);
+        for (DamageText* d : floating->damageTextList) floating->PoolDamageText(d);
+        manager->activeEnemies.clear();
+        GameObject::Destroy(body);
+        Frames(1);
+    }
+    Screen::SetSize(540, 960);
 }
 
 TEST_F(FlashAndAlertTest, FollowingCrosshairTracksItsTargetUntilItsLifetimeEnds) {

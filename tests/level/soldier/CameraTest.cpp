@@ -1,4 +1,8 @@
+#include <cmath>
 #include "SoldierFixture.h"
+
+#include "level/soldier/GameCamera.h"
+#include "platform/core/Application.h"
 #include "platform/render/Camera.h"
 
 namespace hf::game::testing {
@@ -70,6 +74,37 @@ TEST_F(SoldierTest, TheViewWidensToKeepTheWholeSoldierInFrameAndNarrowsBack) {
     soldier->transform->SetPosition(hide->position());
     RunFor(1.5f);
     EXPECT_NEAR(view->fieldOfView, authored, 0.05f);
+}
+
+// On a desktop window the fight would be a strip across a wide street: the view closes in, as far
+// as the shape of the screen asks, and still widens when the soldier needs it.
+TEST_F(SoldierTest, OnAWideScreenTheViewClosesInAndStillFramesTheSoldier) {
+    const float authored = game->gameCam->authoredFov();
+    const auto tanHalf = [](float fov) { return std::tan(glm::radians(fov) * 0.5f); };
+    EXPECT_FLOAT_EQ(LevelCameraFov(authored, 540.0f / 960), authored);
+    EXPECT_FLOAT_EQ(LevelCameraFov(authored, 1080.0f / 2340), authored);
+    EXPECT_FLOAT_EQ(LevelCameraFov(authored, 0.75f), authored);
+    EXPECT_NEAR(tanHalf(LevelCameraFov(authored, 16.0f / 9)), tanHalf(authored) / kWideZoom, 1e-5f);
+    EXPECT_FLOAT_EQ(LevelCameraFov(authored, 2.4f), LevelCameraFov(authored, 16.0f / 9));
+    const float between = LevelCameraFov(authored, 4.0f / 3);
+    EXPECT_LT(between, authored);
+    EXPECT_GT(between, LevelCameraFov(authored, 16.0f / 9));
+
+    Screen::SetSize(1920, 1080);
+    Camera* view = game->gameCam->gameCam;
+    game->gameCam->MoveToNext({0, 1.5f, -8}, {0, 0, 0}, 0.01f, 0);
+    RunFor(1.0f);
+    EXPECT_NEAR(view->fieldOfView, LevelCameraFov(authored, 16.0f / 9), 0.05f);
+    const auto inView = [&](const Vec3& p) {
+        const Vec3 s = view->WorldToScreenPoint(p);
+        return s.z > 0 && s.x >= 0 && s.x <= 1920 && s.y >= 0 && s.y <= 1080;
+    };
+    soldier->transform->SetPosition({0.6f, 0, -5.5f});
+    RunFor(1.0f);
+    const Vec3 feet = soldier->transform->position();
+    EXPECT_TRUE(inView(feet + Vec3{0, 0.1f, 0}) && inView(feet + Vec3{0, 1.85f, 0}));
+    EXPECT_GT(view->fieldOfView, LevelCameraFov(authored, 16.0f / 9) + 1) << "widened for him";
+    Screen::SetSize(540, 960);
 }
 
 TEST_F(SoldierTest, DamageShakesTheCameraAndHealingDoesNot) {
