@@ -15,7 +15,7 @@ namespace hf::game {
 
 namespace {
 constexpr const char* kTag = "effects";
-// How far below a blast the ground is looked for; a blast higher up leaves no mark.
+// How far below a blast the ground is looked for; past that the mark goes on the yard's floor.
 constexpr float kGroundSearch = 8.0f;
 
 Color Add(const Color& a, const Color& b, float k) {
@@ -28,7 +28,8 @@ void BlastEffects::Awake() {
     blast_ = CombatEvents::Of().onBlast.Subscribe(this, &BlastEffects::OnBlast);
     sceneLoaded_ = SceneManager::sceneLoaded().Subscribe(
         Event<Scene&>::Callable([this](Scene&) { PutAllAway(); }));
-    pool.reserve(static_cast<std::size_t>(std::max(warmCount, 0)) * 2);
+    // Room for the bound from the start: growing to it never moves the list.
+    pool.reserve(std::max(kMostBlasts, static_cast<std::size_t>(std::max(warmCount, 0))));
     for (int i = 0; i < warmCount; ++i) pool.push_back(BlastEffect::Make(transform));
 }
 
