@@ -56,9 +56,9 @@ class IngameFloatUICanvas : public SceneSingleton<IngameFloatUICanvas> {
     std::vector<HitMarker*> hitMarkerList;
     // The most numbers each of the two pools makes. Upgraded guns and squad volleys land more
     // hits a second, level after level, so a pool that grew to each new peak would grow all run
-    // long; at this many (more than the screen can show legibly) a new number takes back the
-    // numbers still floating, in turn.
-    static constexpr std::size_t kMostNumbersShown = 24;
+    // long; at this many (more than the screen can show legibly, and more than a level warms)
+    // a new number takes back the numbers still floating, in turn.
+    static constexpr std::size_t kMostNumbersShown = 48;
     // Totals of the run, read by the state dump: every number shown and every marker pop, so a
     // script can tell that no hit went unanswered even after the items have faded.
     int damageNumbersShown = 0;
