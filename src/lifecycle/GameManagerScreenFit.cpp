@@ -1,10 +1,12 @@
 // Start-up fitting of the screens to the device's width-to-height ratio: slim (notched) phones
 // shift their top UI down, wide tablets match the canvases by height.
 #include <string>
+#include <string_view>
 
 #include "lifecycle/GameManager.h"
 
 #include <algorithm>
+#include "combat/feedback/IngameFloatUICanvas.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -30,8 +32,8 @@ struct ScaledCanvas {
     bool inPlay = false;
 };
 
-// Every screen-space canvas whose layout is in canvas units; the floating numbers and markers
-// are placed in screen pixels and stay unscaled.
+// Every screen-space canvas whose layout is in canvas units. The floating numbers' overlay is
+// placed in screen pixels and has no scaler; its numbers follow the LevelHud's.
 constexpr ScaledCanvas kScaledCanvases[] = {
     {"LevelHud", {1080, 1920}, true},
     {"CurrencyCanvas", {1080, 1920}, true},
@@ -109,6 +111,9 @@ void GameManager::FindScreenFitTargets() {
         }
         canvasScalers.push_back(scaler);
         if (c.inPlay) inPlayScalers.push_back(scaler);
+        // The floating numbers grow with the HUD they are read beside.
+        if (std::string_view(c.path) == "LevelHud" && IngameFloatUICanvas::instance)
+            IngameFloatUICanvas::instance->hudScaler = scaler;
     }
     for (const Shift& s : kNotched) {
         if (ui::RectTransform* r = RectAt(s.path)) notchedUI.push_back({r, s.offset});

@@ -39,15 +39,17 @@ int DamageText::DrawJitter(bool left) {
 void DamageText::DoFunction(bool left) {
     if (!settingRef) return;
     const IngameFloatUICanvas& s = *settingRef;
-    Animate(left, s.damageSize, s.fontScaleTime, s.fontFloatTime, s.damageHeight,
+    const float k = s.NumberScale();
+    Animate(left, s.damageSize * k, s.fontScaleTime, s.fontFloatTime, s.damageHeight * k,
             s.damageFontScaleGraph, false);
 }
 
 void DamageText::DoPlayerFunction(bool left) {
     if (!settingRef) return;
     const IngameFloatUICanvas& s = *settingRef;
-    Animate(left, s.damagePlayerSize, s.fontPlayerScaleTime, s.fontPlayerFloatTime,
-            s.damagePlayerHeight, s.damagePlayerFontScaleGraph, true);
+    const float k = s.NumberScale();
+    Animate(left, s.damagePlayerSize * k, s.fontPlayerScaleTime, s.fontPlayerFloatTime,
+            s.damagePlayerHeight * k, s.damagePlayerFontScaleGraph, true);
 }
 
 void DamageText::Animate(bool left, float size, float scaleTime, float floatTime, float height,
@@ -66,7 +68,9 @@ void DamageText::Animate(bool left, float size, float scaleTime, float floatTime
                      .SetTarget(label)
                      .SetLink(gameObject);
     const Vec2 at = myRect->anchoredPosition();
-    myRect->SetAnchoredPosition({at.x + static_cast<float>(DrawJitter(left)), at.y});
+    // The jitter, like the size and the rise, grows with the screen.
+    const float jitter = static_cast<float>(DrawJitter(left)) * settingRef->NumberScale();
+    myRect->SetAnchoredPosition({at.x + jitter, at.y});
     floatTween_ =
         ui::DOAnchorPosY(*myRect, height, floatTime).SetRelative().OnComplete([this, player] {
             if (!settingRef) {

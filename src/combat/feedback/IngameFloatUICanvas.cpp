@@ -56,7 +56,7 @@ void IngameFloatUICanvas::LateUpdate() {
     // Top, bottom, left, right, in screen pixels from the bottom-left corner.
     const float w = static_cast<float>(Screen::width());
     const float h = static_cast<float>(Screen::height());
-    const float t = std::max(12.0f, 0.02f * std::min(w, h));
+    const float t = std::max(12.0f * NumberScale(), 0.02f * std::min(w, h));
     const Vec2 places[4][2] = {
         {{0, h - t}, {w, t}}, {{0, 0}, {w, t}}, {{0, 0}, {t, h}}, {{w - t, 0}, {t, h}}};
     for (std::size_t i = 0; i < alertEdgeStrips.size() && i < 4; ++i) {
@@ -90,13 +90,29 @@ void IngameFloatUICanvas::Initialize() {
     }
 }
 
+float IngameFloatUICanvas::NumberScale() const {
+    const int w = Screen::width();
+    const int h = Screen::height();
+    if (w <= 0 || h <= 0) return 1;
+    if (hudScaler) {
+        const float base =
+            hudScaler->ComputeScale(static_cast<int>(kLaidOutAt.x), static_cast<int>(kLaidOutAt.y));
+        if (base > 0) return hudScaler->ComputeScale(w, h) / base;
+    }
+    const float logW = std::log2(static_cast<float>(w) / kLaidOutAt.x);
+    const float logH = std::log2(static_cast<float>(h) / kLaidOutAt.y);
+    return std::exp2((logW + logH) * 0.5f);
+}
+
 IngameFloatUICanvas::Look IngameFloatUICanvas::EnemyLook() const {
-    return {damageTextOffSet, damageSize, damageCritSize, damageColor, damageCritColor};
+    const float k = NumberScale();
+    return {damageTextOffSet * k, damageSize * k, damageCritSize * k, damageColor, damageCritColor};
 }
 
 IngameFloatUICanvas::Look IngameFloatUICanvas::PlayerLook() const {
-    return {damagePlayerTextOffSet, damagePlayerSize, damagePlayerCritSize, damagePlayerColor,
-            damagePlayerCritColor};
+    const float k = NumberScale();
+    return {damagePlayerTextOffSet * k, damagePlayerSize * k, damagePlayerCritSize * k,
+            damagePlayerColor, damagePlayerCritColor};
 }
 
 void IngameFloatUICanvas::SpawnDamageText(float damage, const Vec3& worldPos, bool crit) {
@@ -166,7 +182,7 @@ void IngameFloatUICanvas::Spawn(std::vector<DamageText*>& pool, std::size_t& reu
     const float size = crit ? std::max(look.size, look.critSize) : look.size;
     const Vec3 at = PlaceNumber(
         pool, feedback::ScreenPointAbove(feedback::GameViewCamera(), worldPos, look.offset), size,
-        player ? damagePlayerHeight : damageHeight, player);
+        (player ? damagePlayerHeight : damageHeight) * NumberScale(), player);
 
     DamageText* number = TakeNumber(pool, reuseNext, prefab, look, player);
     if (!number) return;
@@ -194,7 +210,9 @@ Vec3 IngameFloatUICanvas::PlaceNumber(std::vector<DamageText*>& pool, Vec3 at, f
     // its rise below them.
     const float highest = HudCeiling() - size * 0.5f - rise;
     at.y = std::min(at.y, highest);
-    if (!player) at = BesideFireSigns(at, size, rise, DamageText::kMostJitter, left);
+    if (!player) {
+        at = BesideFireSigns(at, size, rise, DamageText::kMostJitter * NumberScale(), left);
+    }
     const Vec3 stacked = StackedStart(pool, at, size);
     if (stacked.y <= highest) return stacked;
     // No room left under the HUD: the column starts again from its foot, and the numbers high
@@ -330,7 +348,7 @@ void IngameFloatUICanvas::PoolDamageText(DamageText* text) {
     if (!text) return;
     text->gameObject->SetActive(false);
     if (text->damageText) {
-        text->damageText->SetFontSize(damageSize);
+        text->damageText->SetFontSize(damageSize * NumberScale());
         text->damageText->SetColor(damageColor);
     }
 }
@@ -339,7 +357,7 @@ void IngameFloatUICanvas::PoolPlayerDamageText(DamageText* text) {
     if (!text) return;
     text->gameObject->SetActive(false);
     if (text->damageText) {
-        text->damageText->SetFontSize(damagePlayerSize);
+        text->damageText->SetFontSize(damagePlayerSize * NumberScale());
         text->damageText->SetColor(damagePlayerColor);
     }
 }

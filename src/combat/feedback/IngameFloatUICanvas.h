@@ -15,6 +15,7 @@
 
 namespace hf::ui {
 class Canvas;
+class CanvasScaler;
 class Image;
 }  // namespace hf::ui
 
@@ -67,6 +68,14 @@ class IngameFloatUICanvas : public SceneSingleton<IngameFloatUICanvas> {
 
     // The overlay canvas on this object.
     ui::Canvas* canvas = nullptr;
+    // The in-play HUD's scaler. The overlay itself stays in screen pixels (its items are placed
+    // at projected points), so the numbers' sizes, offsets, rise and jitter, laid out for
+    // kLaidOutAt, are multiplied by NumberScale() to grow with the screen as the HUD does.
+    const ui::CanvasScaler* hudScaler = nullptr;
+    static constexpr Vec2 kLaidOutAt{540, 960};
+    // How much larger than at kLaidOutAt the numbers are drawn on the screen now: the HUD's own
+    // growth from kLaidOutAt when its scaler is known, else a plain half-width, half-height match.
+    float NumberScale() const;
     // The glow along the screen's edges while an enemy so far away that its sign had to be
     // enlarged gets ready to fire: the cue reaches the eye wherever the player looks.
     GameObject* alertEdgeCue = nullptr;
