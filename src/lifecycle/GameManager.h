@@ -65,6 +65,8 @@ class GameManager : public SceneSingleton<GameManager> {
     std::vector<UIOffset> notchedUI;
     std::vector<ui::RectTransform*> notchedRect;
     std::vector<UIOffset> fatUI;
+    // Moved once more on a landscape window, after the wide-screen shift.
+    std::vector<UIOffset> landscapeUI;
     std::vector<ui::Image*> imageToNativeSized;
     Vec2 loggedScreenSize{0, 0};
     float currentAspectRatio = 0;
@@ -137,7 +139,8 @@ class GameManager : public SceneSingleton<GameManager> {
     Subscription resizeSubscription_;
     // What fitting the screens to the device changes, as authored.
     bool layoutCaptured_ = false;
-    std::vector<Vec2> authoredNotched_, authoredFat_, authoredRectMax_, authoredImageSizes_;
+    std::vector<Vec2> authoredNotched_, authoredFat_, authoredLandscape_, authoredRectMax_,
+        authoredImageSizes_;
     std::vector<float> authoredMatch_;
 };
 

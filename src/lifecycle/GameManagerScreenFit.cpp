@@ -78,6 +78,12 @@ constexpr Shift kFat[] = {
     {"CurrencyCanvas/goldText", {60, -20}},
 };
 
+// Landscape windows: the view closes in on the soldier, whose legs then reach down to where the
+// bar sits on a phone; it moves down into the strip below his boots.
+constexpr Shift kLandscape[] = {
+    {"LevelHud/playerHealthBar", {0, -270}},
+};
+
 // Icons drawn at their sprite's own size on slim and wide screens.
 constexpr const char* kNativeSized[] = {
     "LevelHud/playerHealthBar/playerHeartIMG",
@@ -98,6 +104,7 @@ void GameManager::FindScreenFitTargets() {
     notchedUI.clear();
     notchedRect.clear();
     fatUI.clear();
+    landscapeUI.clear();
     imageToNativeSized.clear();
     for (const ScaledCanvas& c : kScaledCanvases) {
         GameObject* o = GameObject::FindIncludingInactive(c.path);
@@ -124,6 +131,9 @@ void GameManager::FindScreenFitTargets() {
     for (const Shift& s : kFat) {
         if (ui::RectTransform* r = RectAt(s.path)) fatUI.push_back({r, s.offset});
     }
+    for (const Shift& s : kLandscape) {
+        if (ui::RectTransform* r = RectAt(s.path)) landscapeUI.push_back({r, s.offset});
+    }
     for (const char* path : kNativeSized) {
         GameObject* o = GameObject::FindIncludingInactive(path);
         if (auto* image = o ? o->GetComponent<ui::Image>() : nullptr)
@@ -136,6 +146,7 @@ void GameManager::CaptureAuthoredLayout() {
     layoutCaptured_ = true;
     authoredNotched_.clear();
     authoredFat_.clear();
+    authoredLandscape_.clear();
     authoredRectMax_.clear();
     authoredImageSizes_.clear();
     authoredMatch_.clear();
@@ -143,6 +154,8 @@ void GameManager::CaptureAuthoredLayout() {
         authoredNotched_.push_back(e.ui ? e.ui->anchoredPosition() : Vec2{});
     for (const UIOffset& e : fatUI)
         authoredFat_.push_back(e.ui ? e.ui->anchoredPosition() : Vec2{});
+    for (const UIOffset& e : landscapeUI)
+        authoredLandscape_.push_back(e.ui ? e.ui->anchoredPosition() : Vec2{});
     for (ui::RectTransform* r : notchedRect)
         authoredRectMax_.push_back(r ? r->offsetMax() : Vec2{});
     for (ui::Image* i : imageToNativeSized) {
@@ -160,6 +173,9 @@ void GameManager::RestoreAuthoredLayout() {
     }
     for (std::size_t i = 0; i < fatUI.size() && i < authoredFat_.size(); ++i) {
         if (fatUI[i].ui) fatUI[i].ui->SetAnchoredPosition(authoredFat_[i]);
+    }
+    for (std::size_t i = 0; i < landscapeUI.size() && i < authoredLandscape_.size(); ++i) {
+        if (landscapeUI[i].ui) landscapeUI[i].ui->SetAnchoredPosition(authoredLandscape_[i]);
     }
     for (std::size_t i = 0; i < notchedRect.size() && i < authoredRectMax_.size(); ++i) {
         if (notchedRect[i]) notchedRect[i]->SetOffsetMax(authoredRectMax_[i]);
@@ -232,6 +248,10 @@ void GameManager::HandleAspectRatio() {
         }
         for (const UIOffset& entry : fatUI) {
             if (entry.ui)
+                entry.ui->SetAnchoredPosition(entry.ui->anchoredPosition() + entry.offset);
+        }
+        for (const UIOffset& entry : landscapeUI) {
+            if (entry.ui && landscape)
                 entry.ui->SetAnchoredPosition(entry.ui->anchoredPosition() + entry.offset);
         }
     }
