@@ -93,7 +93,11 @@ void BuildScene(PrestigeUI& self) {
     Transform* l = &layer->transform;
     // Stretched pictures reach past the screen's edges, so their soft sampled rims stay outside.
     const Vec2 overhang{2 * kOverhang, 2 * kOverhang};
-    Scenery(self, "sky", l, kSpriteSky, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, overhang);
+    // The sky's picture is only a few texels across, so its sampled rim is half a texel of the
+    // stretched width: on a wide window that is more than the overhang, and the screen behind
+    // (the upgrade screen's wallet lines) showed through at the sides. It reaches past the sides
+    // by a share of the width too.
+    Scenery(self, "sky", l, kSpriteSky, {-0.25f, 0}, {1.25f, 1}, {0.5f, 0.5f}, {0, 0}, overhang);
     Scenery(self, "sun", l, kSpriteSun, {0.78f, 0.88f}, {0.78f, 0.88f}, {0.5f, 0.5f}, {0, 0},
             {260, 260});
     // Far clouds are small and slow, near ones large and quicker: the sky has depth.

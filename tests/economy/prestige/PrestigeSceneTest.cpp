@@ -12,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteSheet.h"
 
 namespace hf::game {
 namespace {
@@ -88,6 +89,33 @@ TEST_F(PrestigeSceneTest, GemsFallBounceOnTheFieldAndGatherOnTheHeap) {
     EXPECT_NEAR(rest.y, pile.y, 1.0f);
     EXPECT_LT(std::abs(rest.x - pile.x), 0.25f * static_cast<float>(Screen::width()));
     EXPECT_LT(rest.y, startY - 0.3f * height);
+}
+
+// The sky's picture is a few texels across and stretched over the screen; its sampled rim, half a
+// texel wide, must fall outside the screen on every side, or the upgrade screen's wallet lines
+// show through it (they did at the sides of a landscape window).
+TEST_F(PrestigeSceneTest, TheSkysSoftRimStaysOutsideTheScreenAtEverySize) {
+    const struct { int width, height; } sizes[] = {{540, 960}, {1920, 1080}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        Screen::SetSize(size.width, size.height);
+        ConfirmPrestige();
+        ASSERT_TRUE(RunUntil([] { return Panel()->IsSceneRunning(); }, 5));
+        ui::Image* sky = Panel()->prestigeSceneFadingUI.back();
+        const ui::SpriteSheet* sheet = ui::SpriteSheet::current();
+        ASSERT_NE(sheet, nullptr);
+        const ui::SpriteRect* texels = sheet->Get(sky->sprite());
+        ASSERT_NE(texels, nullptr);
+        const ui::Rect shown = sky->rectTransform()->screenRect();
+        const float rimX = shown.width / (2.0f * static_cast<float>(texels->width));
+        const float rimY = shown.height / (2.0f * static_cast<float>(texels->height));
+        EXPECT_LE(shown.xMin(), -rimX);
+        EXPECT_GE(shown.xMax(), static_cast<float>(size.width) + rimX);
+        EXPECT_LE(shown.yMin(), -rimY);
+        EXPECT_GE(shown.yMax(), static_cast<float>(size.height) + rimY);
+        Quit();
+    }
+    Screen::SetSize(540, 960);
 }
 
 }  // namespace
