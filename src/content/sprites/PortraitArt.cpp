@@ -72,6 +72,7 @@ class Bust {
     }
     void Line(const std::vector<Vec2>& points, float width, const Color& c) {
         std::vector<Vec2> out;
+        out.reserve(points.size());
         for (const Vec2& p : points) out.push_back(At(p));
         s_.StrokePolygon(i_, out, width * size_, Tone(c), false);
     }
