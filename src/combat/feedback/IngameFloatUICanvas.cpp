@@ -31,6 +31,13 @@
 
 namespace hf::game {
 
+namespace {
+// How far apart two numbers must start sideways not to read as one: a short number's width
+// ("-10" is about two font sizes) and a clear gap. Closer ones stack instead, whichever enemy
+// they came from.
+constexpr float kNumberReach = 3.0f;
+}  // namespace
+
 void IngameFloatUICanvas::Awake() {
     if (!ClaimInstance(Persist::AsBuilt)) return;
     if (!canvas) canvas = gameObject->GetComponent<ui::Canvas>();
@@ -222,7 +229,7 @@ Vec3 IngameFloatUICanvas::PlaceNumber(std::vector<DamageText*>& pool, Vec3 at, f
     for (DamageText* d : pool) {
         if (!d->gameObject->activeSelf()) continue;
         const Vec3 p = d->transform->position();
-        if (std::abs(p.x - at.x) < size * 2.2f && p.y > at.y - line) {
+        if (std::abs(p.x - at.x) < size * kNumberReach && p.y > at.y - line) {
             if (player) {
                 PoolPlayerDamageText(d);
             } else {
@@ -263,7 +270,7 @@ Vec3 IngameFloatUICanvas::StackedStart(const std::vector<DamageText*>& pool, Vec
     // Every number floats the same height in the same time with an easing that slows down, so
     // a number placed above an older one moves faster than it and the gap only grows.
     const float line = size * 1.1f;
-    const float reach = size * 2.2f;  // about the width of a short number
+    const float reach = size * kNumberReach;
     // Each pass lifts the start above one neighbour; a lifted start may meet another above it.
     for (std::size_t pass = 0; pass < pool.size(); ++pass) {
         bool lifted = false;

@@ -155,6 +155,22 @@ TEST_F(FloatingFeedbackTest, NumbersThatLandTogetherStackInsteadOfPrintingIntoEa
         << "and they stay apart while they float";
 }
 
+// Two enemies side by side: their numbers, a little more than a number's width apart, read as one
+// ("-10-10") unless the second stacks above the first.
+TEST_F(FloatingFeedbackTest, NumbersOfNeighbouringEnemiesStackInsteadOfReadingAsOne) {
+    const float size = floating->damageSize;
+    const Vec3 left = camera->ScreenToWorldPoint({200, 400, 10});
+    const Vec3 right = camera->ScreenToWorldPoint({200 + size * 2.5f, 400, 10});
+    floating->SpawnDamageText(10, left, false);
+    floating->SpawnDamageText(10, right, false);
+    std::vector<Vec3> shown;
+    for (const DamageText* d : floating->damageTextList) {
+        if (d->gameObject->activeSelf()) shown.push_back(d->transform->position());
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_GE(std::abs(shown[0].y - shown[1].y), size);
+}
+
 // The level's name and stage markers along the top stay readable: a number rising from an enemy
 // high on the screen stops below them.
 TEST_F(FloatingFeedbackTest, NumbersNeverFloatOverTheLevelNameAndStageMarkers) {
