@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "content/sprites/SpriteArt.h"
+#include "platform/core/Math.h"
 
 namespace hf::game {
 namespace {
 
 using ui::SpriteSheet;
-constexpr float kPi = 3.14159265f;
 
 void PrestigePanel(SpriteSheet& s, int i) {
     s.FillRoundedRect(i, {2, 2}, {126, 126}, 18, Rgb(250, 200, 70));

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "content/sprites/SpriteArt.h"
+#include "platform/core/Math.h"
 
 namespace hf::game {
 namespace {
 
 using ui::SpriteSheet;
-constexpr float kPi = 3.14159265f;
 
 void Sky(SpriteSheet& s, int i) {
     const ui::SpriteRect* r = s.Get(i);

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 
 namespace hf::game {
 
 namespace {
 using ui::SpriteSheet;
-constexpr float kPi = 3.14159265f;
 
 void Gem(SpriteSheet& s, int i) {
     const std::vector<Vec2> outline = {{16, 4}, {48, 4}, {60, 22}, {32, 60}, {4, 22}};

@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "content/sprites/SpriteArt.h"
+#include "platform/core/Math.h"
 
 namespace hf::game {
 
 namespace {
 using ui::SpriteSheet;
-constexpr float kPi = 3.14159265f;
 
 // A pointing hand seen from above, index finger up, drawn in a 96 x 128 cell with the fingertip
 // at the top centre (the point the tutorials place over what they point at).

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/HitRule.h"
+#include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -14,7 +15,6 @@ namespace {
 constexpr float kPitchHz = 17.0f;
 constexpr float kYawHz = 13.0f;
 constexpr float kRollHz = 9.0f;
-constexpr float kTwoPi = 6.2831853f;
 // A blast much smaller or bigger than a grenade still shakes within these multiples of it.
 constexpr float kMinSize = 0.25f;
 constexpr float kMaxSize = 2.5f;

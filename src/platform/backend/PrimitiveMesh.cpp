@@ -1,11 +1,10 @@
 #include "platform/backend/PrimitiveMesh.h"
 
 #include <cmath>
+#include "platform/core/Math.h"
 
 namespace hf::backend {
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 void AddQuad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
     const auto base = static_cast<std::uint32_t>(m.vertices.size());

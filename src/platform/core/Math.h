@@ -13,6 +13,8 @@ using Quat = glm::quat;
 
 inline constexpr float kDeg2Rad = 0.017453292519943295f;
 inline constexpr float kRad2Deg = 57.29577951308232f;
+inline constexpr float kPi = 3.14159265358979f;
+inline constexpr float kTwoPi = 2 * kPi;
 
 namespace math {
 inline const Vec3 kForward{0, 0, 1};
